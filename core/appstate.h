@@ -1,0 +1,88 @@
+#pragma once
+#include "core/edition.h"
+#include "core/image.h"
+
+#include <QString>
+#include <array>
+#include <memory>
+
+class SettingsStore;
+
+// What the windows do for the plain code when it changes the image under them.
+// The channel editor and the system parameters window put their own in place;
+// tests of plain code leave the defaults, which do nothing.
+class EditorHooks
+{
+public:
+    virtual ~EditorHooks() = default;
+    // Empties the cells of the channel editor's group grids 0..19 (row counts kept).
+    virtual void refresh_grids() {}
+    // Empties the system name and file name boxes of the system parameters window
+    // and sets its quick-key list to "None".
+    virtual void clear_general_fields() {}
+};
+
+// The folders every file of the program lives in; none ends with a separator.
+struct Folders
+{
+    QString documents;
+    QString appdata;
+    QString program;
+    QString work_dir;
+    QString settings_dir;
+    QString userdata_dir;
+    QString backup_dir;
+    QString rec_dir;
+    QString datadir;
+    QString uasddir;
+};
+
+// Default channel data: use flag and value of items 0..7.
+struct DefaultData
+{
+    std::array<int, 8> use{};
+    std::array<int, 8> value{};
+};
+
+// The process-wide state of the main program: edition, image, folders,
+// settings and the current selection. One object owns it; windows and engines
+// get it passed in. Tests build their own.
+struct AppState
+{
+    AppState();
+    ~AppState();
+
+    Edition edition;
+    Image image;
+    Folders dirs;
+    std::unique_ptr<SettingsStore> settings;
+    EditorHooks *hooks = nullptr; // never null after construction
+
+    int cur_syst = 1;
+    int prev_syst = 1;
+    int syst_class = 0;   // 0 conventional, 1 trunk, 2 race
+    int cur_group = 0;
+    int max_rows = 200;
+    int data_changed = 0;
+    int live_open = 0;
+    int program_closing = 0;
+    int autobackup = 0;
+    int quickkey_labels = 1;
+    int defgroupie = 10;
+
+    std::array<int, 20> softoptions{};
+    DefaultData defdata;
+
+    int comport = 1;
+    int baudrate = 115200;
+
+    // Grid sort codes of the four families.
+    int freq_asc = 3, freq_des = 4, mot_asc = 3, mot_des = 4;
+    int eda_asc = 5, eda_des = 6, ltr_asc = 5, ltr_des = 6;
+
+    int max_systems() const { return edition.max_systems; }
+    void set_hooks(EditorHooks *h);
+
+private:
+    EditorHooks m_no_hooks;
+};

@@ -1,0 +1,17 @@
+#include "core/image.h"
+
+const char *const kDefaultBandplan[8] = {"851.025", "854.000", "25.0", "440", "851.0125", "868.9875", "25.0", "0"};
+
+Image::Image() { reset(); }
+
+void Image::reset()
+{
+    sysdata.assign(kSlots, SysRecord{});
+    trsdata.assign(kSlots, TrsRecord{});
+    bandplan.assign(kSlots, BandRecord{});
+    trunkfreqs.assign(kSlots, std::array<TrunkRow, kTrunkRows>{});
+    groupdata.assign(kSlots, std::array<GroupRecord, kGroups>{});
+    memfiles.assign(kSlots, std::array<QString, 2>{});
+    sys_modified.assign(kSlots, 0);
+    sysqkeys = QString(100, QLatin1Char('1'));
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <vector>
+
+// The scanner image: the program's copy of everything the scanner holds per
+// system, in tables indexed by system slot. Every field is text; numbers and
+// flags are stored as their decimal text, a field never set is empty.
+// Slots are 1..max_systems; the tables are sized for slots 0..500.
+struct Image
+{
+    static constexpr int kSlots = 501;       // 0..500
+    static constexpr int kSysFields = 21;    // 0..20
+    static constexpr int kTrsFields = 21;    // 0..20
+    static constexpr int kBandFields = 25;   // 0..24
+    static constexpr int kGroups = 101;      // 0..100
+    static constexpr int kGroupFields = 6;   // 0..5
+    static constexpr int kTrunkRows = 201;   // 0..200
+    static constexpr int kTrunkCols = 6;     // 0..5
+
+    using SysRecord = std::array<QString, kSysFields>;
+    using TrsRecord = std::array<QString, kTrsFields>;
+    using BandRecord = std::array<QString, kBandFields>;
+    using GroupRecord = std::array<QString, kGroupFields>;
+    using TrunkRow = std::array<QString, kTrunkCols>;
+
+    Image();
+
+    // sysdata[slot][field]: name, quick key, lockout, hold, delay, ... type (10), class (11) ...
+    std::vector<SysRecord> sysdata;
+    // trsdata[slot][field]: trunk settings.
+    std::vector<TrsRecord> trsdata;
+    // bandplan[slot][field]: Motorola custom band plan, row r at fields 4r+1..4r+4.
+    std::vector<BandRecord> bandplan;
+    // trunkfreqs[slot][row][col]: rows 1..200 of frequency, name, LCN and two carried columns.
+    std::vector<std::array<TrunkRow, kTrunkRows>> trunkfreqs;
+    // groupdata[slot][group][field]: groups 1..20 (cars 1..99 in a race system).
+    std::vector<std::array<GroupRecord, kGroups>> groupdata;
+    // memfiles[slot][0]: path of the system file; [1]: "1" after a normal Quick Save.
+    std::vector<std::array<QString, 2>> memfiles;
+    std::vector<int> sys_modified;
+    // One character per system quick key 0..99: "1" on, "2" off, "0" unused.
+    QString sysqkeys;
+
+    // Empties every table (full dimensions kept) and sets every quick key on.
+    void reset();
+    static bool valid_slot(int slot) { return slot >= 0 && slot < kSlots; }
+};
+
+// Default custom band plan of a new system: rows 0 and 1 of the plan.
+extern const char *const kDefaultBandplan[8];

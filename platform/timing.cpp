@@ -1,0 +1,23 @@
+#include "platform/timing.h"
+
+#include <cmath>
+
+namespace {
+double g_scale = 1.0;
+}
+
+namespace timing {
+
+double scale() { return g_scale; }
+
+void set_scale(double factor) { g_scale = factor < 0 ? 0 : factor; }
+
+int ms(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return 0;
+    const double v = std::round(milliseconds * g_scale);
+    return v < 1 ? 1 : static_cast<int>(v);
+}
+
+} // namespace timing

@@ -1,0 +1,28 @@
+#pragma once
+#include "core/appstate.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A private world for one test: temporary documents, application-data and
+// program folders, a settings store in a temporary file, timers scaled down.
+class TestEnv
+{
+public:
+    TestEnv();
+    ~TestEnv();
+
+    QString root() const { return m_dir.path(); }
+    QString documents() const;
+    QString appdata() const;
+    QString program() const;
+    QString settings_file() const;
+
+    // A state whose folders follow the per-user layout under root() and whose
+    // settings store is settings_file(); the folders are created.
+    std::unique_ptr<AppState> make_state() const;
+
+private:
+    QTemporaryDir m_dir;
+};
