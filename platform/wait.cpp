@@ -10,18 +10,10 @@
 
 void wait_secs(double seconds)
 {
-    wait_secs_at(seconds, QTime::currentTime());
-}
-
-void wait_secs_at(double seconds, const QTime &now)
-{
     if (seconds <= 0)
         return;
     if (seconds > 5)
         seconds = 5;
-    // The original pause compared times of day and could not cross midnight.
-    if (now.msecsSinceStartOfDay() > 86394 * 1000)
-        return;
     const int total = timing::ms(static_cast<int>(seconds * 1000));
     if (!QCoreApplication::instance()) {
         QThread::msleep(total);

@@ -31,20 +31,17 @@ private slots:
 void TestWindowWait::wait_returns_at_once_data()
 {
     QTest::addColumn<double>("secs");
-    QTest::addColumn<QTime>("now");
-    QTest::newRow("zero") << 0.0 << QTime(12, 0);
-    QTest::newRow("negative") << -1.0 << QTime(12, 0);
-    QTest::newRow("last seconds of the day") << 3.0 << QTime(23, 59, 56);
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative") << -1.0;
 }
 
 void TestWindowWait::wait_returns_at_once()
 {
     QFETCH(double, secs);
-    QFETCH(QTime, now);
     timing::set_scale(1.0); // a real wait would show up as seconds
     QElapsedTimer t;
     t.start();
-    wait_secs_at(secs, now);
+    wait_secs(secs);
     QVERIFY(t.elapsed() < 200);
 }
 
@@ -55,7 +52,7 @@ void TestWindowWait::wait_is_capped_and_runs_events()
     QTimer::singleShot(1, [&] { fired = true; });
     QElapsedTimer t;
     t.start();
-    wait_secs_at(12, QTime(12, 0)); // capped at 5 s, scaled to 50 ms
+    wait_secs(12); // capped at 5 s, scaled to 50 ms
     const qint64 el = t.elapsed();
     timing::set_scale(1.0);
     QVERIFY2(el >= 45 && el < 1000, qPrintable(QString::number(el)));
