@@ -4,6 +4,7 @@
 
 namespace {
 double g_scale = 1.0;
+std::function<QDateTime()> g_clock;
 }
 
 namespace timing {
@@ -19,5 +20,9 @@ int ms(int milliseconds)
     const double v = std::round(milliseconds * g_scale);
     return v < 1 ? 1 : static_cast<int>(v);
 }
+
+QDateTime now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
+
+void set_clock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
 
 } // namespace timing

@@ -32,7 +32,10 @@ public:
     {
         QMessageBox mb(parent);
         mb.setWindowTitle(box.title);
-        mb.setText(box.text);
+        QString shown = box.text;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        mb.setText(shown);
         switch (box.icon) {
         case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
         case Icon::Question: mb.setIcon(QMessageBox::Question); break;

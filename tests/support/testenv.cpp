@@ -22,6 +22,7 @@ TestEnv::~TestEnv()
 {
     folders::clear_overrides();
     timing::set_scale(1.0);
+    timing::set_clock({});
 }
 
 QString TestEnv::documents() const { return m_dir.path() + QStringLiteral("/Documents"); }

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+struct AppState;
+
+// System files (.mem): one system of the image per file.
+
+// Writes the slot's system (records, the channel working file, trunk rows and
+// band plan). The file is replaced only when the new one is complete. On a
+// failure outside an automatic backup the user is told, save.err gets a record
+// and a backup copy goes to the user data folder. False when the file was not written.
+bool save_memfile(AppState &st, const QString &path, int slot);
+
+// Reads a system file into the slot's records and working file. "false" when
+// the file is missing or refused, otherwise the empty text. A refused file
+// changes nothing.
+QString load_memfile(AppState &st, const QString &path, int slot);
+
+// Appends a record to log/save.err in the work folder.
+void log_save_error(const AppState &st, int error, const QString &path, int slot);
+
+// Name of the backup written after a failed save: hhmmss "D" mmddyyyy ".mem".
+QString failed_save_backup_path(const AppState &st);
+
+// The save and open choosers for system files: empty when cancelled; ".mem"
+// appended unless the name already has it (any case).
+QString ask_mem_save(const AppState &st);
+QString ask_mem_open(const AppState &st);
+// The same for scanner settings files: action 1 open, 2 save.
+QString ask_config_file(const AppState &st, int action);
+
+// The error numbers the save reports.
+enum SaveError { kErrBadName = 52, kErrPathNotFound = 76, kErrAccess = 75 };
