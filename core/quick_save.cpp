@@ -1,0 +1,83 @@
+#include "core/quick_save.h"
+
+#include "core/appstate.h"
+#include "core/system_file.h"
+#include "core/validators.h"
+#include "platform/folders.h"
+#include "platform/timing.h"
+
+QString system_file_name(const QString &system_name)
+{
+    const QString base = safe_filename(system_name + QStringLiteral(".mem"));
+    return base == QLatin1String(".mem") ? QStringLiteral("unknown.mem") : base;
+}
+
+QString backup_folder_name(const QDateTime &when)
+{
+    return safe_filename(QStringLiteral("D") + QString::number(when.date().day()) + QStringLiteral("_T") +
+                         when.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString unique_save_path(QString path, QStringList &used)
+{
+    int j = 0;
+    for (const QString &u : used) {
+        if (u == path) {
+            ++j;
+            path.replace(QLatin1String(".mem"), QStringLiteral("_%1.mem").arg(j));
+        }
+    }
+    // What the rule above leaves equal (other letter case, ".MEM") still must not collide.
+    auto taken = [&](const QString &p) { return used.contains(p, Qt::CaseInsensitive); };
+    if (taken(path)) {
+        const int dot = path.lastIndexOf(QLatin1Char('.'));
+        const QString stem = dot > path.lastIndexOf(QLatin1Char('/')) ? path.left(dot) : path;
+        const QString ext = dot > path.lastIndexOf(QLatin1Char('/')) ? path.mid(dot) : QString();
+        int k = 1;
+        QString candidate;
+        do {
+            candidate = stem + QStringLiteral("_%1").arg(k++) + ext;
+        } while (taken(candidate));
+        path = candidate;
+    }
+    used << path;
+    return path;
+}
+
+QuickSaveResult quick_save_systems(AppState &st, const QList<int> &systems)
+{
+    QuickSaveResult res;
+    const bool backup = st.autobackup == 1;
+    QString dir;
+    if (backup) {
+        res.folder = backup_folder_name(timing::now());
+        folders::make_dir(st.dirs.backup_dir);
+        dir = folders::join(st.dirs.backup_dir, res.folder);
+        folders::make_dir(dir);
+    }
+    QStringList used;
+    for (int slot : systems) {
+        if (slot < 1 || slot > st.max_systems())
+            continue;
+        QString path = backup ? QString() : st.image.memfiles[slot][0];
+        if (path.isEmpty()) {
+            const QString name = system_file_name(st.image.sysdata[slot][1]);
+            if (backup) {
+                path = folders::join(dir, name);
+            } else {
+                folders::make_dir(st.dirs.datadir);
+                path = folders::join(st.dirs.datadir, name);
+            }
+        }
+        path = unique_save_path(path, used);
+        if (save_memfile(st, path, slot))
+            res.written << path;
+        else
+            res.failed << path;
+        if (!backup) {
+            st.image.memfiles[slot][0] = path;
+            st.image.memfiles[slot][1] = QStringLiteral("1");
+        }
+    }
+    return res;
+}
