@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace num {
@@ -37,7 +36,8 @@ double val(const QString &text)
     }
     if (digits.isEmpty() || digits == ".")
         return 0.0;
-    const double v = std::strtod(digits.constData(), nullptr);
+    // toDouble reads "." whatever the user's locale (strtod would not).
+    const double v = digits.toDouble();
     return negative ? -v : v;
 }
 
@@ -77,9 +77,8 @@ QString text(double value)
 {
     if (value == 0 || std::isnan(value))
         return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QString s = QString::fromLatin1(buf);
+    // QString::number ignores the user's locale, so the point stays ".".
+    QString s = QString::number(value, 'g', 15);
     const int e = s.indexOf(QLatin1Char('e'));
     if (e >= 0) {
         // Write the exponent the way the program's texts show it: 1E+16, 1E-05.
@@ -110,10 +109,25 @@ QString str(double value)
 
 double int_floor(double x) { return std::floor(x); }
 
+namespace {
+
+// x as its 15-digit text shows it. Not through val: that stops at an
+// exponent, so 1E+16 would come back as 1 and 1E-05 as 1.
+double as_shown(double x)
+{
+    if (!std::isfinite(x))
+        return x;
+    return QString::number(x, 'g', 15).toDouble();
+}
+
+} // namespace
+
 double nearest(double x)
 {
     // Work on the 15-digit form so that 2.5 and 0.5 are seen as the halves they print as.
-    const double r = val(text(x));
+    const double r = as_shown(x);
+    if (!std::isfinite(r))
+        return r;
     const double f = std::floor(r);
     const double diff = r - f;
     if (diff > 0.5)
@@ -126,7 +140,7 @@ double nearest(double x)
 double round_to(double x, int decimals)
 {
     const double p = std::pow(10.0, decimals);
-    return nearest(val(text(x * p))) / p;
+    return nearest(as_shown(x * p)) / p;
 }
 
 } // namespace num
