@@ -1,0 +1,235 @@
+#include "scanner_link/read_buffers.h"
+
+#include "core/image.h"
+#include "core/numtext.h"
+#include "scanner_link/records.h"
+
+ReadBuffers::ReadBuffers() : read_slots(kSlots, 0) { create(); }
+
+void ReadBuffers::create()
+{
+    read_sysdata.assign(kPositions, SysColumns{});
+    read_trsdata.assign(kPositions, TrsColumns{});
+    m_slots.clear();
+    m_slots.resize(kSlots);
+}
+
+void ReadBuffers::start_read()
+{
+    read_slots.assign(kSlots, 0);
+    for (auto &s : m_slots) {
+        if (!s)
+            continue;
+        for (int g = 0; g <= 20; ++g)
+            s->groups[g] = GroupFields{};
+        for (int r = 0; r <= 50; ++r)
+            s->tfreqs[r] = TfreqRow{};
+    }
+}
+
+void ReadBuffers::drop()
+{
+    read_sysdata.assign(kPositions, SysColumns{});
+    read_trsdata.assign(kPositions, TrsColumns{});
+    m_slots.clear();
+    m_slots.resize(kSlots);
+}
+
+const ReadBuffers::SlotData *ReadBuffers::slot_data(int slot) const
+{
+    return slot < 0 || slot >= kSlots ? nullptr : m_slots[slot].get();
+}
+
+QString &ReadBuffers::tfreq(int slot, int row, int column)
+{
+    if (slot < 0 || slot >= kSlots || row < 0 || row >= kRows || column < 1 || column > 3) {
+        m_scratch.clear();
+        return m_scratch;
+    }
+    if (!m_slots[slot])
+        m_slots[slot] = std::make_unique<SlotData>();
+    return m_slots[slot]->tfreqs[row][column];
+}
+
+QString ReadBuffers::tfreq(int slot, int row, int column) const
+{
+    const SlotData *d = slot_data(slot);
+    if (!d || row < 0 || row >= kRows || column < 1 || column > 3)
+        return QString();
+    return d->tfreqs[row][column];
+}
+
+QString &ReadBuffers::group(int slot, int g, int field)
+{
+    if (slot < 0 || slot >= kSlots || g < 0 || g >= kGroups || field < 0 || field > 5) {
+        m_scratch.clear();
+        return m_scratch;
+    }
+    if (!m_slots[slot])
+        m_slots[slot] = std::make_unique<SlotData>();
+    return m_slots[slot]->groups[g][field];
+}
+
+QString ReadBuffers::group(int slot, int g, int field) const
+{
+    const SlotData *d = slot_data(slot);
+    if (!d || g < 0 || g >= kGroups || field < 0 || field > 5)
+        return QString();
+    return d->groups[g][field];
+}
+
+void store_sin(ReadBuffers &b, int position, const QStringList &f)
+{
+    if (position < 0 || position >= ReadBuffers::kPositions)
+        return;
+    auto &c = b.read_sysdata[position];
+    c[1] = rec::field(f, 1);
+    c[2] = rec::field(f, 2);
+    c[3] = rec::field(f, 3);
+    c[4] = rec::field(f, 4);
+    c[5] = rec::field(f, 5);
+    c[6] = rec::field(f, 9);
+    c[7] = rec::field(f, 6);
+    c[8] = rec::field(f, 7);
+    c[9].clear();
+    c[10] = rec::field(f, 10); // replaced by the QGL status
+    c[11] = rec::field(f, 11);
+    c[15] = rec::field(f, 8);
+    c[16] = rec::field(f, 10);
+    c[17] = rec::field(f, 11);
+}
+
+void store_trn(ReadBuffers &b, int position, const QStringList &f)
+{
+    if (position < 0 || position >= ReadBuffers::kPositions)
+        return;
+    auto &c = b.read_trsdata[position];
+    for (int i = 1; i <= 6; ++i)
+        c[i] = rec::field(f, i);
+    for (int i = 7; i <= 17; ++i)
+        c[i] = rec::field(f, i + 2);
+    c[18] = rec::field(f, 7);
+    c[19] = rec::field(f, 8);
+    c[20] = rec::field(f, 20);
+}
+
+void store_qgl(ReadBuffers &b, int position, const QStringList &f)
+{
+    if (position >= 0 && position < ReadBuffers::kPositions)
+        b.read_sysdata[position][10] = rec::status_from_reply(f);
+}
+
+void store_qsl(ReadBuffers &b, int position, const QStringList &f)
+{
+    if (position >= 0 && position < ReadBuffers::kPositions)
+        b.read_sysdata[position][18] = rec::status_from_reply(f);
+}
+
+void store_group(ReadBuffers &b, int slot, int g, const QStringList &f)
+{
+    b.group(slot, g, 1) = rec::field(f, 2);
+    b.group(slot, g, 3) = rec::group_qkey_from_scanner(rec::field(f, 3));
+    b.group(slot, g, 4) = num::text(num::val(rec::field(f, 4)));
+    b.group(slot, g, 5) = QStringLiteral("1");
+}
+
+void store_tfreq(ReadBuffers &b, int slot, int row, const QStringList &f)
+{
+    const rec::TrunkFreqRow r = rec::trunk_freq_from_tfq(f);
+    b.tfreq(slot, row, 1) = r.freq;
+    b.tfreq(slot, row, 2) = r.name;
+    b.tfreq(slot, row, 3) = r.lcn;
+}
+
+void convert_read_slot(const ReadBuffers &b, Image &image, int slot)
+{
+    if (slot < 1 || slot >= ReadBuffers::kSlots || slot >= Image::kSlots)
+        return;
+    const int k = b.read_slots[slot];
+    if (k <= 0 || k >= ReadBuffers::kPositions)
+        return;
+
+    // System parameters.
+    const auto &rs = b.read_sysdata[k];
+    auto &sd = image.sysdata[slot];
+    sd[1] = rs[2];
+    sd[2] = rec::sys_qkey_from_scanner(rs[3]);
+    sd[3] = rs[5];
+    sd[4] = rs[4];
+    sd[5] = rs[7];
+    sd[6] = rs[6];
+    sd[7] = rs[8];
+    sd[8] = rs[9];
+    const int code = rec::type_code_of_word(rs[1]);
+    sd[10] = QString::number(code < 0 ? 0 : code);
+    sd[11] = rec::class_of_word(rs[1]);
+    sd[14] = rs[10];
+    const QString mode = rec::sys_mode_from_scanner(rs[15]);
+    if (!mode.isEmpty())
+        sd[15] = mode;
+    const QString apco = rec::apco_mode_from_scanner(rs[16]);
+    if (!apco.isEmpty())
+        sd[16] = apco;
+    sd[17] = rs[17];
+
+    // Trunk settings.
+    const auto &rt = b.read_trsdata[k];
+    auto &td = image.trsdata[slot];
+    for (int i = 1; i <= 20; ++i)
+        td[i] = rt[i];
+    td[7] = rec::fleet_from_scanner(rt[7]);
+    for (int i : {9, 12, 15})
+        if (rt[i].size() == 8)
+            td[i] = rec::freq_from_scanner(rt[i]);
+    for (int i : {10, 13, 16})
+        td[i] = rec::step_from_scanner(rt[i]);
+
+    // Trunk frequencies: rows the read did not fill become empty.
+    for (int r = 0; r < Image::kTrunkRows; ++r)
+        for (int c = 1; c <= 3; ++c)
+            image.trunkfreqs[slot][r][c] = b.tfreq(slot, r, c);
+
+    // Groups.
+    const int last = sd[11] == QLatin1String("3") ? 99 : 20;
+    for (int g = 0; g <= last; ++g)
+        for (int f = 1; f <= 5; ++f)
+            image.groupdata[slot][g][f] = b.group(slot, g, f);
+}
+
+void SlotTable::build_free_system_index(const QStringList &tree_keys, int max_systems)
+{
+    for (int s = 1; s <= max_systems && s <= kMaxSlot; ++s)
+        m_taken[s] = 0;
+    for (const QString &key : tree_keys) {
+        if (!key.contains(QLatin1String("SYSTEM")))
+            continue;
+        const int n = num::ival(key.mid(6));
+        if (n >= 1 && n <= kMaxSlot)
+            m_taken[n] = 1;
+    }
+}
+
+void SlotTable::free_all(int max_systems)
+{
+    for (int s = 1; s <= max_systems && s <= kMaxSlot; ++s)
+        m_taken[s] = 0;
+}
+
+int SlotTable::get_index() const
+{
+    for (int s = 1; s <= kMaxSlot; ++s)
+        if (m_taken[s] == 0)
+            return s;
+    return 0;
+}
+
+void SlotTable::take(int slot)
+{
+    if (slot >= 1 && slot <= kMaxSlot)
+        m_taken[slot] = 1;
+}
+
+bool SlotTable::taken(int slot) const
+{
+    return slot >= 1 && slot <= kMaxSlot && m_taken[slot] != 0;
+}

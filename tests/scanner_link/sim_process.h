@@ -1,0 +1,88 @@
+#pragma once
+// Starts the scanner simulator for one test and talks to it on its control
+// channel (stdin/stdout). The simulator logs every line to a file in its own
+// temporary folder; the pty path is on the first line of its stdout.
+// Close the serial port before the simulator stops: the device name of a
+// stopped simulator is handed to the next one at once, and the serial layer's
+// lock on that name would keep the next test from opening it.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class SimProcess
+{
+public:
+    explicit SimProcess(const QStringList &args = {}) : m_args(args) {}
+    ~SimProcess()
+    {
+        if (m_proc.state() == QProcess::NotRunning)
+            return;
+        m_proc.closeWriteChannel();
+        if (!m_proc.waitForFinished(3000)) {
+            m_proc.kill();
+            m_proc.waitForFinished(1000);
+        }
+    }
+
+    // Starts the simulator and waits for its device path (a few milliseconds).
+    bool start()
+    {
+        m_proc.setProgram(QStringLiteral(ZEK_SIM_PATH));
+        m_proc.setArguments(QStringList{QStringLiteral("--log"), log_path()} + m_args);
+        m_proc.setProcessChannelMode(QProcess::SeparateChannels);
+        m_proc.start();
+        if (!m_proc.waitForStarted(5000))
+            return false;
+        m_path = read_line();
+        return m_path.startsWith(QLatin1Char('/'));
+    }
+
+    QString path() const { return m_path; }
+    QString log_path() const { return m_dir.filePath(QStringLiteral("sim.log")); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    // One control line ("dump FILE", "set latency 5", ...) and its answer.
+    QString control(const QString &line)
+    {
+        m_proc.write(line.toLocal8Bit() + '\n');
+        m_proc.waitForBytesWritten(2000);
+        return read_line();
+    }
+
+    // The command lines the simulator received, in order (without their CR).
+    QStringList received() const
+    {
+        QStringList out;
+        QFile f(log_path());
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &l : f.readAll().split('\n'))
+            if (l.startsWith("< "))
+                out << QString::fromLatin1(l.mid(2));
+        return out;
+    }
+
+    // Stops the simulator the way a person does (stdin closed); its exit code.
+    int stop()
+    {
+        m_proc.closeWriteChannel();
+        m_proc.waitForFinished(3000);
+        return m_proc.exitCode();
+    }
+
+private:
+    QString read_line()
+    {
+        while (!m_proc.canReadLine())
+            if (!m_proc.waitForReadyRead(5000))
+                return QString();
+        return QString::fromLocal8Bit(m_proc.readLine()).trimmed();
+    }
+
+    QStringList m_args;
+    QProcess m_proc;
+    QTemporaryDir m_dir;
+    QString m_path;
+};
