@@ -1,6 +1,7 @@
 #pragma once
 #include "core/edition.h"
 #include "core/image.h"
+#include "core/soft_bandplan.h"
 
 #include <QString>
 #include <array>
@@ -61,6 +62,9 @@ struct AppState
     int cur_syst = 1;
     int prev_syst = 1;
     int syst_class = 0;   // 0 conventional, 1 trunk, 2 race
+    // Talkgroup ID family of the shown system: 0 none, 1 Motorola Type 1,
+    // 2 Motorola Type 2 and APCO 25, 3 EDACS, 4 LTR.
+    int trunk_family = 0;
     int cur_group = 0;
     int max_rows = 200;
     int data_changed = 0;
@@ -68,10 +72,16 @@ struct AppState
     int program_closing = 0;
     int autobackup = 0;
     int quickkey_labels = 1;
+    int vc_closing = 0;   // 1 while the virtual control closes
+    // Above 0 while a serial dialog or a long command works on the image; the
+    // automatic backup waits until it is 0 again.
+    int command_busy = 0;
     int defgroupie = 10;
 
     std::array<int, 20> softoptions{};
     DefaultData defdata;
+    // Software band plan rules, read from bplan.dat at start-up.
+    SoftBandplan soft_bandplan;
 
     int comport = 1;
     int baudrate = 115200;
@@ -85,4 +95,17 @@ struct AppState
 
 private:
     EditorHooks m_no_hooks;
+};
+
+// Marks a serial dialog or long command for as long as it lives (see command_busy).
+class CommandBusyScope
+{
+public:
+    explicit CommandBusyScope(AppState &st) : m_st(st) { ++m_st.command_busy; }
+    ~CommandBusyScope() { --m_st.command_busy; }
+    CommandBusyScope(const CommandBusyScope &) = delete;
+    CommandBusyScope &operator=(const CommandBusyScope &) = delete;
+
+private:
+    AppState &m_st;
 };

@@ -233,3 +233,17 @@ bool SlotTable::taken(int slot) const
 {
     return slot >= 1 && slot <= kMaxSlot && m_taken[slot] != 0;
 }
+
+void SlotTable::release(int slot)
+{
+    if (slot >= 1 && slot <= kMaxSlot)
+        m_taken[slot] = 0;
+}
+
+int SlotTable::free_count(int max_systems) const
+{
+    int n = 0;
+    for (int s = 1; s <= max_systems && s <= kMaxSlot; ++s)
+        n += m_taken[s] == 0 ? 1 : 0;
+    return n;
+}

@@ -93,7 +93,11 @@ public:
     // The lowest free slot 1..500; 0 when none is free.
     int get_index() const;
     void take(int slot);
+    // A system that was not read completely gives its slot back.
+    void release(int slot);
     bool taken(int slot) const;
+    // Free slots among 1..max_systems.
+    int free_count(int max_systems) const;
 
 private:
     std::array<int, kMaxSlot + 1> m_taken{};

@@ -198,9 +198,12 @@ QString fleet_from_scanner(const QString &field)
 
 QString step_from_scanner(const QString &field)
 {
-    // kHz with one decimal, halves away from zero: 625 is 6.25 kHz and reads "006.3".
-    const double tenths = std::round(num::val(field) / 10.0);
-    return QString::asprintf("%05.1f", tenths / 10.0);
+    // kHz in the "000.0" form; a step with a second decimal keeps it ("006.25"),
+    // as the system parameters window writes it: 6.3 would be another step.
+    const long long hundredths = std::llround(num::val(field));
+    if (hundredths % 10 == 0)
+        return QString::asprintf("%05.1f", hundredths / 100.0);
+    return QString::asprintf("%06.2f", hundredths / 100.0);
 }
 
 QString step_to_scanner(const QString &stored)

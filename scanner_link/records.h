@@ -53,7 +53,8 @@ QString tone_to_scanner(const QString &text);
 
 // TRN fleet map 0..16 -> image 1..17 (value + 1).
 QString fleet_from_scanner(const QString &field);
-// TRN band step (kHz x 100) -> image kHz as "000.0" (half away from zero).
+// TRN band step (kHz x 100) -> image kHz as "000.0", or "000.00" for a step
+// with a second decimal (625 -> "006.25", 1250 -> "012.5").
 QString step_from_scanner(const QString &field);
 // Image band step in kHz -> kHz x 100 with at least four digits. A value within
 // 0.05 kHz of a scanner step is taken as that step, so "006.3" (6.25 kHz as the

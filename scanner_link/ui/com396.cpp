@@ -1,15 +1,739 @@
 #include "scanner_link/ui/com396.h"
 
 #include "core/appstate.h"
+#include "core/numtext.h"
+#include "platform/folders.h"
+#include "platform/serial_port.h"
+#include "platform/settings_store.h"
+#include "platform/timing.h"
+#include "platform/ui_service.h"
+#include "platform/wait.h"
+#include "scanner_link/census.h"
+#include "scanner_link/protocol.h"
 #include "webdb_client/ui/unload_form.h"
 
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    return b;
+}
+
+QCheckBox *check(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    c->setAccessibleName(caption);
+    return c;
+}
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAccessibleName(name);
+    return l;
+}
+
+QTreeWidget *list_view(const QString &name, const QString &caption, const QStringList &columns, QWidget *parent)
+{
+    auto *t = new QTreeWidget(parent);
+    t->setObjectName(name);
+    t->setAccessibleName(caption);
+    t->setRootIsDecorated(false);
+    t->setColumnCount(static_cast<int>(columns.size()));
+    t->setHeaderLabels(columns);
+    return t;
+}
+
+void set_color(QWidget *w, const char *role_css) { w->setStyleSheet(QString::fromLatin1(role_css)); }
+
+void set_light(QLabel *l, const QColor &c)
+{
+    l->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(c.name()));
+}
+
+} // namespace
+
 Com396::Com396(AppState &state, QWidget *parent)
-    : QDialog(parent), m_st(state)
+    : QDialog(parent), m_st(state), m_own_buf(std::make_unique<ReadBuffers>()),
+      m_own_out(std::make_unique<ReadOutcome>()), m_buf(m_own_buf.get()), m_out(m_own_out.get())
+{
+    build();
+    link_load();
+}
+
+Com396::Com396(AppState &state, ReadBuffers &buffers, ReadOutcome &outcome, QWidget *parent)
+    : QDialog(parent), m_st(state), m_buf(&buffers), m_out(&outcome)
+{
+    build();
+    link_load();
+}
+
+Com396::~Com396()
+{
+    // Destroyed without closing (the program ends): the same steps, without the pause.
+    if (!m_closing_done)
+        link_closing(false);
+    link_unloaded();
+}
+
+// ---------------------------------------------------------------- building
+
+void Com396::build()
 {
     setObjectName(QStringLiteral("com396"));
     setWindowTitle(QStringLiteral("Read Data"));
     setAccessibleName(windowTitle());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_port = std::make_unique<SerialPort>();
+    m_port->set_store(m_st.settings.get());
+    m_disp = std::make_unique<LinkDispatcher>(*m_port);
+    m_census = std::make_unique<Census>(m_st, *m_port, *m_disp, *m_buf);
+    m_read = std::make_unique<ReadEngine>(m_st, *m_port, *m_disp, *m_buf, *m_census, m_slots, *m_out);
+    m_disp->set_trace([this](const QString &t) { m_read->trace(t); });
+
+    auto *root = new QVBoxLayout(this);
+
+    // Upper half: scanner list, connect and read frames.
+    auto *upper = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Systems Stored In Scanner:"), this));
+    m_list1 = list_view(QStringLiteral("ListView1"), QStringLiteral("Systems Stored In Scanner:"),
+                        {QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Type")}, this);
+    left->addWidget(m_list1);
+    auto *buttons1 = new QHBoxLayout;
+    m_list1_buttons = {button(QStringLiteral("sel_all1"), QStringLiteral("Select All"), this),
+                       button(QStringLiteral("unsel_all1"), QStringLiteral("Unselect All"), this),
+                       button(QStringLiteral("del_all"), QStringLiteral("Delete All"), this),
+                       button(QStringLiteral("del_systems"), QStringLiteral("Delete System(s)"), this)};
+    for (QPushButton *b : m_list1_buttons) {
+        b->setEnabled(false);
+        buttons1->addWidget(b);
+    }
+    connect(m_list1_buttons[0], &QPushButton::clicked, this, [this] { select_rows(m_list1, true); });
+    connect(m_list1_buttons[1], &QPushButton::clicked, this, [this] { select_rows(m_list1, false); });
+    left->addLayout(buttons1);
+    m_label14 = label(QStringLiteral("Label14"), QString(), this);
+    set_color(m_label14, "color: #800000;");
+    left->addWidget(m_label14);
+    upper->addLayout(left, 3);
+
+    auto *right = new QVBoxLayout;
+    m_connect_frame = new QGroupBox(this);
+    m_connect_frame->setObjectName(QStringLiteral("Frame_connect"));
+    auto *cf = new QHBoxLayout(m_connect_frame);
+    m_connect = button(QStringLiteral("Command4"), QStringLiteral("Connect To Scanner"), m_connect_frame);
+    m_connect->setEnabled(false);
+    set_color(m_connect, "background-color: #ffc0c0;");
+    connect(m_connect, &QPushButton::clicked, this, &Com396::link_connect);
+    cf->addWidget(m_connect);
+    m_prog1 = new QProgressBar(m_connect_frame);
+    m_prog1->setObjectName(QStringLiteral("Prog1"));
+    m_prog1->setAccessibleName(QStringLiteral("Census progress"));
+    m_prog1->setOrientation(Qt::Vertical);
+    m_prog1->setTextVisible(false);
+    m_prog1->setRange(0, 100);
+    m_prog1->setValue(0);
+    cf->addWidget(m_prog1);
+    right->addWidget(m_connect_frame);
+
+    m_read_frame = new QGroupBox(QStringLiteral("Read Data:"), this);
+    m_read_frame->setObjectName(QStringLiteral("Frame_read"));
+    auto *rf = new QVBoxLayout(m_read_frame);
+    const QStringList read_captions{QStringLiteral("Read All Systems"), QStringLiteral("Read Selected System")};
+    for (int i = 0; i < 2; ++i) {
+        m_option1[i] = new QRadioButton(read_captions[i], m_read_frame);
+        m_option1[i]->setObjectName(QStringLiteral("option1(%1)").arg(i));
+        m_option1[i]->setAccessibleName(read_captions[i]);
+        connect(m_option1[i], &QRadioButton::clicked, this, [this, i] { choose_read(i); });
+        rf->addWidget(m_option1[i]);
+    }
+    m_add = check(QStringLiteral("Check2"), QStringLiteral("Add System(s) to Browser"), m_read_frame);
+    rf->addWidget(m_add);
+    m_read_button = button(QStringLiteral("Command5"), QStringLiteral("Read from Scanner"), m_read_frame);
+    m_read_button->setEnabled(false);
+    set_color(m_read_button, "background-color: #c0ffc0;");
+    connect(m_read_button, &QPushButton::clicked, this, &Com396::start_read);
+    rf->addWidget(m_read_button);
+    right->addWidget(m_read_frame);
+    right->addStretch();
+    upper->addLayout(right, 1);
+    root->addLayout(upper);
+
+    // Lower half: upload list and send frame (Send Data only).
+    m_lower = new QWidget(this);
+    m_lower->setObjectName(QStringLiteral("lower_half"));
+    auto *lower = new QHBoxLayout(m_lower);
+    lower->setContentsMargins(0, 0, 0, 0);
+    auto *lleft = new QVBoxLayout;
+    lleft->addWidget(new QLabel(QStringLiteral("Systems Available For Upload:"), m_lower));
+    m_list2 = list_view(QStringLiteral("ListView2"), QStringLiteral("Systems Available For Upload:"),
+                        {QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Qkey"),
+                         QStringLiteral("Qkey2")},
+                        m_lower);
+    m_list2->setColumnHidden(4, true);
+    lleft->addWidget(m_list2);
+    auto *buttons2 = new QHBoxLayout;
+    m_list2_buttons = {button(QStringLiteral("sel_all2"), QStringLiteral("Select All"), m_lower),
+                       button(QStringLiteral("unsel_all2"), QStringLiteral("Unselect All"), m_lower)};
+    for (QPushButton *b : m_list2_buttons) {
+        b->setEnabled(false);
+        buttons2->addWidget(b);
+    }
+    connect(m_list2_buttons[0], &QPushButton::clicked, this, [this] { select_rows(m_list2, true); });
+    connect(m_list2_buttons[1], &QPushButton::clicked, this, [this] { select_rows(m_list2, false); });
+    lleft->addLayout(buttons2);
+    m_label10 = label(QStringLiteral("Label10"), QString(), m_lower);
+    set_color(m_label10, "color: #800000;");
+    lleft->addWidget(m_label10);
+    auto *counters = new QHBoxLayout;
+    m_label7 = label(QStringLiteral("Label7"), QStringLiteral("-"), m_lower);
+    m_label11 = label(QStringLiteral("Label11"), QStringLiteral("-"), m_lower);
+    m_switch_off = check(QStringLiteral("S"), QStringLiteral("Switch Scanner Off"), m_lower);
+    counters->addWidget(m_label7);
+    counters->addWidget(m_label11);
+    counters->addStretch();
+    counters->addWidget(m_switch_off);
+    lleft->addLayout(counters);
+    lower->addLayout(lleft, 3);
+
+    m_send_frame = new QGroupBox(QStringLiteral("Send Data:"), m_lower);
+    m_send_frame->setObjectName(QStringLiteral("Frame_send"));
+    auto *sf = new QVBoxLayout(m_send_frame);
+    const QStringList send_captions{QStringLiteral("Send All Systems"), QStringLiteral("Send Selected Systems")};
+    for (int i = 0; i < 2; ++i) {
+        m_send_option[i] = new QRadioButton(send_captions[i], m_send_frame);
+        m_send_option[i]->setObjectName(QStringLiteral("option2(%1)").arg(i));
+        m_send_option[i]->setAccessibleName(send_captions[i]);
+        sf->addWidget(m_send_option[i]);
+    }
+    m_clear_first = check(QStringLiteral("Check3"), QStringLiteral("Clear All Systems First"), m_send_frame);
+    m_overwrite = check(QStringLiteral("Check4"), QStringLiteral("Overwrite Systems with same name"), m_send_frame);
+    m_send_qkeys = check(QStringLiteral("Check5"), QStringLiteral("Send System Quickkey Status"), m_send_frame);
+    sf->addWidget(m_clear_first);
+    sf->addWidget(m_overwrite);
+    sf->addWidget(m_send_qkeys);
+    m_send_button = button(QStringLiteral("Command1"), QStringLiteral("Send to Scanner"), m_send_frame);
+    set_color(m_send_button, "background-color: #c0ffc0;");
+    connect(m_send_button, &QPushButton::clicked, this, &Com396::send_requested);
+    sf->addWidget(m_send_button);
+    m_send_frame->setEnabled(false);
+    lower->addWidget(m_send_frame, 1);
+    root->addWidget(m_lower);
+
+    // Status bar: progress of the systems, activity lights, memory gauge.
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    auto *bl = new QHBoxLayout(bar);
+    bl->setContentsMargins(4, 4, 4, 4);
+    m_prog2 = new QProgressBar(bar);
+    m_prog2->setObjectName(QStringLiteral("prog2"));
+    m_prog2->setAccessibleName(QStringLiteral("System progress"));
+    m_prog2->setTextVisible(false);
+    m_prog2->setRange(0, 1);
+    m_prog2->setValue(0);
+    bl->addWidget(m_prog2, 3);
+    for (int i = 0; i < 4; ++i) {
+        m_lights[i] = label(QStringLiteral("stat1(%1)").arg(i), QString(), bar);
+        m_lights[i]->setFixedSize(10, 10);
+        bl->addWidget(m_lights[i]);
+    }
+    m_label12 = label(QStringLiteral("Label12"), QString(), bar);
+    m_label12->setToolTip(QStringLiteral("Scanner Memory Used (0-100%)"));
+    m_label12->setAccessibleName(QStringLiteral("Scanner Memory Used (0-100%)"));
+    m_label12->setStyleSheet(QStringLiteral("color: #00c000; background-color: black;"));
+    bl->addWidget(m_label12);
+    m_mem = new QProgressBar(bar);
+    m_mem->setObjectName(QStringLiteral("mem246"));
+    m_mem->setAccessibleName(QStringLiteral("Scanner Memory Used (0-100%)"));
+    m_mem->setRange(0, 100);
+    m_mem->setValue(0);
+    m_mem->setTextVisible(false);
+    bl->addWidget(m_mem, 1);
+    root->addWidget(bar);
+    statoes(1);
+
+    m_auto_connect.setSingleShot(true);
+    m_close_timer.setSingleShot(true);
+    connect(&m_auto_connect, &QTimer::timeout, this, [this] {
+        m_auto_connect.stop();
+        link_connect();
+    });
+    connect(&m_close_timer, &QTimer::timeout, this, &Com396::power_off_close);
+    connect(&m_gauge_timer, &QTimer::timeout, this, &Com396::gauge_blink);
+
+    // Census and read.
+    connect(m_census.get(), &Census::status, m_label14, &QLabel::setText);
+    connect(m_census.get(), &Census::progress_max, this, [this](int census_max, int systems) {
+        m_prog1->setMaximum(census_max);
+        m_prog2->setMaximum(std::max(1, systems));
+    });
+    connect(m_census.get(), &Census::progress, this,
+            [this](int v) { m_prog1->setValue(std::min(v, m_prog1->maximum())); });
+    connect(m_census.get(), &Census::lights, this, &Com396::statoes);
+    connect(m_census.get(), &Census::memory_used, this, &Com396::set_memory_gauge);
+    connect(m_census.get(), &Census::row_added, this, [this](int p, const QString &name, const QString &type) {
+        auto *item = new QTreeWidgetItem(m_list1, {QString::number(p), name, type});
+        item->setData(0, kKeyRole, QStringLiteral("a%1").arg(p));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    });
+    connect(m_census.get(), &Census::finished, this,
+            [this](Census::End end, const QString &message) { census_finished(static_cast<int>(end), message); });
+    connect(m_read.get(), &ReadEngine::system_started, this,
+            [this](int p) { m_prog2->setValue(std::min(p, m_prog2->maximum())); });
+    connect(m_read.get(), &ReadEngine::finished, this, &Com396::read_finished);
+
+    set_caption(QStringLiteral("Read Data"));
     forms::register_form(this);
 }
 
-Com396::~Com396() = default;
+// ---------------------------------------------------------------- load and close
+
+void Com396::link_load()
+{
+    m_step_timeout = proto::step_timeout(*m_st.settings);
+    m_buf->create();
+    m_buf->read_mode = 0;
+    m_out->reset();
+    // groupdata.txt receives the group records of a read; channeldata.txt stays empty.
+    const QString temp = folders::join(m_st.dirs.work_dir, QStringLiteral("temp"));
+    folders::make_dir(temp);
+    for (const char *name : {"groupdata.txt", "channeldata.txt"}) {
+        QFile f(folders::join(temp, QString::fromLatin1(name)));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.close();
+    }
+    set_tree_keys({});
+    set_periods(LinkPeriods{});
+    m_send_qkeys->setChecked(m_st.settings->get_setting(QStringLiteral("com_updqkeys"), QStringLiteral("1x"))
+                             == QLatin1String("1"));
+}
+
+void Com396::set_caption(const QString &caption)
+{
+    m_caption = caption;
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+    const bool read = caption == QLatin1String("Read Data");
+    m_lower->setVisible(!read);
+    m_read_frame->setVisible(caption != QLatin1String("Send Data"));
+    adjustSize();
+}
+
+void Com396::set_tree_keys(const QStringList &keys) { m_slots.build_free_system_index(keys, m_st.max_systems()); }
+
+void Com396::set_upload_slots(const QList<int> &slots_in_tree_order)
+{
+    m_list2->clear();
+    for (int i = 0; i < slots_in_tree_order.size(); ++i) {
+        const int n = slots_in_tree_order.at(i);
+        if (!Image::valid_slot(n))
+            continue;
+        const auto &sd = m_st.image.sysdata[n];
+        if (sd[1].isEmpty())
+            continue;
+        auto *item = new QTreeWidgetItem(m_list2, {QString::number(i), sd[1], type_text(num::ival(sd[10])),
+                                                   qkey_text(sd[2]), qkey_sort_key(sd[2])});
+        item->setData(0, kKeyRole, QStringLiteral("a%1").arg(n));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+void Com396::set_periods(const LinkPeriods &periods)
+{
+    m_periods = periods;
+    m_disp->set_periods(periods);
+    m_gauge_timer.setInterval(timing::ms(periods.gauge));
+}
+
+void Com396::set_name_sink(std::function<void(const QString &)> sink) { m_read->set_name_sink(std::move(sink)); }
+
+void Com396::set_request_delay(int ms)
+{
+    m_periods.request = std::clamp(ms, 1, 100);
+    m_disp->set_periods(m_periods);
+}
+
+void Com396::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_auto_connect_started) {
+        m_auto_connect_started = true;
+        m_auto_connect.start(timing::ms(m_periods.auto_connect));
+    }
+}
+
+void Com396::done(int result)
+{
+    if (!m_closing_done)
+        link_closing(true);
+    QDialog::done(result);
+}
+
+void Com396::link_closing(bool pause)
+{
+    m_closing_done = true;
+    m_st.settings->save_setting(QStringLiteral("com_updqkeys"), m_send_qkeys->isChecked() ? QStringLiteral("1")
+                                                                                          : QStringLiteral("0"));
+    m_read->stop();
+    stopcomms();
+    m_send_abort = 1;
+    for (QTreeWidget *list : {m_list1, m_list2})
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            list->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    if (m_port->is_open()) {
+        m_port->set_rthreshold(0);
+        proto::send(*m_port, proto::plain(QStringLiteral("EPG")));
+        if (pause)
+            wait_secs(0.3);
+        m_port->close();
+    }
+}
+
+void Com396::link_unloaded()
+{
+    for (const QString &base : {m_st.dirs.program, m_st.dirs.work_dir}) {
+        if (base.isEmpty())
+            continue;
+        const QString temp = folders::join(base, QStringLiteral("temp"));
+        QFile::remove(folders::join(temp, QStringLiteral("tread.txt")));
+        QFile::remove(folders::join(temp, QStringLiteral("trunkpars.txt")));
+    }
+}
+
+void Com396::power_off_close()
+{
+    m_close_timer.stop();
+    m_disp->stop();
+    if (m_switch_off->isChecked())
+        proto::send(*m_port, proto::plain(QStringLiteral("POF")));
+    close();
+}
+
+void Com396::stopcomms()
+{
+    m_port->set_rthreshold(0);
+    m_disp->stop();
+    m_auto_connect.stop();
+    m_gauge_timer.stop();
+    m_close_timer.stop();
+}
+
+void Com396::end_progmode()
+{
+    m_port->set_rthreshold(0);
+    m_read->trace(QStringLiteral("end progmode"));
+    proto::send(*m_port, proto::plain(QStringLiteral("EPG")));
+    wait_secs(0.3);
+}
+
+// ---------------------------------------------------------------- connect
+
+void Com396::link_connect()
+{
+    if (m_disp->stopped() || m_reading)
+        return;
+    const QString model = m_st.edition.scanner_model();
+    m_connected = false;
+    m_connect->setText(QStringLiteral("Connect To ") + model);
+    m_connect->setAccessibleName(m_connect->text());
+    m_list1->clear();
+    m_option1[0]->setAutoExclusive(false);
+    m_option1[0]->setChecked(false);
+    m_option1[0]->setAutoExclusive(true);
+
+    const int err = proto::open_port(*m_port, m_st.comport, m_st.baudrate);
+    if (err != serial::kNoError) {
+        ui::msgbox(serial::open_error_text(err), ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        m_connect->setEnabled(true);
+        return;
+    }
+    // The model query answers at once or within its second.
+    const proto::StepResult mdl = proto::waited_step(*m_port, proto::plain(QStringLiteral("MDL")),
+                                                     {QStringLiteral("BCD396T")}, 1.0);
+    if (m_disp->stopped())
+        return;
+    if (!mdl.reply.contains(QLatin1String("BCD396T"))) {
+        ui::msgbox(QStringLiteral("No ") + model + QStringLiteral(" detected. Check scanner is connected and switched on."),
+                   ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        m_close_timer.start(timing::ms(m_periods.close));
+        return;
+    }
+    m_label14->setText(QStringLiteral("WAIT reading data from scanner"));
+    m_connect->setEnabled(false);
+    dis_all();
+    m_census->start();
+}
+
+void Com396::census_finished(int end, const QString &message)
+{
+    switch (static_cast<Census::End>(end)) {
+    case Census::End::Connected:
+        m_connected = true;
+        m_connect->setText(QStringLiteral("Connected"));
+        m_connect->setAccessibleName(m_connect->text());
+        ena_all();
+        // A read choice enables the read.
+        m_read_button->setEnabled(false);
+        set_color(m_read_button, "background-color: #00ff00;");
+        frames_on();
+        m_prog1->setValue(0);
+        if (!message.isEmpty())
+            ui::msgbox(message, ui::Buttons::Ok, ui::Icon::Information, QString(), this);
+        break;
+    case Census::End::NoCommunication:
+        ui::msgbox(message, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        m_connect->setEnabled(true);
+        break;
+    case Census::End::GaveUp:
+        m_label14->setText(QString());
+        ui::msgbox(message, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+        m_connect->setEnabled(true);
+        break;
+    case Census::End::Stopped:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- read
+
+void Com396::choose_read(int option)
+{
+    if (option < 0 || option > 1)
+        return;
+    m_option1[option]->setChecked(true);
+    if (option == 0)
+        select_rows(m_list1, true);
+    if (m_connected && !m_reading)
+        m_read_button->setEnabled(true);
+}
+
+QList<int> Com396::ticked_positions() const
+{
+    QList<int> out;
+    for (int i = 0; i < m_list1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_list1->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            out << num::ival(item->data(0, kKeyRole).toString().mid(1));
+    }
+    return out;
+}
+
+void Com396::start_read()
+{
+    const bool all = m_option1[0]->isChecked();
+    if (!all && !m_option1[1]->isChecked())
+        return;
+    if (!m_connected || m_reading || m_disp->stopped())
+        return;
+    dis_all();
+    if (all)
+        select_rows(m_list1, true);
+    QList<int> positions = ticked_positions();
+    if (positions.isEmpty()) {
+        ui::msgbox(QStringLiteral("No systems selected."), ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        return;
+    }
+    const bool add = m_add->isChecked();
+    QList<LeftOut> no_room;
+    if (add) {
+        // Say it before reading: a system read without a slot would be lost.
+        const int max = m_st.max_systems();
+        const int free = m_slots.free_count(max);
+        if (free == 0) {
+            ui::msgbox(QStringLiteral("There is no free system slot: the browser already holds %1 systems.\n"
+                                      "Nothing was read.")
+                           .arg(max),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+            ena_all();
+            m_read_button->setEnabled(true);
+            return;
+        }
+        if (free < positions.size()) {
+            QStringList names;
+            for (int i = free; i < positions.size(); ++i) {
+                const int p = positions.at(i);
+                no_room << LeftOut{p, m_census->name(p), QStringLiteral("no free system slot")};
+                names << m_census->name(p);
+            }
+            const ui::Answer a = ui::msgbox(
+                QStringLiteral("Only %1 of the %2 chosen systems fit into the free system slots.\n"
+                               "Left out: %3\n\nRead the first %1?")
+                    .arg(free)
+                    .arg(positions.size())
+                    .arg(names.join(QStringLiteral(", "))),
+                ui::Buttons::OkCancel, ui::Icon::Question, QString(), this);
+            if (a != ui::Answer::Ok) {
+                ena_all();
+                m_read_button->setEnabled(true);
+                return;
+            }
+            positions = positions.mid(0, free);
+        }
+    }
+    m_reading = true;
+    m_read_button->setEnabled(false);
+    for (QRadioButton *o : m_option1)
+        o->setEnabled(false);
+    m_add->setEnabled(false);
+    m_prog2->setMaximum(std::max(1, m_census->count()));
+    ReadRequest req;
+    req.all = all;
+    req.add = add;
+    req.positions = positions;
+    m_read->start(req);
+    m_out->chosen += static_cast<int>(no_room.size());
+    m_out->left_out += no_room;
+}
+
+void Com396::read_finished()
+{
+    m_prog2->setValue(0);
+    m_reading = false;
+    if (!m_out->message.isEmpty())
+        ui::msgbox(m_out->message, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+    m_close_timer.start(timing::ms(m_periods.close));
+}
+
+// ---------------------------------------------------------------- displays and enabling
+
+void Com396::select_rows(QTreeWidget *list, bool on)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        list->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+void Com396::ena_all()
+{
+    for (QPushButton *b : m_list1_buttons + m_list2_buttons)
+        b->setEnabled(true);
+    m_send_button->setEnabled(true);
+    m_connect->setEnabled(true);
+    m_read_button->setEnabled(true);
+    m_list1->setEnabled(true);
+    m_list2->setEnabled(true);
+}
+
+void Com396::dis_all()
+{
+    for (QPushButton *b : m_list1_buttons + m_list2_buttons)
+        b->setEnabled(false);
+    m_send_button->setEnabled(false);
+    m_connect->setEnabled(false);
+    m_read_button->setEnabled(false);
+    m_census->clear_counters();
+}
+
+void Com396::frames_on()
+{
+    m_connect_frame->setEnabled(true);
+    m_read_frame->setEnabled(true);
+    m_send_frame->setEnabled(true);
+    m_list1->setEnabled(true);
+    m_list2->setEnabled(true);
+}
+
+void Com396::frames_off()
+{
+    m_connect_frame->setEnabled(false);
+    m_read_frame->setEnabled(false);
+    m_send_frame->setEnabled(false);
+}
+
+void Com396::statoes(int n)
+{
+    static const QColor kOff[4] = {QColor(192, 255, 255), QColor(128, 255, 255), QColor(0, 255, 255),
+                                   QColor(0, 192, 192)};
+    const bool on[4] = {n % 10 == 0, n % 2 == 0, n % 4 == 0, n % 5 == 0};
+    for (int i = 0; i < 4; ++i)
+        set_light(m_lights[i], on[i] ? QColor(Qt::green) : kOff[i]);
+}
+
+void Com396::set_memory_gauge(int percent)
+{
+    m_gauge = std::clamp(percent, 0, 100);
+    m_label12->setText(QString::number(m_gauge));
+    m_mem->setValue(m_gauge);
+    if (!m_gauge_timer.isActive())
+        m_gauge_timer.start(timing::ms(m_periods.gauge));
+}
+
+void Com396::gauge_blink()
+{
+    const QString green = QStringLiteral("color: #00c000; background-color: black;");
+    const QString red = QStringLiteral("color: red; background-color: black;");
+    const QString black = QStringLiteral("color: black; background-color: black;");
+    if (m_gauge < 95)
+        m_label12->setStyleSheet(green);
+    else
+        m_label12->setStyleSheet(m_label12->styleSheet() == red ? black : red);
+}
+
+void Com396::set_lower_status(const QString &text)
+{
+    m_label10->setText(text);
+    m_read->trace(QStringLiteral("LBL_10: ") + text);
+}
+
+// ---------------------------------------------------------------- upload list cells
+
+QString Com396::type_text(int type_code)
+{
+    static const char *const kTexts[15] = {"Conv.",
+                                           "Mot. Type1",
+                                           "Mot. Type1 - Splinter",
+                                           "Mot. Type2 - 800",
+                                           "Mot. Type2 - 800 - Splinter",
+                                           "Mot. Type2 - 900",
+                                           "Mot. Type2 - VHF",
+                                           "Mot. Type2 - UHF",
+                                           "Edacs - Narrow",
+                                           "Edacs - Wide",
+                                           "Edacs - Sct",
+                                           "LTR",
+                                           "Race",
+                                           "Mot. Apco25",
+                                           "Mot. T2 800-Custom"};
+    return type_code >= 0 && type_code <= 14 ? QString::fromLatin1(kTexts[type_code]) : QString();
+}
+
+QString Com396::qkey_text(const QString &stored)
+{
+    const int v = num::ival(stored);
+    return v == 0 ? QStringLiteral("None") : QString::number(v - 1);
+}
+
+QString Com396::qkey_sort_key(const QString &stored)
+{
+    const int v = num::ival(stored);
+    if (v == 0)
+        return QStringLiteral("9999");
+    const int key = v - 1;
+    // Each decade in key-pad order 1..9, 0.
+    return QString::number(key % 10 == 0 ? key + 10 : key).rightJustified(4, QLatin1Char('0'));
+}

@@ -1,16 +1,164 @@
 #pragma once
+#include "scanner_link/dispatcher.h"
+#include "scanner_link/read_buffers.h"
+#include "scanner_link/read_engine.h"
+
 #include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
 
 struct AppState;
+class SerialPort;
+class Census;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
 
-// The scanner link window `com396` (read and send over the serial port).
+// The scanner link window `com396`, through which Read Data and Send Data talk
+// to the scanner. Half a second after it is shown it connects by itself (port,
+// model check, program mode, census); then the user reads. It closes itself one
+// second after a read has ended or the model check failed; closing it in any
+// way leaves program mode and releases the port.
+//
+// The window only shows and starts things: the census, the dispatcher of
+// replies and the read are engines of scanner_link/. What a read gathers goes
+// to the ReadBuffers and ReadOutcome given to it; the image is not touched
+// here (apply_read does that once the window has closed).
 class Com396 : public QDialog
 {
     Q_OBJECT
 public:
+    // A window with read buffers of its own.
     explicit Com396(AppState &state, QWidget *parent = nullptr);
+    // A window that reads into the caller's buffers (Read Data).
+    Com396(AppState &state, ReadBuffers &buffers, ReadOutcome &outcome, QWidget *parent = nullptr);
     ~Com396() override;
 
+    // "Read Data" shows only the upper half (scanner list, connect and read
+    // frames); "Send Data" hides the read frame.
+    void set_caption(const QString &caption);
+    // Keys of the main window's system tree: the slots they name are taken (buildfreesystemindex).
+    void set_tree_keys(const QStringList &keys);
+    // The main window's system slots in tree order (List3): the upload list.
+    void set_upload_slots(const QList<int> &slots_in_tree_order);
+    void set_periods(const LinkPeriods &periods);
+    // Channel names read go here (name auto-completion of the channel editor).
+    void set_name_sink(std::function<void(const QString &)> sink);
+    // The request delay (1..100 ms) of the SIN, TRN, trunk frequency and group/channel requests.
+    void set_request_delay(int ms);
+
+    // ---- operations other windows and the engines' callers use ----
+    void link_connect();  // Click of "Connect To Scanner"
+    void stopcomms();
+    void end_progmode();
+    void ena_all();
+    void dis_all();
+    void frames_on();
+    void frames_off();
+    void statoes(int n);
+    void set_memory_gauge(int percent);
+    // The lower status line; each change is also a line of the open read trace.
+    void set_lower_status(const QString &text);
+    void choose_read(int option); // Click of option1(option)
+    void start_read();            // Click of "Read from Scanner"
+    int get_index() const { return m_slots.get_index(); }
+    int step_timeout() const { return m_step_timeout; }
+    bool connected() const { return m_connected; }
+
+    SerialPort &port() { return *m_port; }
+    LinkDispatcher &dispatcher() { return *m_disp; }
+    Census &census() { return *m_census; }
+    ReadEngine &read_engine() { return *m_read; }
+    ReadBuffers &buffers() { return *m_buf; }
+    const ReadOutcome &outcome() const { return *m_out; }
+    const SlotTable &slot_table() const { return m_slots; }
+
+    // Cells of the upload list.
+    static QString type_text(int type_code);
+    static QString qkey_text(const QString &stored);
+    static QString qkey_sort_key(const QString &stored);
+
+signals:
+    // "Send to Scanner" was pressed (the send is not part of this window's read side).
+    void send_requested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
 private:
+    void build();
+    void link_load();
+    void link_closing(bool pause);
+    void link_unloaded();
+    void power_off_close();
+    void gauge_blink();
+    void census_finished(int end, const QString &message);
+    void read_finished();
+    void select_rows(QTreeWidget *list, bool on);
+    QList<int> ticked_positions() const;
+
     AppState &m_st;
+    std::unique_ptr<ReadBuffers> m_own_buf;
+    std::unique_ptr<ReadOutcome> m_own_out;
+    ReadBuffers *m_buf;
+    ReadOutcome *m_out;
+    std::unique_ptr<SerialPort> m_port;
+    std::unique_ptr<LinkDispatcher> m_disp;
+    std::unique_ptr<Census> m_census;
+    std::unique_ptr<ReadEngine> m_read;
+    SlotTable m_slots;
+    LinkPeriods m_periods;
+
+    QTimer m_auto_connect; // Timer4
+    QTimer m_close_timer;  // utimer
+    QTimer m_gauge_timer;
+
+    int m_step_timeout = 8;
+    int m_send_abort = 0;
+    bool m_connected = false;
+    bool m_reading = false;
+    bool m_closing_done = false;
+    bool m_auto_connect_started = false;
+    int m_gauge = 0;
+    QString m_caption;
+
+    // Controls.
+    QTreeWidget *m_list1 = nullptr; // ListView1
+    QTreeWidget *m_list2 = nullptr; // ListView2
+    QLabel *m_label14 = nullptr;
+    QLabel *m_label10 = nullptr;
+    QLabel *m_label7 = nullptr;
+    QLabel *m_label11 = nullptr;
+    QLabel *m_label12 = nullptr;
+    QCheckBox *m_switch_off = nullptr; // S
+    QPushButton *m_connect = nullptr;  // Command4
+    QProgressBar *m_prog1 = nullptr;
+    QProgressBar *m_prog2 = nullptr;
+    QProgressBar *m_mem = nullptr;     // mem246
+    std::array<QLabel *, 4> m_lights{}; // stat1
+    QGroupBox *m_connect_frame = nullptr;
+    QGroupBox *m_read_frame = nullptr;
+    QGroupBox *m_send_frame = nullptr;
+    std::array<QRadioButton *, 2> m_option1{};
+    QCheckBox *m_add = nullptr;        // Check2
+    QPushButton *m_read_button = nullptr; // Command5
+    std::array<QRadioButton *, 2> m_send_option{};
+    QCheckBox *m_clear_first = nullptr;
+    QCheckBox *m_overwrite = nullptr;
+    QCheckBox *m_send_qkeys = nullptr; // Check5
+    QPushButton *m_send_button = nullptr;
+    QList<QPushButton *> m_list1_buttons;
+    QList<QPushButton *> m_list2_buttons;
+    QWidget *m_lower = nullptr;        // upload list and send frame
 };

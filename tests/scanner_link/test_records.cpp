@@ -129,7 +129,8 @@ void TestRecords::trunk_record_data()
     QTest::newRow("offset") << "0" << "" << "" << 11 << "400";
     QTest::newRow("step 2500") << "0" << "" << "2500" << 10 << "025.0";
     QTest::newRow("step 1250") << "0" << "" << "1250" << 10 << "012.5";
-    QTest::newRow("step 625 rounds half up") << "0" << "" << "625" << 10 << "006.3";
+    QTest::newRow("step 625 keeps its second decimal") << "0" << "" << "625" << 10 << "006.25";
+    QTest::newRow("step 1875") << "0" << "" << "1875" << 10 << "018.75";
     QTest::newRow("step empty") << "0" << "" << "" << 16 << "000.0";
 }
 

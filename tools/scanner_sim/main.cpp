@@ -78,13 +78,15 @@ QString control(const QString &line, SimScanner &scanner, SimLink &link, const Q
         static const QHash<QString, FaultRule::Action> kinds = {{"drop", FaultRule::Action::Drop},
                                                                {"garble", FaultRule::Action::Garble},
                                                                {"err", FaultRule::Action::Err},
-                                                               {"ng", FaultRule::Action::Ng}};
+                                                               {"ng", FaultRule::Action::Ng},
+                                                               {"short", FaultRule::Action::Short},
+                                                               {"late", FaultRule::Action::Late}};
         if (key == "clear") {
             link.rules.clear();
             return "ok";
         }
         if (!kinds.contains(key))
-            return "error: fault drop|garble|err|ng WHERE, or fault clear";
+            return "error: fault drop|garble|err|ng|short|late WHERE, or fault clear";
         return add_rules(link, kinds.value(key), {value}, &error) ? "ok" : "error: " + error;
     }
     if (cmd == "set") {
@@ -99,13 +101,15 @@ QString control(const QString &line, SimScanner &scanner, SimLink &link, const Q
             return "ok";
         }
         if (!ok)
-            return "error: set latency|split|gap|silent|baud|capacity N, or set model|firmware TEXT";
+            return "error: set latency|split|gap|late|silent|baud|capacity N, or set model|firmware TEXT";
         if (key == "latency")
             link.latency_ms = n;
         else if (key == "split")
             link.split_bytes = n;
         else if (key == "gap")
             link.split_gap_ms = n;
+        else if (key == "late")
+            link.late_ms = n;
         else if (key == "silent")
             link.silent = n != 0;
         else if (key == "baud")
@@ -147,13 +151,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption o_garble("garble", "Send a garbled reply at WHERE.", "WHERE");
     const QCommandLineOption o_err("err", "Answer WORD,ERR at WHERE.", "WHERE");
     const QCommandLineOption o_ng("ng", "Answer WORD,NG at WHERE.", "WHERE");
+    const QCommandLineOption o_short("short", "Cut the reply at WHERE after its second field.", "WHERE");
+    const QCommandLineOption o_late("late", "Hold the reply at WHERE back by the late time.", "WHERE");
+    const QCommandLineOption o_late_ms("late-ms", "How long --late holds a reply back (default 1000).", "MS");
     const QCommandLineOption o_capacity("capacity", "Memory holds at most N records (default 6000).", "N");
     const QCommandLineOption o_silent("silent", "Never answer.");
     const QCommandLineOption o_baud("baud", "Answer only while the line runs at BAUD.", "BAUD");
     const QCommandLineOption o_program("program-mode", "Start in program mode.");
     const QCommandLineOption o_nostdin("ignore-stdin", "Don't read control lines from stdin (run in the background).");
     cl.addOptions({o_load, o_dump, o_log, o_path, o_model, o_fw, o_latency, o_split, o_gap, o_drop, o_garble, o_err,
-                   o_ng, o_capacity, o_silent, o_baud, o_program, o_nostdin});
+                   o_ng, o_short, o_late, o_late_ms, o_capacity, o_silent, o_baud, o_program, o_nostdin});
     cl.process(app);
 
     auto number = [&](const QCommandLineOption &o, int def) {
@@ -180,12 +187,15 @@ int main(int argc, char *argv[])
     link.latency_ms = number(o_latency, 0);
     link.split_bytes = number(o_split, 0);
     link.split_gap_ms = number(o_gap, 5);
+    link.late_ms = number(o_late_ms, 1000);
     link.only_baud = number(o_baud, 0);
     link.silent = cl.isSet(o_silent);
     if (!add_rules(link, FaultRule::Action::Drop, cl.values(o_drop), &error)
         || !add_rules(link, FaultRule::Action::Garble, cl.values(o_garble), &error)
         || !add_rules(link, FaultRule::Action::Err, cl.values(o_err), &error)
-        || !add_rules(link, FaultRule::Action::Ng, cl.values(o_ng), &error)) {
+        || !add_rules(link, FaultRule::Action::Ng, cl.values(o_ng), &error)
+        || !add_rules(link, FaultRule::Action::Short, cl.values(o_short), &error)
+        || !add_rules(link, FaultRule::Action::Late, cl.values(o_late), &error)) {
         std::fprintf(stderr, "scanner_sim: %s\n", qPrintable(error));
         return 2;
     }

@@ -218,15 +218,26 @@ void SimLink::answer(const QString &line)
         reply[0] = QLatin1Char('?');
         log(QStringLiteral("  (garbled)"));
     }
+    if (rule && rule->action == FaultRule::Action::Short) {
+        // The word and two fields survive: the record's index fields are gone.
+        reply = reply.section(QLatin1Char(','), 0, 2);
+        log(QStringLiteral("  (cut short)"));
+    }
+    int extra = 0;
+    if (rule && rule->action == FaultRule::Action::Late) {
+        extra = late_ms;
+        log(QStringLiteral("  (late by %1 ms)").arg(late_ms));
+    }
     const QByteArray bytes = reply.toLatin1() + '\r';
     log(QStringLiteral("> ") + printable(bytes));
-    queue_write(bytes);
+    queue_write(bytes, extra);
 }
 
-void SimLink::queue_write(const QByteArray &bytes)
+void SimLink::queue_write(const QByteArray &bytes, int extra_ms)
 {
     const qint64 now = m_clock.elapsed();
-    qint64 due = std::max(now + latency_ms, m_last_due);
+    // Replies leave in order: one held back holds back those after it.
+    qint64 due = std::max(now + latency_ms + extra_ms, m_last_due);
     if (split_bytes > 0) {
         for (int i = 0; i < bytes.size(); i += split_bytes) {
             m_out.append({due, bytes.mid(i, split_bytes)});

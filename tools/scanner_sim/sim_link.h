@@ -17,7 +17,7 @@ class QFile;
 // K-th command line of any word, "K+" from that line on.
 struct FaultRule
 {
-    enum class Action { Drop, Garble, Err, Ng };
+    enum class Action { Drop, Garble, Err, Ng, Short, Late };
     Action action = Action::Drop;
     QString word; // empty: any word
     int nth = 0;  // 0: every occurrence
@@ -45,6 +45,7 @@ public:
     int split_bytes = 0;  // write replies in pieces of this size (0: whole)
     int split_gap_ms = 5; // between pieces
     bool silent = false;  // never answer
+    int late_ms = 1000;   // extra wait of a reply the Late fault holds back
     int only_baud = 0;    // answer only while the line runs at this speed (0: any)
     QList<FaultRule> rules;
 
@@ -54,7 +55,7 @@ public:
 private:
     void on_readable();
     void answer(const QString &line);
-    void queue_write(const QByteArray &bytes);
+    void queue_write(const QByteArray &bytes, int extra_ms = 0);
     void pump();
     void log(const QString &text);
 

@@ -1,0 +1,196 @@
+#include "scanner_link/dispatcher.h"
+
+#include "core/numtext.h"
+#include "platform/serial_port.h"
+#include "platform/timing.h"
+#include "scanner_link/records.h"
+
+namespace comlink {
+
+QString line_of(const QString &text, const QString &word)
+{
+    QString found;
+    for (QString line : text.split(QLatin1Char('\r'))) {
+        line.remove(QLatin1Char('\n'));
+        if (line.section(QLatin1Char(','), 0, 0).trimmed() == word)
+            found = line;
+    }
+    return found;
+}
+
+QString query_line(SerialPort &port, const proto::Command &cmd, double pause_secs)
+{
+    const proto::StepResult r = proto::waited_step(port, cmd, {cmd.word()}, pause_secs);
+    return line_of(r.reply, cmd.word());
+}
+
+QString query(SerialPort &port, const proto::Command &cmd, double pause_secs)
+{
+    return proto::two_field_value(query_line(port, cmd, pause_secs));
+}
+
+void enter_program_mode(SerialPort &port, double pause_secs)
+{
+    using proto::CommandBuilder;
+    proto::waited_step(port, CommandBuilder(QStringLiteral("KEY")).field(QStringLiteral("H")).field(QStringLiteral("P")).build(),
+                       {QStringLiteral("KEY")}, pause_secs);
+    repeat_prg(port, pause_secs);
+}
+
+void repeat_prg(SerialPort &port, double pause_secs)
+{
+    proto::waited_step(port, proto::plain(QStringLiteral("PRG")), {QStringLiteral("PRG")}, pause_secs);
+    port.discard_input();
+}
+
+} // namespace comlink
+
+LinkDispatcher::LinkDispatcher(SerialPort &port, QObject *parent) : QObject(parent), m_port(port)
+{
+    m_request_timer.setSingleShot(true);
+    m_watchdog.setSingleShot(true);
+    connect(&m_request_timer, &QTimer::timeout, this, &LinkDispatcher::write_request);
+    connect(&m_watchdog, &QTimer::timeout, this, &LinkDispatcher::on_watchdog);
+    connect(&m_port, &SerialPort::received, this, &LinkDispatcher::on_received);
+}
+
+LinkDispatcher::~LinkDispatcher() = default;
+
+void LinkDispatcher::trace(const QString &text) const
+{
+    if (m_trace)
+        m_trace(text);
+}
+
+void LinkDispatcher::request(const proto::Command &cmd, int kind, int delay_ms, int asked, int next_field)
+{
+    if (m_stopped)
+        return;
+    m_cmd = cmd;
+    m_word = cmd.word();
+    m_kind = kind;
+    m_delay = delay_ms;
+    m_asked = asked;
+    m_next_field = next_field;
+    m_fail = 0;
+    m_writes = 0;
+    m_outstanding = false;
+    m_watchdog.stop();
+    m_request_timer.start(timing::ms(delay_ms));
+}
+
+void LinkDispatcher::write_request()
+{
+    m_request_timer.stop();
+    if (m_stopped)
+        return;
+    m_rx.clear();
+    m_port.set_rthreshold(1);
+    if (!proto::send(m_port, m_cmd)) {
+        // A closed port or a refused command: nothing will answer.
+        trace(QStringLiteral("not written: ") + (m_cmd.ok() ? m_cmd.line() : m_cmd.error()));
+    }
+    ++m_writes;
+    m_outstanding = true;
+    m_watchdog.start(timing::ms(m_periods.watchdog));
+}
+
+void LinkDispatcher::on_received()
+{
+    if (m_stopped) {
+        m_port.set_rthreshold(0);
+        return;
+    }
+    // A handler that waits lets events run; the outer pass picks up what comes meanwhile.
+    if (m_in_dispatch)
+        return;
+    m_in_dispatch = true;
+    for (;;) {
+        m_rx.feed(m_port.input());
+        if (m_stopped || !m_rx.has_reply())
+            break;
+        const QString line = m_rx.take_reply();
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList f = proto::reply_fields(line);
+        const QString word = f.value(0).trimmed();
+        if (m_surplus > 0 && word == m_word && line == m_last_line) {
+            --m_surplus;
+            trace(QStringLiteral("dropped (a second answer to the request before): ") + line);
+            continue;
+        }
+        if (!m_outstanding) {
+            trace(QStringLiteral("dropped (nothing asked): ") + line);
+            continue;
+        }
+        if (word != m_word) {
+            trace(QStringLiteral("dropped (not ") + m_word + QStringLiteral("): ") + line);
+            continue;
+        }
+        if (m_next_field > 0 && m_asked != 0 && num::is_numeric(rec::field(f, m_next_field)) && rec::index_field(f, m_next_field) == m_asked) {
+            trace(QStringLiteral("dropped (late answer to the request before): ") + line);
+            continue;
+        }
+        m_outstanding = false;
+        m_watchdog.stop();
+        m_surplus = m_writes - 1;
+        m_last_line = line;
+        emit reply(m_kind, f, line);
+    }
+    m_in_dispatch = false;
+}
+
+void LinkDispatcher::on_watchdog()
+{
+    m_watchdog.stop();
+    if (m_stopped || !m_outstanding)
+        return;
+    trace(QStringLiteral("no reply to ") + m_cmd.line());
+    fail(false);
+}
+
+void LinkDispatcher::reject(const QString &why)
+{
+    if (m_stopped)
+        return;
+    trace(QStringLiteral("reply not taken: ") + why);
+    fail(true);
+}
+
+void LinkDispatcher::fail(bool rejected)
+{
+    m_outstanding = false;
+    m_last_rejected = rejected;
+    // Whatever still comes answers this same request, which is asked again.
+    m_surplus = 0;
+    ++m_fail;
+    m_port.discard_input();
+    m_rx.clear();
+    if (m_fail < comlink::kMaxTries) {
+        m_request_timer.start(timing::ms(m_delay));
+        return;
+    }
+    trace(QStringLiteral("gave up on ") + m_cmd.line());
+    emit gave_up(m_kind);
+}
+
+void LinkDispatcher::cancel()
+{
+    m_request_timer.stop();
+    m_watchdog.stop();
+    m_outstanding = false;
+    m_kind = comlink::kNone;
+    m_fail = 0;
+    m_surplus = 0;
+    m_rx.clear();
+    m_port.set_rthreshold(0);
+}
+
+void LinkDispatcher::stop()
+{
+    m_stopped = true;
+    m_request_timer.stop();
+    m_watchdog.stop();
+    m_outstanding = false;
+    m_port.set_rthreshold(0);
+}

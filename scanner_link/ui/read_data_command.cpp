@@ -1,0 +1,161 @@
+#include "scanner_link/ui/read_data_command.h"
+
+#include "channel_editor/form_freq.h"
+#include "core/appstate.h"
+#include "mainwindow/mainform.h"
+#include "mainwindow/system_tree_view.h"
+#include "platform/ui_service.h"
+#include "scanner_link/read_buffers.h"
+#include "scanner_link/read_engine.h"
+#include "scanner_link/ui/com396.h"
+#include "system_editor/form_general.h"
+#include "webdb_client/ui/unload_form.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { release(); }
+    void release()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+template <typename F, typename... A>
+void call(const F &f, A &&...args)
+{
+    if (f)
+        f(std::forward<A>(args)...);
+}
+
+} // namespace
+
+ReadDataHost read_data_host(MainForm &main)
+{
+    ReadDataHost h;
+    QPointer<MainForm> m(&main);
+    h.check_memtab = [m] {
+        if (m && m->form_freq())
+            m->form_freq()->check_memtab();
+    };
+    h.bewaar_fdata = [m](int slot) {
+        if (m)
+            m->bewaar_fdata(slot);
+    };
+    h.bewaar_global = [m](int slot) {
+        if (m)
+            m->bewaar_global(slot);
+    };
+    h.tree_keys = [m] { return m ? m->TreeView1()->keys() : QStringList(); };
+    h.clear_node = [m] {
+        if (m)
+            m->clear_node();
+    };
+    h.add_config_node = [m] {
+        if (m)
+            m->add_config_node();
+    };
+    h.vulnode1 = [m](int slot) {
+        if (m)
+            m->vulnode1(slot);
+    };
+    h.open_system = [m](int slot) {
+        if (m)
+            m->open_system(slot);
+    };
+    h.refresh = [m] {
+        if (!m)
+            return;
+        if (QTimer *t = m->timer(QStringLiteral("Timer2")))
+            t->start();
+        if (m->form_general())
+            m->form_general()->refresh_quickkey_picker();
+    };
+    h.add_autocomplete = [m](const QString &name) {
+        if (m && m->form_freq())
+            m->form_freq()->List5().add_autocomplete(name);
+    };
+    return h;
+}
+
+QList<int> read_data(AppState &st, const ReadDataHost &host, QWidget *parent)
+{
+    unload_form_by_name(QStringLiteral("com396"));
+    if (st.live_open) {
+        ui::msgbox(QStringLiteral("Close Virtual Control before uploading data to scanner"), ui::Buttons::Ok,
+                   ui::Icon::None, QString(), parent);
+        return {};
+    }
+    if (st.program_closing)
+        return {};
+    unload_form_by_name(QStringLiteral("lcd396"));
+    WaitCursor wait;
+
+    call(host.check_memtab);
+    call(host.bewaar_fdata, st.cur_syst);
+    call(host.bewaar_global, st.cur_syst);
+
+    ReadBuffers buffers;
+    ReadOutcome outcome;
+    buffers.read_mode = 0;
+    {
+        CommandBusyScope busy(st);
+        QPointer<Com396> dlg = new Com396(st, buffers, outcome, parent);
+        dlg->set_caption(QStringLiteral("Read Data"));
+        if (host.tree_keys)
+            dlg->set_tree_keys(host.tree_keys());
+        if (host.add_autocomplete)
+            dlg->set_name_sink(host.add_autocomplete);
+        call(host.window_opened, *dlg);
+        wait.release();
+        dlg->exec();
+        delete dlg.data();
+    }
+
+    const int mode = buffers.read_mode;
+    if (mode < 1 || mode > 4 || outcome.delivered.isEmpty()) {
+        discard_read(outcome);
+        return {};
+    }
+    const bool replace = mode == 1 || mode == 3;
+    if (replace && !outcome.complete) {
+        // The systems in the browser go only when the user gives them up for a partial read.
+        const ui::Answer a = ui::msgbox(
+            QStringLiteral("The read did not bring every chosen system: %1 of %2 were read completely.\n\n"
+                           "Replace the systems in the browser with the %1 systems read?\n"
+                           "(No keeps the browser as it was.)")
+                .arg(outcome.delivered.size())
+                .arg(outcome.chosen),
+            ui::Buttons::YesNo, ui::Icon::Question, QString(), parent);
+        if (a != ui::Answer::Yes) {
+            discard_read(outcome);
+            return {};
+        }
+    }
+
+    const QList<int> converted = apply_read(st, buffers, outcome);
+    if (converted.isEmpty())
+        return converted;
+    if (replace)
+        call(host.clear_node);
+    call(host.add_config_node);
+    for (int s : converted)
+        call(host.vulnode1, s);
+    call(host.open_system, 1);
+    call(host.refresh);
+    return converted;
+}
+
+void run_read_data(MainForm &main) { read_data(main.state(), read_data_host(main), &main); }

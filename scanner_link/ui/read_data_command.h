@@ -1,0 +1,44 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct AppState;
+class Com396;
+class MainForm;
+class QWidget;
+
+// What Read Data needs of the main window and its editors. Every member may be
+// empty (nothing is done for it).
+struct ReadDataHost
+{
+    std::function<void()> check_memtab;             // form_freq.check_memtab of every group grid
+    std::function<void(int)> bewaar_fdata;          // the group grids into the slot's working file
+    std::function<void(int)> bewaar_global;         // the system parameters window into the image
+    std::function<QStringList()> tree_keys;         // keys of the system tree's nodes
+    std::function<void()> clear_node;               // removes every node of the system tree
+    std::function<void()> add_config_node;
+    std::function<void(int)> vulnode1;              // the nodes of one system and its groups in use
+    std::function<void(int)> open_system;
+    std::function<void()> refresh;                  // the main window's refresh timer and the quick-key refresh
+    std::function<void(const QString &)> add_autocomplete; // channel names read
+    // Called with the link window before it is shown (tests drive it from here).
+    std::function<void(Com396 &)> window_opened;
+};
+
+// The callbacks of the real main window.
+ReadDataHost read_data_host(MainForm &main);
+
+// Read Data (F5): closes an open link window, refuses while the virtual
+// control holds the port, commits the current system, runs the link window
+// modally with the caption "Read Data" and turns what it read into systems of
+// the image and the tree, then opens system 1.
+//
+// A replace read empties the image only when it has delivered: a read that
+// brought nothing leaves image and tree as they were, and one that ended early
+// replaces them only when the user agrees. Returns the slots converted.
+QList<int> read_data(AppState &st, const ReadDataHost &host, QWidget *parent = nullptr);
+
+// The main window's menu entry: read_data(main.state(), read_data_host(main), &main).
+void run_read_data(MainForm &main);
