@@ -188,11 +188,14 @@ FormFreq::FormFreq(AppState &state, QWidget *parent)
     show_grid(0);
     m_st.cur_group = 0;
     build_timers();
+    wire_commands();
+    init_input();
     m_loading = false;
 }
 
 FormFreq::~FormFreq()
 {
+    end_input();
     m_view->set_grid(nullptr);
 }
 
@@ -570,7 +573,7 @@ void FormFreq::build_menus()
 
     // Setup.
     QMenu *setup = m_menubar->addMenu(QStringLiteral("&Setup"));
-    add_action(setup, QStringLiteral("BandPlan"), [this] { open_dialog(QStringLiteral("bplan")); });
+    add_action(setup, QStringLiteral("BandPlan"), [this] { bplan_Click(); });
     add_action(setup, QStringLiteral("Default Path for Files"), [this] { open_dialog(QStringLiteral("setup_datadir")); });
     add_action(setup, QStringLiteral("&Groups"), [this] {
         if (m_st.syst_class != 2)

@@ -3,8 +3,10 @@
 #include "core/channel_workfile.h"
 #include "core/grid.h"
 #include "core/namelist.h"
+#include "core/table_ops.h"
 
 #include <QHash>
+#include <QList>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -29,7 +31,12 @@ class QStatusBar;
 class QTabBar;
 class QToolButton;
 class QTreeWidget;
+class QPrinter;
 class WheelHook;
+namespace entry {
+struct EditorState;
+}
+struct PrintDocument;
 
 // What the channel editor asks of the main window and of windows built
 // elsewhere. The main window fills it in; a command left empty does nothing.
@@ -57,6 +64,34 @@ struct FreqHost
     std::function<void(const QString &name)> show_window;
     // The quick-key overview of the current system only (qview with qview_single 1).
     std::function<void()> qview_single;
+
+    // ---- the system tree, the selection and the other editors, for the
+    // system and profile commands and the group commands ----
+    std::function<int()> free_system_index, first_system_index;
+    // Slots of the system nodes: in the order the nodes were added (false) or
+    // in the order the tree shows them (true).
+    std::function<QList<int>(bool tree_order)> system_slots;
+    std::function<bool(int slot)> has_system_node;
+    std::function<void(const QString &parent_key, const QString &key, const QString &text, int picture,
+                       int selected_picture)>
+        add_tree_node;
+    std::function<void(int slot, int group, const QString &text)> group_node_text;
+    std::function<void(int slot)> remove_system_node, open_system, open_system_params, bewaar_global,
+        build_group_nodes, select_system_node;
+    // clear_tree1; add_config_node; form_general's "Apply"; hides form_general;
+    // empties form_general.systext; the tree's sort by name when "AutoSort By Name" is ticked.
+    std::function<void()> clear_tree1, add_config_node, apply_general, hide_general, clear_system_name, autosort_tree;
+    // browser_system; form_general.filetext; form_general.Label7; mainform.profiel (the caption is set apart).
+    std::function<void(const QString &)> set_browser_system, show_file_name, show_datadir, set_profiel;
+    std::function<QString()> browser_kind;
+    // Selected index of form_general's type list (Combo8); -1 when none.
+    std::function<int()> shown_type;
+    std::function<void(int view)> laatzien;
+    // Ticks form_general.Check3(index) (index 0..8 keys 1..9, 9 key 0).
+    std::function<void(int index)> tick_group_qkey;
+    // Reads a UASD system file into an empty slot with its tree nodes; false
+    // when nothing was read.
+    std::function<bool(const QString &path, int slot)> import_uasd;
 };
 
 // The channel editor window `form_freq`: the groups of the shown system as
@@ -208,6 +243,61 @@ public:
     void count_channels();
     void tab_watchdog();
 
+    // ---- system and profile commands (form_freq_files.cpp) ----
+    // Loads one system file into slot n with its tree nodes; false (after
+    // "Not found: ") when it could not be loaded.
+    bool addsystem_imp(const QString &path, int slot);
+    bool import_uasd(const QString &path, int slot);
+    // Timer1: opens the profile mainform.profiel names, once, at start-up.
+    void startup_profile();
+    // The open systems hold changes that no file has yet.
+    bool unsaved_work() const;
+    // A slot that holds an open system (a system node in the tree).
+    bool live_system(int slot) const;
+
+    // ---- table, group and print commands (form_freq_commands.cpp) ----
+    // Setup > "&Groups": the Setup/Enable Groups dialog.
+    void setup_groups();
+    int &sort_up() { return m_sort_up; }
+    // The staging copy of the group grids for Easy Fill and Copy/Move/Swap,
+    // taken before their dialog ("easy2", "editmenu") opens and written back after.
+    tableops::GridCopy &gridcopy() { return m_gridcopy; }
+    int group_rows() const { return m_group_rows; }
+    // 1 Copy/Move/Swap Memory Channels, 2 Copy/Move/Swap Groups, 0 otherwise.
+    int editmenu_mode() const { return m_editmenu_mode; }
+    // Lets the user pick the printer (the print dialog, which offers printing to
+    // a PDF file). Tests put their own chooser in place; false cancels.
+    std::function<bool(QPrinter &printer)> choose_printer;
+    // A print command's jobs share one printer choice.
+    void begin_print();
+    void end_print();
+
+    // ---- cell editing: edit bar, in-place editors, grid keys and mouse (form_freq_input.cpp) ----
+    // Sets up the edit bar for the current selection of the shown grid.
+    void edittabel();
+    // Lays the in-place editors over the current cell (shows none) and focuses the grid.
+    void position_edit();
+    // Hides every control of the edit bar's text frame.
+    void edit_alldisable();
+    // Hides the in-place editors without writing them (another group tab).
+    void hide_edit();
+    // Status bar panels 1 and 4..6 for the current column.
+    void show_column_help();
+    // Default channel data into the current row of the current grid.
+    void fil_defdata();
+    void fil_defdatat();
+    // Option columns: the next option button, and the selected one written.
+    void cycle_option();
+    void apply_option();
+    // The band plan on the current row of a group grid.
+    void check_bandplan(const QString &freq, int group);
+    entry::EditorState &editor_state();
+    // Setup > "BandPlan": the software band plan dialog, unless live_open.
+    void bplan_Click();
+    // The Motorola custom band plan dialog of the current system (the system
+    // window's "Edit Bandplan").
+    void edit_bandplan();
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -233,6 +323,28 @@ private:
     }
     QAction *add_action(QMenu *menu, const QString &caption, std::function<void()> slot,
                         const QKeySequence &key = QKeySequence(), const QString &name = QString());
+    // Set up at the end of the window load: the group bar's controls.
+    void wire_commands();
+    // File commands.
+    enum class SlotOpen { NoSlot, Failed, Opened };
+    SlotOpen open_into_free_slot(const QString &path, bool uasd);
+    int free_slot() const;
+    bool commit_current();
+    bool save_current_system(bool ask_path);
+    bool run_quick_save();
+    void automatic_backup();
+    bool confirm_discard(bool always_ask);
+    void discard_all();
+    void open_first_system(bool with_params);
+    void add_system_nodes(int slot);
+    bool open_profile_file(const QString &path, bool ask_first);
+    void show_profile(const QString &path);
+    void write_profile(const QString &path);
+    // Group and table commands.
+    int type_code() const;
+    void mark_modified();
+    void staged_dialog(const QString &window, int mode);
+    void print_document(const PrintDocument &doc, int group);
 
     AppState &m_st;
     FreqHost m_host;
@@ -253,6 +365,14 @@ private:
     int m_wheel_row = 1;
     int m_tabs_per_row = 10;
     std::array<bool, 20> m_tab_visible{};
+    bool m_group_edited = false;
+    int m_sort_up = 0;
+    int m_profile_slot = 0; // slot counter of a profile opening
+    tableops::GridCopy m_gridcopy;
+    int m_group_rows = 0;
+    int m_editmenu_mode = 0;
+    struct PrintSession;
+    std::shared_ptr<PrintSession> m_print;
 
     // Controls.
     QMenuBar *m_menubar = nullptr;
@@ -287,4 +407,10 @@ private:
     std::array<QLabel *, 7> m_panels{};
     QTimer m_timer1, m_timer2, m_timer3, m_timer4, m_timer5;
     WheelHook *m_wheel = nullptr;
+
+    // Cell editing (form_freq_input.cpp); a child object, gone before the controls.
+    struct Input;
+    Input *m_input = nullptr;
+    void init_input();
+    void end_input();
 };

@@ -3,6 +3,7 @@
 #include "channel_editor/form_freq.h"
 
 #include "core/appstate.h"
+#include "core/group_ops.h"
 #include "core/image.h"
 #include "core/workfile_paths.h"
 #include "platform/folders.h"
@@ -239,7 +240,9 @@ void FormFreq::refresh_grids()
 
 bool FormFreq::check_memtab()
 {
-    for (int g = 0; g < kTabCount; ++g)
+    // A race system's cars use every grid there is.
+    const int last = m_st.syst_class == 2 ? kGridCount - 1 : kTabCount - 1;
+    for (int g = 0; g <= last; ++g)
         check_memtab(g);
     return true;
 }
@@ -257,22 +260,7 @@ void FormFreq::set_tab_visible(int index, bool visible)
     m_tabs_quiet = false;
 }
 
-void FormFreq::groupie(int group_count)
-{
-    m_tabs_per_row = 10;
-    if (!m_st.softoptions[17])
-        return;
-    if (group_count <= 10)
-        m_tabs_per_row = 5;
-    else if (group_count <= 12)
-        m_tabs_per_row = 6;
-    else if (group_count <= 14)
-        m_tabs_per_row = 7;
-    else if (group_count <= 16)
-        m_tabs_per_row = 8;
-    else if (group_count <= 18)
-        m_tabs_per_row = 9;
-}
+void FormFreq::groupie(int group_count) { m_tabs_per_row = groups::tabs_per_row(group_count, m_st.softoptions[17] != 0); }
 
 // ---------------------------------------------------------------- timers
 
@@ -287,15 +275,7 @@ void FormFreq::build_timers()
         std::function<void()> tick;
     };
     const Spec specs[] = {
-        {&m_timer1, "Timer1", 750, false,
-         [this] {
-             m_timer1.stop();
-             run([this] {
-                 if (m_host.set_main_caption)
-                     m_host.set_main_caption(QStringLiteral("Wait... Loading Profile"));
-             });
-             open_profie2(m_host.profiel ? m_host.profiel() : QString());
-         }},
+        {&m_timer1, "Timer1", 750, false, [this] { startup_profile(); }},
         {&m_timer2, "Timer2", 1000, true, [this] { count_channels(); }},
         {&m_timer3, "Timer3", 3000, false,
          [this] {
@@ -356,22 +336,16 @@ QTimer *FormFreq::timer(int n)
 
 void FormFreq::count_channels()
 {
-    const int sys = m_st.cur_syst;
-    const bool valid = Image::valid_slot(sys);
-    int ids = 0;
+    std::vector<const Grid *> grids;
+    std::vector<bool> visible;
     for (int k = 0; k < kTabCount; ++k) {
-        if (!m_tabs->isTabVisible(k))
-            continue;
-        const Grid &g = *m_grids[k];
-        int used = 0;
-        for (int r = 1; r < g.rows(); ++r)
-            if (!g.text(r, 1).isEmpty())
-                ++used;
-        if (valid)
-            m_st.image.groupdata[sys][k + 1][0] = used > 0 ? QStringLiteral("1") : QStringLiteral("0");
-        ids += used;
+        grids.push_back(m_grids[k].get());
+        visible.push_back(m_tabs->isTabVisible(k));
     }
-    set_status_text(3, m_st.syst_class == 1 ? QStringLiteral("Total ID's:%1 / 200").arg(ids) : QString());
+    const int sys = m_st.cur_syst;
+    const QString text = sys >= 1 && sys <= m_st.max_systems() ? groups::count_channels(m_st.image, sys, grids, visible, m_st.syst_class)
+                                                : QString();
+    set_status_text(3, text);
 }
 
 void FormFreq::tab_watchdog()
@@ -541,6 +515,7 @@ void FormFreq::open_manual()
 
 void FormFreq::print_dispatch(int which)
 {
+    begin_print();
     switch (which) {
     case 0:
         check_memtab(m_st.cur_group);
@@ -557,6 +532,7 @@ void FormFreq::print_dispatch(int which)
     default:
         break;
     }
+    end_print();
 }
 
 void FormFreq::catcher_dispatch()

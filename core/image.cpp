@@ -14,4 +14,9 @@ void Image::reset()
     memfiles.assign(kSlots, std::array<QString, 2>{});
     sys_modified.assign(kSlots, 0);
     sysqkeys = QString(100, QLatin1Char('1'));
+    if (generation.empty())
+        generation.assign(kSlots, 0);
+    else
+        for (unsigned &g : generation)
+            ++g;
 }

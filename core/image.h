@@ -41,6 +41,9 @@ struct Image
     std::vector<int> sys_modified;
     // One character per system quick key 0..99: "1" on, "2" off, "0" unused.
     QString sysqkeys;
+    // Counts up whenever a slot is emptied (clear_system, reset), so that a
+    // slot remembered earlier can tell that it no longer holds the same system.
+    std::vector<unsigned> generation;
 
     // Empties every table (full dimensions kept) and sets every quick key on.
     void reset();

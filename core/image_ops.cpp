@@ -20,6 +20,7 @@ void clear_system(AppState &st, int slot)
         for (int c = 0; c <= 3; ++c)
             im.trunkfreqs[slot][r][c].clear();
     im.sys_modified[slot] = 0;
+    ++im.generation[slot];
 }
 
 void clear_alldata(AppState &st)

@@ -62,8 +62,12 @@ ProfileContent read_profile(const AppState &st, const QString &path)
         const QString &line = lines.at(i);
         if (line.isEmpty() || line.startsWith(QLatin1String("DATADIR#")) || line.startsWith(QLatin1String("SYSQKEYS#")))
             continue;
-        if (!line.endsWith(QLatin1String(".mem"), Qt::CaseInsensitive) || !QFileInfo(line).isFile())
+        if (!line.endsWith(QLatin1String(".mem"), Qt::CaseInsensitive))
             continue;
+        if (!QFileInfo(line).isFile()) {
+            pc.missing << line;
+            continue;
+        }
         pc.systems << line;
     }
     return pc;

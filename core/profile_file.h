@@ -21,6 +21,7 @@ struct ProfileContent
     std::optional<QString> datadir;  // only an existing folder
     std::optional<QString> sysqkeys; // only 100 characters of 0, 1 and 2
     QStringList systems;             // regular .mem files, in file order, at most max_systems
+    QStringList missing;             // .mem lines that name no regular file
 };
 
 // Reads a profile the way the profile opener takes it.

@@ -1,6 +1,8 @@
 #include "mainwindow/mainform.h"
 
 #include "channel_editor/form_freq.h"
+#include "channel_editor/lockout_dialog.h"
+#include "scanner_link/ui/comsetup.h"
 #include "core/appstate.h"
 #include "core/image_ops.h"
 #include "core/startup_rules.h"
@@ -22,6 +24,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+
+#include "core/update_check.h"
+#include "scanner_link/ui/read_data_command.h"
+#include "mainwindow/about_window.h"
+#include "platform/http.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -96,6 +103,7 @@ MainForm::MainForm(AppState &state, QWidget *parent)
     m_backup_action = [this] { quick_save_all_backup(m_st); };
     build_layout();
     build_menus();
+    wire_tree_commands();
     build_timers();
 }
 
@@ -227,6 +235,7 @@ void MainForm::build_layout()
     bl->setContentsMargins(4, 0, 4, 0);
     m_notice = new QLabel(m_bottom);
     m_notice->setObjectName(QStringLiteral("Label1"));
+    m_notice->setTextFormat(Qt::PlainText);
     m_notice->setStyleSheet(QStringLiteral("color: red;"));
     m_notice->setToolTip(QStringLiteral("Click for new Firmware Information"));
     m_notice->setAccessibleName(QStringLiteral("Firmware notice"));
@@ -329,7 +338,7 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if ((watched == m_bottom || watched == m_notice) && event->type() == QEvent::MouseButtonPress) {
-        // The firmware notice leads to the scanner maker's download page (update notices).
+        open_support_page();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -460,6 +469,8 @@ void MainForm::build_menus()
         // The Setup/Enable Groups dialog: not for a race system, not while a live window holds the port.
         if (m_st.syst_class == 2 || m_st.live_open)
             return;
+        if (m_freq)
+            m_freq->setup_groups();
     });
     add(t, QStringLiteral("tree_add_group"), QStringLiteral("Add Group"), &MainForm::ad_gr_Click);
     freq_command(add(t, QStringLiteral("tree_delete_group"), QStringLiteral("Delete Group"), nullptr), &FormFreq::del_groupie);
@@ -614,10 +625,7 @@ void MainForm::mnu_exit_Click()
     close();
 }
 
-void MainForm::mnu_read_Click()
-{
-    // Read Data belongs to the scanner link; it arrives with it.
-}
+void MainForm::mnu_read_Click() { run_read_data(*this); }
 
 void MainForm::mnu_send_Click()
 {
@@ -654,7 +662,7 @@ void MainForm::set_slof_Click()
 {
     if (m_st.live_open)
         return;
-    // The global lockout dialog arrives with the channel editor's lockout list.
+    LoEditor(m_st, this).exec();
 }
 
 void MainForm::softset_Click()
@@ -694,8 +702,11 @@ void MainForm::mn_about_Click()
 {
     if (m_st.live_open)
         return;
-    // The About window arrives with the update notices.
+    AboutWindow about(m_st, this);
+    about.exec();
 }
+
+void MainForm::open_support_page() { shell::open_url(QUrl(update::support_url(*m_st.settings))); }
 
 void MainForm::open_manual()
 {
@@ -729,12 +740,7 @@ void MainForm::profcreator_Click()
     // The profile creator arrives with the QuickKey and profile dialogs.
 }
 
-void MainForm::create_systems_Click()
-{
-    if (m_st.live_open)
-        return;
-    // The System Creator arrives with its own window.
-}
+void MainForm::create_systems_Click() { run_system_creator(); }
 
 void MainForm::qview_per_quickkey_Click()
 {
@@ -785,6 +791,8 @@ void MainForm::show_datadir(const QString &path)
 
 void MainForm::show_window(const QString &name)
 {
+    if (show_editor_dialog(name))
+        return;
     if (name == QLatin1String("softset")) {
         softset_Click();
     } else if (name == QLatin1String("setup_datadir")) {
@@ -805,6 +813,12 @@ void MainForm::show_window(const QString &name)
         sysqkeys_Click();
     } else if (name == QLatin1String("lo_editor")) {
         set_slof_Click();
+    } else if (name == QLatin1String("banknamen")) {
+        if (m_freq)
+            m_freq->setup_groups();
+    } else if (name == QLatin1String("comsetup")) {
+        if (!m_st.live_open)
+            Comsetup(m_st, this).exec();
     }
     // The other dialogs come with the parts that own them.
 }
@@ -845,6 +859,7 @@ FreqHost MainForm::freq_host()
     h.profiel = [this] { return m_profiel; };
     h.set_scanner_titles = [this](const QString &t) { m_scanner_menu->setTitle(t); };
     h.show_window = [this](const QString &name) { show_window(name); };
+    fill_file_host(h);
     return h;
 }
 
@@ -852,6 +867,10 @@ FormGeneralLinks MainForm::general_links()
 {
     FormGeneralLinks l;
     l.relabel = [this](int slot) { relabel_system_node(slot); };
+    l.edit_bandplan = [this] {
+        if (m_freq)
+            m_freq->edit_bandplan();
+    };
     l.node_text = [this](int slot, const QString &text) {
         if (QTreeWidgetItem *item = m_tree->find(tree::system_key(slot)))
             item->setText(0, text);
@@ -974,7 +993,12 @@ void MainForm::notice_clear_tick()
 void MainForm::update_fetch_tick()
 {
     m_timer8.stop();
-    // Fetching and evaluating the status page comes with the update notices.
+    const QUrl url(update::status_url(*m_st.settings));
+    http::get(url, timing::ms(15000), this, [this](const http::Reply &r) {
+        const QString text = update::status_message(r.text, m_st.edition.version_text);
+        if (!text.isEmpty())
+            ui::msgbox(text, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+    });
 }
 
 void MainForm::diagnostics_tick() { m_diag_active->setText(QString::number(m_st.cur_syst)); }

@@ -1,8 +1,11 @@
 #pragma once
+#include "core/system_clipboard.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -25,6 +28,9 @@ class SystemTreeView;
 class QTreeWidget;
 class QListWidget;
 class Sizer;
+namespace creator {
+struct Request;
+}
 
 // Periods of the main window's timers in milliseconds (before timing::ms scaling).
 struct MainTimerPeriods
@@ -162,6 +168,8 @@ public:
     void clear_backups_Click();
     void check_upd_Click();
     void mn_about_Click();
+    // Opens the scanner maker's support download page in the browser.
+    void open_support_page();
     void open_manual();
     void radioreference_Click();
     void csv_import_Click();
@@ -177,6 +185,30 @@ public:
     void add_newtrunk();
     void ad_gr_Click();
     void collapse_all();
+
+    // ---- tree commands (mainform_treecmds.cpp) ----
+    // "Rename Group": edits the label of the selected group node; the edit is
+    // stored for that node's group when it ends.
+    void rename_group_Click();
+    void sort_tree_by_name();
+    void sort_tree_by_quickkey();
+    void sort_tree_by_scanner_quickkey();
+    // "Copy Qkey in SystemName".
+    void copy_qkey_in_names();
+    // List2: the system file of every system node, in tree order (for the profile writer).
+    void Command9_Click();
+    void copy_group_Click();
+    void paste_group_Click();
+    void copy_system_Click();
+    void paste_system_Click();
+    // The System Creator: shows it modally unless a live window holds the port.
+    void run_system_creator();
+    // Its "Create": asks about unsaved work (false: the user cancelled), makes
+    // an automatic backup, replaces the image with the requested systems and opens system 1.
+    bool create_systems(const creator::Request &request);
+    // The channel editor's dialogs by name ("easy2", "editmenu", "defdata",
+    // "find", "replace"); false for any other name.
+    bool show_editor_dialog(const QString &name);
     void expand_all();
     // Shows a window of another part by its name, for the editors' menus.
     void show_window(const QString &name);
@@ -218,6 +250,8 @@ private:
     // Runs a channel editor command from a menu entry of this window.
     void freq_command(QAction *a, void (FormFreq::*command)());
     FreqHost freq_host();
+    // What the channel editor's system and profile commands need of this window.
+    void fill_file_host(FreqHost &h);
     FormGeneralLinks general_links();
     void show_datadir(const QString &path);
 
@@ -282,4 +316,13 @@ private:
     int m_qview_single = 0;
     int m_clicked_position = 0;
     QString m_user_backup_dir;
+
+    // Tree commands.
+    void wire_tree_commands();
+    void rename_finished(bool cancelled);
+    void reorder_top_level(const std::vector<int> &order);
+    void quickkey_sort(bool scanner_order);
+    sysclip::SystemCopy m_copied_system;
+    sysclip::GroupClipboard m_group_clip;
+    QString m_renaming_key;
 };

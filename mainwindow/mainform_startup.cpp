@@ -82,6 +82,8 @@ void MainForm::startup()
     m_inet = new FormInet(m_st, this);
     m_inet->setWindowFlags(Qt::Widget);
     m_inet->hide();
+    connect(m_inet, &FormInet::notice, this, &MainForm::set_notice_text);
+    connect(m_inet, &FormInet::notice_clear_start, this, [this] { m_timer5.start(); });
 
     // 12. The software band plan file.
     load_bplan(m_st);

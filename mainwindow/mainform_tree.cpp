@@ -442,7 +442,3 @@ void MainForm::new_system(int kind)
 void MainForm::add_newsys() { new_system(0); }
 void MainForm::add_newtrunk() { new_system(1); }
 
-void MainForm::ad_gr_Click()
-{
-    // Add Group comes with the tree commands.
-}

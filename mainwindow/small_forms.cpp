@@ -1,5 +1,8 @@
 #include "mainwindow/small_forms.h"
 
+#include "core/update_check.h"
+#include "platform/http.h"
+
 #include "core/appstate.h"
 #include "platform/settings_store.h"
 #include "platform/timing.h"
@@ -178,9 +181,25 @@ FormInet::FormInet(AppState &state, QWidget *parent)
 
 void FormInet::firmware_check()
 {
-    // The firmware check itself (version page, notice) comes with the update notices.
+    m_check.stop();
     if (m_st.program_closing == 1 || m_st.edition.usbc_model == 1)
         return;
+    emit notice(update::kChecking);
+    emit notice_clear_start();
+    const QUrl url(update::version_url(*m_st.settings));
+    http::get(url, timing::ms(15000), this, [this](const http::Reply &r) {
+        if (!r.ok || m_st.program_closing == 1)
+            return;
+        const update::VersionPage page = update::parse_version_page(r.text);
+        if (page.has_firmware) {
+            m_st.settings->save_setting(QStringLiteral("firmwarelatest"), page.firmware);
+            const QString text = update::firmware_notice(page.firmware, property("firmwarescanner").toString());
+            if (!text.isEmpty())
+                emit notice(text);
+        }
+        if (page.has_newversion)
+            m_st.settings->save_setting(QStringLiteral("newversion"), page.newversion);
+    });
 }
 
 FormClip::FormClip(QWidget *parent)

@@ -39,9 +39,16 @@ class FormInet : public QWidget
 public:
     explicit FormInet(AppState &state, QWidget *parent = nullptr);
     bool check_scheduled() const { return m_check.isActive(); }
+    // Runs the firmware check now (the 15-second timer does it in the program).
+    void firmware_check();
+
+signals:
+    // The main window's notice label shows the text.
+    void notice(const QString &text);
+    // The main window starts its 60-second notice clear timer.
+    void notice_clear_start();
 
 private:
-    void firmware_check();
 
     AppState &m_st;
     QTimer m_check;

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
@@ -268,4 +270,55 @@ void GridView::take_top_row(int value)
     if (m_syncing || !g)
         return;
     g->set_top_row_quiet(value + g->fixed_rows());
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    if (key_press_hook && key_press_hook(event)) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::keyReleaseEvent(QKeyEvent *event)
+{
+    QTableView::keyReleaseEvent(event);
+    if (key_release_hook)
+        key_release_hook(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent *event)
+{
+    QTableView::mousePressEvent(event);
+    if (mouse_press_hook)
+        mouse_press_hook(event);
+}
+
+void GridView::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableView::mouseMoveEvent(event);
+    if (mouse_move_hook)
+        mouse_move_hook(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (mouse_release_hook)
+        mouse_release_hook(event);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (double_click_hook)
+        double_click_hook(event);
+}
+
+void GridView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (focus_in_hook)
+        focus_in_hook();
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <functional>
 
 // Qt model and view over a table of text cells (TableSource, such as the
 // program's Grid). The fixed heading row and fixed column become the view's
@@ -70,9 +71,26 @@ public:
     void apply_selection();
     void apply_top_row();
 
+    // Input hooks for a window that handles the grid's keys and mouse itself.
+    // A key hook returning true takes the key from the view; the mouse and
+    // focus hooks run after the view's own handling (selection already moved).
+    std::function<bool(QKeyEvent *)> key_press_hook;
+    std::function<void(QKeyEvent *)> key_release_hook;
+    std::function<void(QMouseEvent *)> mouse_press_hook, mouse_move_hook, mouse_release_hook, double_click_hook;
+    std::function<void()> focus_in_hook;
+
 signals:
     // The user moved the selection (mouse or keys).
     void user_selection_changed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void take_selection();

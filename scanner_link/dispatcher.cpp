@@ -114,7 +114,8 @@ void LinkDispatcher::on_received()
             continue;
         const QStringList f = proto::reply_fields(line);
         const QString word = f.value(0).trimmed();
-        if (m_surplus > 0 && word == m_word && line == m_last_line) {
+        // Copies of an earlier answer are dropped, unless that same request is being asked again.
+        if (m_surplus > 0 && word == m_word && line == m_last_line && m_cmd.line() != m_last_cmd) {
             --m_surplus;
             trace(QStringLiteral("dropped (a second answer to the request before): ") + line);
             continue;
@@ -135,7 +136,16 @@ void LinkDispatcher::on_received()
         m_watchdog.stop();
         m_surplus = m_writes - 1;
         m_last_line = line;
-        emit reply(m_kind, f, line);
+        m_last_cmd = m_cmd.line();
+        // Handed over from the event loop, not from inside the port's receive
+        // event: a handler that queries the scanner itself gets its answer
+        // signalled at once instead of waiting out its pause.
+        const int kind = m_kind;
+        const int generation = m_generation;
+        QTimer::singleShot(0, this, [this, kind, f, line, generation] {
+            if (!m_stopped && generation == m_generation)
+                emit reply(kind, f, line);
+        });
     }
     m_in_dispatch = false;
 }
@@ -161,8 +171,6 @@ void LinkDispatcher::fail(bool rejected)
 {
     m_outstanding = false;
     m_last_rejected = rejected;
-    // Whatever still comes answers this same request, which is asked again.
-    m_surplus = 0;
     ++m_fail;
     m_port.discard_input();
     m_rx.clear();
@@ -176,6 +184,7 @@ void LinkDispatcher::fail(bool rejected)
 
 void LinkDispatcher::cancel()
 {
+    ++m_generation; // a reply still on its way to a handler is dropped
     m_request_timer.stop();
     m_watchdog.stop();
     m_outstanding = false;

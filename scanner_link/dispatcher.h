@@ -69,6 +69,9 @@ void repeat_prg(SerialPort &port, double pause_secs = 0.3);
 // surplus answers are recognised by their text. Everything else is dropped
 // (and traced), so a late reply is never taken for the next request.
 //
+// The reply is handed over from the event loop, after the port's receive
+// event has returned.
+//
 // A watchdog that fires, or a reply the engine rejects, counts a failure and
 // writes the same request again; after comlink::kMaxTries writes in a row the
 // chain gives up (gave_up()).
@@ -133,7 +136,9 @@ private:
     bool m_in_dispatch = false;
     bool m_last_rejected = false;
     int m_fail = 0;
+    int m_generation = 0;
     int m_writes = 0;       // writes of the current request
     int m_surplus = 0;      // answers of the previous request that may still come
     QString m_last_line;    // the previous request's answer
+    QString m_last_cmd;     // and that request
 };

@@ -176,14 +176,20 @@ void ReadEngine::clear_slot_buffers(int slot)
 void ReadEngine::start_trunk_freqs()
 {
     // The head of the frequency list is field 8 of the site's group record.
+    m_phase = Phase::Freqs;
     const int site = m_census.table(m_pos, Census::kSite);
     const proto::Command cmd = proto::chain_request(QStringLiteral("GIN"), site);
     bool ok = false;
     int first = 0;
     for (int t = 0; t < comlink::kMaxTries && !ok; ++t) {
-        const QStringList f = proto::reply_fields(comlink::query_line(m_port, cmd, 0.4));
+        const QString line = comlink::query_line(m_port, cmd, 0.4);
+        const QStringList f = proto::reply_fields(line);
         if (!m_running)
             return;
+        if (is_error_reply(f)) {
+            chain_failure(QStringLiteral("the scanner answered %1").arg(line.trimmed()));
+            return;
+        }
         if (num::is_numeric(rec::field(f, 8))) {
             ok = true;
             first = rec::index_field(f, 8);
@@ -232,6 +238,7 @@ void ReadEngine::tfq_reply(const QStringList &f)
 void ReadEngine::read_group()
 {
     const int p = m_pos;
+    m_phase = Phase::Groups;
     m_chain_state = 0;
     m_group = 0;
     m_next_group = m_next_channel = 0;
@@ -391,7 +398,7 @@ void ReadEngine::chain_failure(const QString &reason)
     if (m_retry && m_attempts < kMaxAttempts) {
         trace(QStringLiteral("read again, attempt %1").arg(m_attempts + 1));
         // A trunk frequency chain starts again from its head, a group chain from the first group.
-        if (m_disp.awaited_kind() == comlink::kTfq)
+        if (m_phase == Phase::Freqs)
             start_trunk_freqs();
         else
             read_group();

@@ -142,6 +142,7 @@ private:
     int m_pos = 0;     // census position
     int m_slot = 0;    // image slot
     int m_attempts = 0;
+    enum class Phase { Freqs, Groups } m_phase = Phase::Groups;
     int m_group = 0;   // groups read
     int m_chain_state = 0; // 0 group record next, 1 channel, 2 talkgroup
     int m_next_group = 0;

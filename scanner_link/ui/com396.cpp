@@ -615,6 +615,8 @@ void Com396::read_finished()
 {
     m_prog2->setValue(0);
     m_reading = false;
+    if (m_closing_done)
+        return; // closed while the read left program mode
     if (!m_out->message.isEmpty())
         ui::msgbox(m_out->message, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
     m_close_timer.start(timing::ms(m_periods.close));
@@ -630,7 +632,10 @@ void Com396::select_rows(QTreeWidget *list, bool on)
 
 void Com396::ena_all()
 {
-    for (QPushButton *b : m_list1_buttons + m_list2_buttons)
+    // The erase buttons wait for the erase steps; until then they stay off.
+    m_list1_buttons[0]->setEnabled(true);
+    m_list1_buttons[1]->setEnabled(true);
+    for (QPushButton *b : m_list2_buttons)
         b->setEnabled(true);
     m_send_button->setEnabled(true);
     m_connect->setEnabled(true);

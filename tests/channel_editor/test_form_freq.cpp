@@ -1,4 +1,5 @@
 #include "channel_editor/form_freq.h"
+#include "channel_editor/setup_groups.h"
 #include "core/appstate.h"
 #include "core/channel_workfile.h"
 #include "core/workfile_paths.h"
@@ -430,8 +431,12 @@ void TestFormFreq::live_open_guards()
     w.menu_action(QStringLiteral("&Groups"))->trigger(); // not for race systems
     w.catcher_dispatch();
     w.set_layout(0);
-    w.menu_action(QStringLiteral("&Groups"))->trigger();
-    QCOMPARE(opened, (QStringList{"csvfile", "banknamen"}));
+    // "&Groups" opens its modal dialog itself; here only whether it may open.
+    QVERIFY(SetupGroupsDialog::may_open(*fx.st));
+    fx.st->live_open = 1;
+    QVERIFY(!SetupGroupsDialog::may_open(*fx.st));
+    fx.st->live_open = 0;
+    QCOMPARE(opened, (QStringList{"csvfile"}));
 }
 
 void TestFormFreq::serial_setup()

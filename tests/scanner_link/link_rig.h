@@ -15,9 +15,13 @@
 #include "support/testenv.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 struct LinkRig
@@ -39,6 +43,10 @@ struct LinkRig
         // and the waits end as soon as the reply is in.
         timing::set_scale(0.1);
         st = env.make_state();
+        // Steps that only pace the window: shorter still.
+        periods.read_step = 50;
+        periods.close = 200;
+        periods.auto_connect = 100;
         st->comport = kPort;
         st->baudrate = 115200;
     }
@@ -74,11 +82,29 @@ struct LinkRig
         return *win;
     }
 
+    // Runs the event loop until `done` (QTest::qWaitFor would sleep 10 ms between
+    // rounds, slower than the simulator answers).
+    static bool wait_until(const std::function<bool()> &done, int timeout_ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done() || clock.elapsed() > timeout_ms)
+                loop.quit();
+        });
+        poll.start(1);
+        if (!done())
+            loop.exec();
+        return done();
+    }
+
     // Until the census has ended, connected or with a message.
     bool census(int timeout_ms = 10000)
     {
-        return QTest::qWaitFor([&] { return win->connected() || !boxes.shown.isEmpty() || !win->isVisible(); },
-                               timeout_ms);
+        return wait_until([&] { return win->connected() || !boxes.shown.isEmpty() || !win->isVisible(); },
+                          timeout_ms);
     }
 
     template <typename T = QWidget>
@@ -106,7 +132,7 @@ struct LinkRig
         click(QStringLiteral("option1(%1)").arg(option));
         tick(rows);
         click(QStringLiteral("Command5"));
-        return QTest::qWaitFor([&] { return !win->isVisible(); }, timeout_ms);
+        return wait_until([&] { return !win->isVisible(); }, timeout_ms);
     }
 
     QStringList traffic() const { return sim->received(); }

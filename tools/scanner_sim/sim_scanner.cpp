@@ -13,7 +13,8 @@ const QStringList kTypeWords = {"CNV", "M81S", "M81P", "M82S", "M82P", "M92", "M
 
 // Commands that touch memory: refused with NG outside program mode.
 const QSet<QString> kMemoryWords = {"SCT", "SIH", "SIT", "MEM", "SIN", "TRN", "GIN", "CIN", "TIN", "TFQ", "MCP",
-                                    "QGL", "QSL", "GLI", "CSY", "AGC", "AGT", "ACC", "ACT", "DSY", "CLR"};
+                                    "QGL", "QSL", "GLI", "CSY", "AGC", "AGT", "ACC", "ACT", "DSY", "CLR",
+                                    "GLF", "LOF", "ULF"};
 
 const QSet<QString> kStepCodes = {"500",  "625",  "1000", "1250", "1500", "1875", "2000", "2500",
                                   "3000", "3125", "3500", "3750", "4000", "4375", "4500", "5000",
@@ -175,6 +176,8 @@ void SimScanner::clear()
     m_systems.clear();
     m_qsl = QString(100, QLatin1Char('1'));
     m_next_index = 1;
+    m_search_lockouts.clear();
+    m_glf_cursor = 0;
 }
 
 int SimScanner::allocate(Kind kind, int parent)
@@ -334,6 +337,8 @@ QString SimScanner::handle(const QString &raw)
         return on_act(p);
     if (word == "DSY")
         return on_dsy(p);
+    if (word == "GLF" || word == "LOF" || word == "ULF")
+        return on_search_lockout(word, p);
     if (word == "CLR") {
         if (!p.isEmpty())
             return "CLR,ERR";
@@ -488,9 +493,10 @@ QString SimScanner::on_mcp(const QStringList &p)
                 return "MCP,ERR";
         }
         QString &step = v[4 * row + 2];
+        // "0" is the step of a row not in use, as the memory dump writes it.
         if (step.isEmpty())
             step = "0";
-        else if (!chk_bp_step(step))
+        else if (step != QLatin1String("0") && !chk_bp_step(step))
             return "MCP,ERR";
         QString &off = v[4 * row + 3];
         if (off.isEmpty())
@@ -548,6 +554,27 @@ QString SimScanner::on_gli(const QStringList &p)
         return "GLI,-1";
     }
     return "GLI," + r->lockouts.at(r->lockout_cursor++);
+}
+
+QString SimScanner::on_search_lockout(const QString &word, const QStringList &p)
+{
+    if (word == "GLF") {
+        if (!p.isEmpty())
+            return "GLF,ERR";
+        if (m_glf_cursor >= m_search_lockouts.size()) {
+            m_glf_cursor = 0;
+            return "GLF,-1";
+        }
+        return "GLF," + m_search_lockouts.at(m_glf_cursor++);
+    }
+    if (p.size() != 1 || p.at(0).size() != 8 || !is_int(p.at(0), 250000, 13000000))
+        return word + ",ERR";
+    m_glf_cursor = 0;
+    if (word == "LOF" && !m_search_lockouts.contains(p.at(0)))
+        m_search_lockouts << p.at(0);
+    if (word == "ULF")
+        m_search_lockouts.removeAll(p.at(0));
+    return word + ",OK";
 }
 
 QString SimScanner::on_csy(const QStringList &p)
@@ -665,6 +692,9 @@ bool SimScanner::load_text(const QStringList &lines, QString *error)
         if (tag == "QSL") {
             if (on_qsl(it) != "QSL,OK")
                 return fail("bad QSL");
+        } else if (tag == "LOF") {
+            if (on_search_lockout(tag, it) != "LOF,OK")
+                return fail("bad LOF");
         } else if (tag == "SYS") {
             if (it.isEmpty() || !is_type_word(it.at(0)))
                 return fail("bad system type");
@@ -735,6 +765,8 @@ QStringList SimScanner::dump_lines() const
     for (int k = 0; k < 10; ++k)
         pages << m_qsl.mid(10 * k, 10);
     out << join("QSL", pages);
+    for (const QString &f : m_search_lockouts)
+        out << "LOF," + f;
     for (int s : m_systems) {
         const Record &sys = m_recs.at(s);
         out << join("SYS", sys.f);

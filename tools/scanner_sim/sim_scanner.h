@@ -85,6 +85,8 @@ private:
     QString on_acc(const QStringList &p);
     QString on_act(const QStringList &p);
     QString on_dsy(const QStringList &p);
+    // Global lockout list of search frequencies: GLF walks it, LOF adds, ULF removes.
+    QString on_search_lockout(const QString &word, const QStringList &p);
 
     int new_system(const QString &type);
 
@@ -93,4 +95,6 @@ private:
     QString m_qsl;
     int m_next_index = 1;
     bool m_program = false;
+    QStringList m_search_lockouts; // 8-digit frequencies
+    int m_glf_cursor = 0;
 };

@@ -1,0 +1,144 @@
+// A read that meets a faulty line or a refusing scanner: what is recovered,
+// what gives up, and that nothing read completely is lost.
+#include "scanner_link/read_fixtures.h"
+
+#include "core/workfile_paths.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace readfix;
+
+class TestReadFaults : public QObject
+{
+    Q_OBJECT
+private slots:
+    void faults_that_are_recovered_data();
+    void faults_that_are_recovered();
+    void refused_records_leave_one_system_out();
+    void cut_cable_keeps_what_was_read();
+    void nothing_delivered_leaves_the_image();
+};
+
+void TestReadFaults::faults_that_are_recovered_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("asked_twice");
+    QTest::newRow("dropped reply") << QStringList{"--drop", "CIN:2"} << "CIN, 10";
+    QTest::newRow("one CIN,ERR starts the system again") << QStringList{"--err", "CIN:2"} << "GIN,9";
+    QTest::newRow("late reply") << QStringList{"--late", "CIN:2", "--late-ms", "250"} << "CIN, 10";
+    QTest::newRow("garbled reply") << QStringList{"--garble", "TIN:1"} << "TIN, 7";
+    QTest::newRow("slow pieces") << QStringList{"--split", "4", "--split-gap", "1"} << QString();
+}
+
+void TestReadFaults::faults_that_are_recovered()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, asked_twice);
+    LinkRig rig;
+    rig.periods.watchdog = 1000;
+    QVERIFY(rig.start_sim(kThree, args));
+    rig.open();
+    QVERIFY(rig.census());
+    QVERIFY(rig.read(0));
+    QVERIFY2(rig.boxes.shown.isEmpty(), qPrintable(rig.boxes.texts().join('|')));
+    QVERIFY(rig.outcome.complete);
+    if (!asked_twice.isEmpty())
+        QVERIFY2(rig.count(asked_twice) >= 2, qPrintable(rig.traffic().join('|')));
+    // Nothing lost, nothing twice.
+    QCOMPARE(rig.buffers.group(3, 1, 2), QStringLiteral("2"));
+    const QStringList charlie = file_lines(ReadEngine::staged_file(rig.outcome.staging_dir, 3));
+    QCOMPARE(charlie.size(), 4);
+    QVERIFY(charlie[2].contains(QLatin1String("\"Three\"")));
+    QVERIFY(charlie[3].contains(QLatin1String("\"Four\"")));
+    QCOMPARE(file_lines(ReadEngine::staged_file(rig.outcome.staging_dir, 2)).value(2),
+             QStringLiteral("CHN,\"00101\",\"Two\",\"Off\",\"Off\",\"Auto\",\"\",\"\""));
+}
+
+void TestReadFaults::refused_records_leave_one_system_out()
+{
+    // Every talkgroup refused: with "Read All Systems" the trunk system is tried
+    // three times, then left out; the read goes on and the slot goes to the next.
+    LinkRig rig;
+    QVERIFY(rig.start_sim(kThree, {"--err", "TIN"}));
+    rig.open();
+    QVERIFY(rig.census());
+    QVERIFY(rig.read(0));
+    QCOMPARE(rig.count("GIN,6"), ReadEngine::kMaxAttempts);
+    QCOMPARE(rig.outcome.delivered, (QList<int>{1, 2}));
+    QCOMPARE(rig.buffers.read_slots[2], 3);
+    QCOMPARE(rig.boxes.texts(), QStringList{"Not every system could be read.\n\nSystems read completely: 2 of 3.\n"
+                                            "Left out:\n- Bravo (the scanner answered TIN,ERR)"});
+
+    // With "Read Selected System" a refused record leaves the system out at once.
+    LinkRig rig2;
+    QVERIFY(rig2.start_sim(kThree, {"--err", "CIN:1"}));
+    rig2.open();
+    QVERIFY(rig2.census());
+    QVERIFY(rig2.read(1, false, {1, 3}));
+    QCOMPARE(rig2.count("GIN,2"), 1);
+    QCOMPARE(rig2.outcome.delivered, QList<int>{1});
+    QCOMPARE(rig2.buffers.read_slots[1], 3);
+    QCOMPARE(rig2.outcome.left_out.size(), 1);
+    QCOMPARE(rig2.outcome.left_out[0].name, QStringLiteral("Alpha"));
+}
+
+void TestReadFaults::cut_cable_keeps_what_was_read()
+{
+    // The line goes dead in the middle of the third system (its second channel).
+    LinkRig rig;
+    rig.periods.watchdog = 1000;
+    QVERIFY(rig.start_sim(kThree, {"--drop", "CIN:3+"}));
+    rig.st->image.sysdata[1][1] = QStringLiteral("Mine");
+    FakeHost fake;
+    fake.drive = read_when_connected(rig, 0);
+    const QList<int> done = read_data(*rig.st, fake.host());
+    QCOMPARE(rig.count("CIN, 11"), comlink::kMaxTries);
+    QCOMPARE(rig.boxes.shown.size(), 2);
+    QCOMPARE(rig.boxes.shown[0].text,
+             QStringLiteral("The read ended early: no reply from the scanner to \"CIN, 11\".\n\n"
+                            "Systems read completely: 2 of 3.\nLeft out:\n- Charlie (no reply from the scanner to "
+                            "\"CIN, 11\")"));
+    QCOMPARE(rig.boxes.shown[1].buttons, ui::Buttons::YesNo); // the user agrees to replace
+    QCOMPARE(done, (QList<int>{1, 2}));
+    QCOMPARE(rig.st->image.sysdata[1][1], QStringLiteral("Alpha"));
+    QCOMPARE(rig.st->image.sysdata[3][1], QString());
+    QVERIFY(!QFile::exists(channel_workfile(*rig.st, 3)));
+    QCOMPARE(fake.calls, (QStringList{"clear_node", "vulnode1 1", "vulnode1 2", "open_system 1"}));
+}
+
+void TestReadFaults::nothing_delivered_leaves_the_image()
+{
+    LinkRig rig;
+    rig.periods.watchdog = 1000;
+    AppState &st = *rig.st;
+    st.image.sysdata[1][1] = QStringLiteral("Mine");
+    QVERIFY(write_text_lines(channel_workfile(st, 1), {"C,\"10\"", "C,\"1\"", "CHN,\"0155.0000\""}));
+
+    // Dead from the first group request on.
+    QVERIFY(rig.start_sim(kThree, {"--drop", "GIN:1+"}));
+    FakeHost fake;
+    fake.drive = read_when_connected(rig, 0);
+    QVERIFY(read_data(st, fake.host()).isEmpty());
+    QCOMPARE(rig.boxes.shown.size(), 1); // the window's message, no question
+    QVERIFY(rig.boxes.shown[0].text.contains(QLatin1String("Systems read completely: 0 of 3.")));
+    QCOMPARE(st.image.sysdata[1][1], QStringLiteral("Mine"));
+    QCOMPARE(file_lines(channel_workfile(st, 1)).size(), 3);
+    QVERIFY(fake.calls.isEmpty());
+
+    // A partial read the user does not take leaves everything as it was too.
+    LinkRig rig2;
+    rig2.periods.watchdog = 1000;
+    rig2.st->image.sysdata[1][1] = QStringLiteral("Mine");
+    QVERIFY(rig2.start_sim(kThree, {"--drop", "CIN:3+"}));
+    rig2.boxes.answers = {ui::Answer::Ok, ui::Answer::No};
+    FakeHost fake2;
+    fake2.drive = read_when_connected(rig2, 0);
+    QVERIFY(read_data(*rig2.st, fake2.host()).isEmpty());
+    QCOMPARE(rig2.st->image.sysdata[1][1], QStringLiteral("Mine"));
+    QVERIFY(!QFile::exists(channel_workfile(*rig2.st, 2)));
+    QVERIFY(fake2.calls.isEmpty());
+}
+
+QTEST_MAIN(TestReadFaults)
+#include "test_read_faults.moc"
