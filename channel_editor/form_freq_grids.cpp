@@ -266,7 +266,7 @@ void FormFreq::groupie(int group_count) { m_tabs_per_row = groups::tabs_per_row(
 
 void FormFreq::build_timers()
 {
-    struct Spec
+    struct Entry
     {
         QTimer *timer;
         const char *name;
@@ -274,7 +274,7 @@ void FormFreq::build_timers()
         bool on;
         std::function<void()> tick;
     };
-    const Spec specs[] = {
+    const Entry entries[] = {
         {&m_timer1, "Timer1", 750, false, [this] { startup_profile(); }},
         {&m_timer2, "Timer2", 1000, true, [this] { count_channels(); }},
         {&m_timer3, "Timer3", 3000, false,
@@ -285,7 +285,7 @@ void FormFreq::build_timers()
         {&m_timer4, "Timer4", 2000, true, [this] { tab_watchdog(); }},
         {&m_timer5, "Timer5", 250, true, [this] { group_opslaan(); }},
     };
-    for (const Spec &s : specs) {
+    for (const Entry &s : entries) {
         s.timer->setObjectName(QString::fromLatin1(s.name));
         s.timer->setInterval(timing::ms(s.period));
         connect(s.timer, &QTimer::timeout, this, s.tick);
