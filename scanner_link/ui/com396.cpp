@@ -113,6 +113,7 @@ void Com396::build()
     m_disp = std::make_unique<LinkDispatcher>(*m_port);
     m_census = std::make_unique<Census>(m_st, *m_port, *m_disp, *m_buf);
     m_read = std::make_unique<ReadEngine>(m_st, *m_port, *m_disp, *m_buf, *m_census, m_slots, *m_out);
+    m_erase = std::make_unique<EraseEngine>(*m_port, *m_disp);
     m_disp->set_trace([this](const QString &t) { m_read->trace(t); });
 
     auto *root = new QVBoxLayout(this);
@@ -127,14 +128,20 @@ void Com396::build()
     auto *buttons1 = new QHBoxLayout;
     m_list1_buttons = {button(QStringLiteral("sel_all1"), QStringLiteral("Select All"), this),
                        button(QStringLiteral("unsel_all1"), QStringLiteral("Unselect All"), this),
-                       button(QStringLiteral("del_all"), QStringLiteral("Delete All"), this),
-                       button(QStringLiteral("del_systems"), QStringLiteral("Delete System(s)"), this)};
+                       button(QStringLiteral("Command14"), QStringLiteral("Delete All"), this),
+                       button(QStringLiteral("Command8"), QStringLiteral("Delete System(s)"), this)};
     for (QPushButton *b : m_list1_buttons) {
         b->setEnabled(false);
         buttons1->addWidget(b);
     }
     connect(m_list1_buttons[0], &QPushButton::clicked, this, [this] { select_rows(m_list1, true); });
     connect(m_list1_buttons[1], &QPushButton::clicked, this, [this] { select_rows(m_list1, false); });
+    connect(m_list1_buttons[2], &QPushButton::clicked, this, &Com396::erase_all);
+    connect(m_list1_buttons[3], &QPushButton::clicked, this, &Com396::erase_selected);
+    connect(m_list1, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (m_list1_buttons[1]->isEnabled())
+            select_rows(m_list1, false);
+    });
     left->addLayout(buttons1);
     m_label14 = label(QStringLiteral("Label14"), QString(), this);
     set_color(m_label14, "color: #800000;");
@@ -179,6 +186,13 @@ void Com396::build()
     connect(m_read_button, &QPushButton::clicked, this, &Com396::start_read);
     rf->addWidget(m_read_button);
     right->addWidget(m_read_frame);
+    m_reset_frame = new QGroupBox(this);
+    m_reset_frame->setObjectName(QStringLiteral("Frame_reset"));
+    auto *xf = new QVBoxLayout(m_reset_frame);
+    auto *reset = button(QStringLiteral("Command11"), QStringLiteral("Reset Scanner"), m_reset_frame);
+    connect(reset, &QPushButton::clicked, this, &Com396::reset_scanner);
+    xf->addWidget(reset);
+    right->addWidget(m_reset_frame);
     right->addStretch();
     upper->addLayout(right, 1);
     root->addLayout(upper);
@@ -307,6 +321,24 @@ void Com396::build()
             [this](int p) { m_prog2->setValue(std::min(p, m_prog2->maximum())); });
     connect(m_read.get(), &ReadEngine::finished, this, &Com396::read_finished);
 
+    // Erase and reset.
+    connect(m_erase.get(), &EraseEngine::status, m_label10, &QLabel::setText);
+    connect(m_erase.get(), &EraseEngine::system_status, m_label14, &QLabel::setText);
+    connect(m_erase.get(), &EraseEngine::reset_status, m_label10, &QLabel::setText);
+    connect(m_erase.get(), &EraseEngine::memory_used, this, &Com396::set_memory_gauge);
+    connect(m_erase.get(), &EraseEngine::row_erased, this, [this](int row) {
+        if (row >= 1 && row <= m_list1->topLevelItemCount())
+            delete m_list1->takeTopLevelItem(row - 1);
+    });
+    connect(m_erase.get(), &EraseEngine::erase_finished, this, [this] { erase_done(true, QString()); });
+    connect(m_erase.get(), &EraseEngine::erase_failed, this,
+            [this](const QString &message) { erase_done(false, message); });
+    connect(m_erase.get(), &EraseEngine::reset_cleared, this, [this] {
+        frames_on();
+        ui::msgbox(QStringLiteral("Memory cleared,ok."), ui::Buttons::Ok, ui::Icon::None, QString(), this);
+    });
+    connect(m_erase.get(), &EraseEngine::reset_ended, this, &Com396::frames_on);
+
     set_caption(QStringLiteral("Read Data"));
     forms::register_form(this);
 }
@@ -401,6 +433,7 @@ void Com396::link_closing(bool pause)
     m_st.settings->save_setting(QStringLiteral("com_updqkeys"), m_send_qkeys->isChecked() ? QStringLiteral("1")
                                                                                           : QStringLiteral("0"));
     m_read->stop();
+    m_erase->stop();
     stopcomms();
     m_send_abort = 1;
     for (QTreeWidget *list : {m_list1, m_list2})
@@ -622,6 +655,66 @@ void Com396::read_finished()
     m_close_timer.start(timing::ms(m_periods.close));
 }
 
+// ---------------------------------------------------------------- erase and reset
+
+void Com396::erase_all()
+{
+    select_rows(m_list1, true);
+    erase_selected();
+}
+
+void Com396::erase_selected()
+{
+    if (m_erase->erasing() || m_reading || m_disp->stopped())
+        return;
+    const ui::Answer a = ui::msgbox(QStringLiteral("This will erase the selected System(s), Select YES to continue."),
+                                    ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("Warning"), this);
+    if (a != ui::Answer::Yes) {
+        ena_all();
+        emit erase_ended(false);
+        return;
+    }
+    QList<EraseEngine::Row> rows;
+    for (int i = 0; i < m_list1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_list1->topLevelItem(i);
+        const int n = num::ival(item->data(0, kKeyRole).toString().mid(1));
+        rows << EraseEngine::Row{item->checkState(0) == Qt::Checked, m_census->table(n, Census::kIndex),
+                                 m_census->name(n)};
+    }
+    dis_all();
+    frames_off();
+    m_erase->start_erase(rows);
+}
+
+void Com396::erase_done(bool completed, const QString &message)
+{
+    frames_on();
+    ena_all();
+    if (!message.isEmpty())
+        ui::msgbox(message, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+    emit erase_ended(completed);
+    // The scanner's list is read again: its indexes and memory have changed.
+    link_connect();
+}
+
+void Com396::reset_scanner()
+{
+    if (m_erase->erasing() || m_reading || m_disp->stopped())
+        return;
+    const ui::Answer a = ui::msgbox(QStringLiteral("This will erase all data in the ") + m_st.edition.scanner_model()
+                                        + QStringLiteral(", Select YES to Reset your scanner."),
+                                    ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("Warning"), this);
+    if (a != ui::Answer::Yes)
+        return;
+    const int err = m_erase->start_reset(m_st.comport, m_st.baudrate);
+    if (err != serial::kNoError) {
+        const QString text = serial::open_error_text(err);
+        ui::msgbox(text.isEmpty() ? QString::number(err) : text, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        return;
+    }
+    frames_off();
+}
+
 // ---------------------------------------------------------------- displays and enabling
 
 void Com396::select_rows(QTreeWidget *list, bool on)
@@ -632,9 +725,8 @@ void Com396::select_rows(QTreeWidget *list, bool on)
 
 void Com396::ena_all()
 {
-    // The erase buttons wait for the erase steps; until then they stay off.
-    m_list1_buttons[0]->setEnabled(true);
-    m_list1_buttons[1]->setEnabled(true);
+    for (QPushButton *b : m_list1_buttons)
+        b->setEnabled(true);
     for (QPushButton *b : m_list2_buttons)
         b->setEnabled(true);
     m_send_button->setEnabled(true);
@@ -658,6 +750,7 @@ void Com396::frames_on()
 {
     m_connect_frame->setEnabled(true);
     m_read_frame->setEnabled(true);
+    m_reset_frame->setEnabled(true);
     m_send_frame->setEnabled(true);
     m_list1->setEnabled(true);
     m_list2->setEnabled(true);
@@ -667,6 +760,7 @@ void Com396::frames_off()
 {
     m_connect_frame->setEnabled(false);
     m_read_frame->setEnabled(false);
+    m_reset_frame->setEnabled(false);
     m_send_frame->setEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "scanner_link/dispatcher.h"
+#include "scanner_link/erase_engine.h"
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/read_engine.h"
 
@@ -71,6 +72,13 @@ public:
     void set_lower_status(const QString &text);
     void choose_read(int option); // Click of option1(option)
     void start_read();            // Click of "Read from Scanner"
+    // Click of "Delete System(s)": the question, then the erase of the ticked
+    // rows; its end comes through erase_ended().
+    void erase_selected();
+    void erase_all();     // Click of "Delete All": every row ticked, then erase_selected
+    void reset_scanner(); // Click of "Reset Scanner"
+    bool erasing() const { return m_erase->erasing(); }
+    EraseEngine &erase_engine() { return *m_erase; }
     int get_index() const { return m_slots.get_index(); }
     int step_timeout() const { return m_step_timeout; }
     bool connected() const { return m_connected; }
@@ -91,6 +99,9 @@ public:
 signals:
     // "Send to Scanner" was pressed (the send is not part of this window's read side).
     void send_requested();
+    // An erase ended: `completed` when every row was visited (the list is
+    // being read again), false when it was declined or stopped at a row.
+    void erase_ended(bool completed);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -105,6 +116,7 @@ private:
     void gauge_blink();
     void census_finished(int end, const QString &message);
     void read_finished();
+    void erase_done(bool completed, const QString &message);
     void select_rows(QTreeWidget *list, bool on);
     QList<int> ticked_positions() const;
 
@@ -117,6 +129,7 @@ private:
     std::unique_ptr<LinkDispatcher> m_disp;
     std::unique_ptr<Census> m_census;
     std::unique_ptr<ReadEngine> m_read;
+    std::unique_ptr<EraseEngine> m_erase;
     SlotTable m_slots;
     LinkPeriods m_periods;
 
@@ -149,6 +162,7 @@ private:
     std::array<QLabel *, 4> m_lights{}; // stat1
     QGroupBox *m_connect_frame = nullptr;
     QGroupBox *m_read_frame = nullptr;
+    QGroupBox *m_reset_frame = nullptr;
     QGroupBox *m_send_frame = nullptr;
     std::array<QRadioButton *, 2> m_option1{};
     QCheckBox *m_add = nullptr;        // Check2
