@@ -1,6 +1,7 @@
 #include "channel_editor/bplan_dialog.h"
 
 #include "core/appstate.h"
+#include "channel_editor/dialog_parts.h"
 #include "core/entry_rules.h"
 
 #include <QCheckBox>
@@ -16,39 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Drops the typed keys a box doesn't take; keys that type nothing and Esc
-// (which closes the dialog) pass.
-class TypedKeyFilter : public QObject
-{
-public:
-    TypedKeyFilter(bool (*accept)(int), QObject *parent) : QObject(parent), m_accept(accept) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto *k = static_cast<QKeyEvent *>(e);
-        const int code = entry::key_code(k->key(), k->modifiers(), k->text());
-        return code >= 0 && code != entry::kEsc && !m_accept(code);
-    }
-
-private:
-    bool (*m_accept)(int);
-};
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
+using dialog_parts::TypedKeyFilter;
+using dialog_parts::button;
 
 BplanDialog::BplanDialog(AppState &state, QWidget *parent) : QDialog(parent), m_st(state)
 {
