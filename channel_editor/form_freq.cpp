@@ -379,6 +379,7 @@ void FormFreq::build_window()
     m_car_panel->setMinimumHeight(px(900));
     m_car_panel->hide();
     outer->addWidget(m_car_panel);
+    build_car_panel();
 
     // Grid area: one view over the shown group grid, with the in-place editors.
     m_view = new GridView(this);

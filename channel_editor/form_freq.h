@@ -240,6 +240,17 @@ public:
     void rem_channel();
     void del_groupie();
     void sorteercar(int column);
+    // ---- race car panel (form_freq_cars.cpp) ----
+    // Fills the car panel from the current car's record; car_edited goes to 0.
+    void showcar();
+    // Stores the car panel into the current car of system `slot` (0: cur_syst)
+    // when the user edited it.
+    void race_opslaan2(int slot);
+    void add_car();
+    void delete_car();
+    // Stores the panel, then shows the previous (-1) or next (+1) car.
+    void step_car(int direction);
+    int car_edited() const { return m_car_edited; }
     void count_channels();
     void tab_watchdog();
 
@@ -325,6 +336,7 @@ private:
                         const QKeySequence &key = QKeySequence(), const QString &name = QString());
     // Set up at the end of the window load: the group bar's controls.
     void wire_commands();
+    void build_car_panel();
     // File commands.
     enum class SlotOpen { NoSlot, Failed, Opened };
     SlotOpen open_into_free_slot(const QString &path, bool uasd);
@@ -397,6 +409,10 @@ private:
     QFrame *m_group_bar = nullptr;    // Picture6
     QFrame *m_alert_bar = nullptr;    // Picture7
     QFrame *m_car_panel = nullptr;
+    QLineEdit *m_car_number = nullptr, *m_car_driver = nullptr, *m_car_text = nullptr;
+    QCheckBox *m_car_lockout = nullptr;
+    QComboBox *m_car_qkey = nullptr;
+    int m_car_edited = 0;
     QFrame *m_tone_panel = nullptr;   // Picture5
     QComboBox *m_ctc_combo = nullptr, *m_step_combo = nullptr, *m_combo3 = nullptr, *m_alert = nullptr;
     QComboBox *m_ctcss_edit = nullptr, *m_step_edit = nullptr, *m_group_qkey = nullptr;

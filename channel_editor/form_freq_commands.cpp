@@ -351,6 +351,8 @@ void FormFreq::showgroup()
     m_group_edited = false;
     if (running || !m_timer5.isActive())
         m_timer5.start();
+    if (m_st.syst_class == 2 && m_car_text)
+        showcar();
 }
 
 void FormFreq::group_opslaan()
@@ -422,8 +424,12 @@ void FormFreq::sorteercar(int column)
     const int sys = m_st.cur_syst;
     if (!live_system(sys))
         return;
-    group_opslaan();
-    bewaar_fdata(sys);
+    if (m_st.syst_class == 2) {
+        race_opslaan2(0);
+    } else {
+        group_opslaan();
+        bewaar_fdata(sys);
+    }
     groups::sorteercar(m_st.image, sys, grid_list(kTabCount), column);
     if (m_host.build_group_nodes)
         m_host.build_group_nodes(sys);
