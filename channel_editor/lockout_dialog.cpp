@@ -181,30 +181,18 @@ void LoEditor::read_Click()
 
 void LoEditor::add_to_scanner_Click()
 {
-    if (m_busy)
-        return;
-    lockout::Outcome out;
-    {
-        BusyFlag busy(m_busy);
-        CommandBusyScope scope(m_st);
-        if (!connect_scanner()) {
-            finish_close();
-            return;
-        }
-        BusyPointer pointer;
-        out = lockout::lock_out(*m_port, entries());
-    }
-    if (!out.ok) {
-        tell(out.message);
-        finish_close();
-        return;
-    }
-    if (!m_close_pending)
-        read_Click();
-    finish_close();
+    // Locking out is followed by a fresh read of the scanner's list.
+    send_list(&lockout::lock_out, [this] { read_Click(); });
 }
 
 void LoEditor::update_Click()
+{
+    // Every entry is released first, then the unticked ones are locked out again.
+    send_list(&lockout::release_all, [this] { add_to_scanner_Click(); });
+}
+
+void LoEditor::send_list(lockout::Outcome (*exchange)(SerialPort &, const QList<lockout::Entry> &),
+                         const std::function<void()> &then)
 {
     if (m_busy)
         return;
@@ -217,15 +205,12 @@ void LoEditor::update_Click()
             return;
         }
         BusyPointer pointer;
-        out = lockout::release_all(*m_port, entries());
+        out = exchange(*m_port, entries());
     }
-    if (!out.ok) {
+    if (!out.ok)
         tell(out.message);
-        finish_close();
-        return;
-    }
-    if (!m_close_pending)
-        add_to_scanner_Click();
+    else if (!m_close_pending)
+        then();
     finish_close();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "scanner_link/lockout_list.h"
 
 #include <QDialog>
@@ -48,6 +49,9 @@ private:
     void finish_close();
 
     AppState &m_st;
+    // Connects, runs one list exchange, then `then` unless it failed or the dialog closes.
+    void send_list(lockout::Outcome (*exchange)(SerialPort &, const QList<lockout::Entry> &),
+                   const std::function<void()> &then);
     std::unique_ptr<SerialPort> m_port;
     QList<lockout::Entry> m_entries; // keys and texts; the ticks live in the list view
     bool m_busy = false;
