@@ -627,10 +627,7 @@ void MainForm::mnu_exit_Click()
 
 void MainForm::mnu_read_Click() { run_read_data(*this); }
 
-void MainForm::mnu_send_Click()
-{
-    // Send Data belongs to the scanner link; it arrives with it.
-}
+void MainForm::mnu_send_Click() { run_send_data(*this); }
 
 void MainForm::mnu_bands_Click()
 {

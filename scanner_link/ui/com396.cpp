@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
+#include "platform/textfile.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
 #include "platform/wait.h"
@@ -244,16 +245,35 @@ void Com396::build()
         m_send_option[i]->setAccessibleName(send_captions[i]);
         sf->addWidget(m_send_option[i]);
     }
+    connect(m_send_option[0], &QRadioButton::clicked, this, [this] { select_rows(m_list2, true); });
     m_clear_first = check(QStringLiteral("Check3"), QStringLiteral("Clear All Systems First"), m_send_frame);
     m_overwrite = check(QStringLiteral("Check4"), QStringLiteral("Overwrite Systems with same name"), m_send_frame);
     m_send_qkeys = check(QStringLiteral("Check5"), QStringLiteral("Send System Quickkey Status"), m_send_frame);
     sf->addWidget(m_clear_first);
     sf->addWidget(m_overwrite);
     sf->addWidget(m_send_qkeys);
-    m_send_button = button(QStringLiteral("Command1"), QStringLiteral("Send to Scanner"), m_send_frame);
+    // The two erase choices exclude each other.
+    connect(m_clear_first, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_overwrite->setChecked(false);
+    });
+    connect(m_overwrite, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            m_clear_first->setChecked(false);
+    });
+    m_send_button = button(QStringLiteral("Command15"), QStringLiteral("Send to Scanner"), m_send_frame);
     set_color(m_send_button, "background-color: #c0ffc0;");
-    connect(m_send_button, &QPushButton::clicked, this, &Com396::send_requested);
+    connect(m_send_button, &QPushButton::clicked, this, &Com396::send_to_scanner);
     sf->addWidget(m_send_button);
+    // Hidden steps of the send, kept as buttons as the other windows know them.
+    m_send_selected = button(QStringLiteral("Command7"), QStringLiteral("Send Selected Systems"), m_send_frame);
+    m_send_selected->setVisible(false);
+    connect(m_send_selected, &QPushButton::clicked, this, &Com396::send_selected);
+    auto *check_names = button(QStringLiteral("Command16"), QStringLiteral("Check"), m_send_frame);
+    check_names->setVisible(false);
+    connect(check_names, &QPushButton::clicked, this, &Com396::match_by_name);
+    m_list2->header()->setSectionsClickable(true);
+    connect(m_list2->header(), &QHeaderView::sectionClicked, this, &Com396::sort_upload_list);
     m_send_frame->setEnabled(false);
     lower->addWidget(m_send_frame, 1);
     root->addWidget(m_lower);
@@ -538,12 +558,20 @@ void Com396::census_finished(int end, const QString &message)
         m_prog1->setValue(0);
         if (!message.isEmpty())
             ui::msgbox(message, ui::Buttons::Ok, ui::Icon::Information, QString(), this);
+        if (m_send_after_erase) {
+            // The erase is done and the scanner's list is read again: now the port is free for the send.
+            m_send_after_erase = false;
+            dis_all();
+            QTimer::singleShot(0, this, &Com396::send_selected);
+        }
         break;
     case Census::End::NoCommunication:
+        cancel_pending_send();
         ui::msgbox(message, ui::Buttons::Ok, ui::Icon::None, QString(), this);
         m_connect->setEnabled(true);
         break;
     case Census::End::GaveUp:
+        cancel_pending_send();
         m_label14->setText(QString());
         ui::msgbox(message, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
         m_connect->setEnabled(true);
@@ -670,6 +698,8 @@ void Com396::erase_selected()
     const ui::Answer a = ui::msgbox(QStringLiteral("This will erase the selected System(s), Select YES to continue."),
                                     ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("Warning"), this);
     if (a != ui::Answer::Yes) {
+        // Declined: nothing is erased, and a send waiting for the erase is cancelled.
+        cancel_pending_send();
         ena_all();
         emit erase_ended(false);
         return;
@@ -688,6 +718,8 @@ void Com396::erase_selected()
 
 void Com396::erase_done(bool completed, const QString &message)
 {
+    if (!completed)
+        cancel_pending_send();
     frames_on();
     ena_all();
     if (!message.isEmpty())
@@ -713,6 +745,161 @@ void Com396::reset_scanner()
         return;
     }
     frames_off();
+}
+
+// ---------------------------------------------------------------- send
+
+QList<send::UploadRow> Com396::upload_rows() const
+{
+    QList<send::UploadRow> rows;
+    for (int i = 0; i < m_list2->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_list2->topLevelItem(i);
+        rows << send::UploadRow{num::ival(item->data(0, kKeyRole).toString().mid(1)),
+                                item->checkState(0) == Qt::Checked};
+    }
+    return rows;
+}
+
+void Com396::cancel_pending_send()
+{
+    m_send_after_erase = false;
+}
+
+void Com396::send_to_scanner()
+{
+    if (!m_send_option[0]->isChecked() && !m_send_option[1]->isChecked())
+        return;
+    if (m_sending || m_reading || m_erase->erasing() || m_disp->stopped())
+        return;
+    const QList<send::UploadRow> rows = upload_rows();
+    if (std::none_of(rows.begin(), rows.end(), [](const send::UploadRow &r) { return r.ticked; })) {
+        ui::msgbox(QStringLiteral("No systems selected."), ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        return;
+    }
+    m_disp->cancel();
+    const proto::StepResult mdl = proto::waited_step(*m_port, proto::plain(QStringLiteral("MDL")),
+                                                     {QStringLiteral("MDL")}, 1.0);
+    if (m_closing_done)
+        return;
+    if (!mdl.reply.contains(QLatin1String("396"))) {
+        ui::msgbox(QStringLiteral("Wrong Scanner Model"), ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        return;
+    }
+    dis_all();
+
+    const bool clear_all = m_clear_first->isChecked();
+    const bool overwrite = m_overwrite->isChecked();
+    if (clear_all || overwrite) {
+        if (clear_all)
+            select_rows(m_list1, true);
+        else
+            match_by_name();
+        bool any = false;
+        for (int i = 0; i < m_list1->topLevelItemCount(); ++i)
+            any = any || m_list1->topLevelItem(i)->checkState(0) == Qt::Checked;
+        if (any) {
+            // The erase runs as its own chain; the list is read again after it,
+            // and the send starts once that is done (census_finished).
+            m_send_after_erase = true;
+            erase_selected();
+            return;
+        }
+    }
+    send_selected();
+}
+
+void Com396::match_by_name()
+{
+    QStringList scanner_names;
+    for (int i = 0; i < m_list1->topLevelItemCount(); ++i)
+        scanner_names << m_list1->topLevelItem(i)->text(1);
+    QStringList census_names;
+    for (int p = 1; p <= m_census->count() && p <= 400; ++p)
+        census_names << m_census->name(p);
+    const send::MatchResult m = send::match_by_name(scanner_names, upload_rows(), census_names, m_st.image);
+    for (int i = 0; i < m_list1->topLevelItemCount() && i < m.ticked.size(); ++i)
+        m_list1->topLevelItem(i)->setCheckState(0, m.ticked.at(i) ? Qt::Checked : Qt::Unchecked);
+    const QString temp = folders::join(m_st.dirs.work_dir, QStringLiteral("temp"));
+    folders::make_dir(temp);
+    QFile f(folders::join(temp, QStringLiteral("overwrite.log")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        for (const QString &line : m.log)
+            f.write(to_cp1252(line) + "\r\n");
+}
+
+void Com396::send_selected()
+{
+    if (m_sending || m_closing_done)
+        return;
+    const QList<send::UploadRow> rows = upload_rows();
+    m_sending = true;
+    m_send_abort = 0;
+    m_send_selected->setEnabled(false);
+    dis_all();
+    m_connect_frame->setEnabled(false);
+    m_reset_frame->setEnabled(false);
+    m_disp->cancel();
+    m_port->set_rthreshold(0);
+    m_prog2->setMaximum(static_cast<int>(rows.size()) + 1);
+    m_prog2->setValue(0);
+
+    send::Hooks hooks;
+    hooks.stopped = [this] { return m_closing_done || m_send_abort != 0; };
+    hooks.status = [this](const QString &t) { m_label10->setText(t); };
+    hooks.message = [this](const QString &t) {
+        ui::msgbox(t, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+    };
+    hooks.position = [this](int p) { m_prog2->setValue(std::min(p, m_prog2->maximum())); };
+    hooks.system_created = [this](int p, int index) { m_label7->setText(QStringLiteral("%1:%2").arg(p).arg(index)); };
+    hooks.group_created = [this](int index) { m_label11->setText(QString::number(index)); };
+    hooks.memory = [this](const QString &value) {
+        if (value.isEmpty())
+            m_label12->setText(QString());
+        else
+            set_memory_gauge(num::ival(value));
+    };
+    send::Options opt = m_send_options;
+    opt.send_syskeys = m_send_qkeys->isChecked();
+    opt.step_timeout = m_step_timeout;
+
+    send::Engine engine(m_st, *m_port, hooks);
+    m_send_outcome = engine.run(rows, opt);
+    m_sending = false;
+    if (m_closing_done)
+        return;
+    m_send_selected->setEnabled(true);
+    const QString summary = m_send_outcome.summary();
+    if (!summary.isEmpty())
+        ui::msgbox(summary, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Send Data"), this);
+    emit send_ended();
+    if (!m_closing_done)
+        m_close_timer.start(timing::ms(m_periods.close));
+}
+
+void Com396::sort_upload_list(int column)
+{
+    if (!m_send_button->isEnabled() || column < 1 || column > 3)
+        return;
+    QList<QTreeWidgetItem *> items;
+    while (m_list2->topLevelItemCount() > 0)
+        items << m_list2->takeTopLevelItem(0);
+    auto text_less = [](int col) {
+        return [col](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            return QString::localeAwareCompare(a->text(col), b->text(col)) < 0;
+        };
+    };
+    if (column == 3) {
+        // By name, then by key (1..9 before 0 in each ten, no key last), the name order kept among equals.
+        std::stable_sort(items.begin(), items.end(), text_less(1));
+        std::stable_sort(items.begin(), items.end(), text_less(4));
+        m_sort_descending = false;
+    } else {
+        m_sort_descending = !m_sort_descending;
+        std::stable_sort(items.begin(), items.end(), text_less(column));
+        if (m_sort_descending)
+            std::reverse(items.begin(), items.end());
+    }
+    m_list2->addTopLevelItems(items);
 }
 
 // ---------------------------------------------------------------- displays and enabling

@@ -3,6 +3,7 @@
 #include "scanner_link/erase_engine.h"
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/read_engine.h"
+#include "scanner_link/send_engine.h"
 
 #include <QDialog>
 #include <QList>
@@ -79,6 +80,20 @@ public:
     void reset_scanner(); // Click of "Reset Scanner"
     bool erasing() const { return m_erase->erasing(); }
     EraseEngine &erase_engine() { return *m_erase; }
+    // Click of "Send to Scanner": the guards, the model check, the optional
+    // erase, then the send. The erase runs as its own chain; the send starts
+    // once the scanner's list has been read again after it.
+    void send_to_scanner();
+    // Sends every ticked row of the upload list in its current order, then the
+    // system QuickKey status; shows what failed and closes the window.
+    void send_selected();
+    // Ticks the scanner's systems whose names equal a name being sent; overwrite.log.
+    void match_by_name();
+    // Column click on the upload list (0 "#", 1 "Name", 2 "Type", 3 "Qkey").
+    void sort_upload_list(int column);
+    void set_send_options(const send::Options &options) { m_send_options = options; }
+    const send::Outcome &send_outcome() const { return m_send_outcome; }
+    bool sending() const { return m_sending; }
     int get_index() const { return m_slots.get_index(); }
     int step_timeout() const { return m_step_timeout; }
     bool connected() const { return m_connected; }
@@ -97,8 +112,8 @@ public:
     static QString qkey_sort_key(const QString &stored);
 
 signals:
-    // "Send to Scanner" was pressed (the send is not part of this window's read side).
-    void send_requested();
+    // A send has ended (the close timer runs).
+    void send_ended();
     // An erase ended: `completed` when every row was visited (the list is
     // being read again), false when it was declined or stopped at a row.
     void erase_ended(bool completed);
@@ -119,6 +134,8 @@ private:
     void erase_done(bool completed, const QString &message);
     void select_rows(QTreeWidget *list, bool on);
     QList<int> ticked_positions() const;
+    QList<send::UploadRow> upload_rows() const;
+    void cancel_pending_send();
 
     AppState &m_st;
     std::unique_ptr<ReadBuffers> m_own_buf;
@@ -139,6 +156,11 @@ private:
 
     int m_step_timeout = 8;
     int m_send_abort = 0;
+    bool m_send_after_erase = false; // erase_pending: the send waits for the erase and the new list
+    bool m_sending = false;
+    bool m_sort_descending = false;
+    send::Options m_send_options;
+    send::Outcome m_send_outcome;
     bool m_connected = false;
     bool m_reading = false;
     bool m_closing_done = false;
@@ -171,7 +193,8 @@ private:
     QCheckBox *m_clear_first = nullptr;
     QCheckBox *m_overwrite = nullptr;
     QCheckBox *m_send_qkeys = nullptr; // Check5
-    QPushButton *m_send_button = nullptr;
+    QPushButton *m_send_button = nullptr;  // Command15
+    QPushButton *m_send_selected = nullptr; // Command7 (hidden)
     QList<QPushButton *> m_list1_buttons;
     QList<QPushButton *> m_list2_buttons;
     QWidget *m_lower = nullptr;        // upload list and send frame

@@ -12,6 +12,7 @@
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 
@@ -59,6 +60,15 @@ ReadDataHost read_data_host(MainForm &main)
             m->bewaar_global(slot);
     };
     h.tree_keys = [m] { return m ? m->TreeView1()->keys() : QStringList(); };
+    h.tree_order = [m] {
+        QList<int> order;
+        if (!m)
+            return order;
+        m->list_tree_order();
+        for (int i = 0; i < m->List3()->count(); ++i)
+            order << m->List3()->item(i)->text().toInt();
+        return order;
+    };
     h.clear_node = [m] {
         if (m)
             m->clear_node();
@@ -159,3 +169,35 @@ QList<int> read_data(AppState &st, const ReadDataHost &host, QWidget *parent)
 }
 
 void run_read_data(MainForm &main) { read_data(main.state(), read_data_host(main), &main); }
+
+void send_data(AppState &st, const ReadDataHost &host, QWidget *parent)
+{
+    WaitCursor wait;
+    unload_form_by_name(QStringLiteral("com396"));
+    unload_form_by_name(QStringLiteral("lcd396"));
+    if (st.live_open) {
+        wait.release();
+        ui::msgbox(QStringLiteral("Close Virtual Control before uploading data to scanner"), ui::Buttons::Ok,
+                   ui::Icon::None, QString(), parent);
+        return;
+    }
+    if (st.program_closing)
+        return;
+    const QList<int> order = host.tree_order ? host.tree_order() : QList<int>();
+    call(host.check_memtab);
+    call(host.bewaar_fdata, st.cur_syst);
+    call(host.bewaar_global, st.cur_syst);
+
+    CommandBusyScope busy(st);
+    QPointer<Com396> dlg = new Com396(st, parent);
+    dlg->set_caption(QStringLiteral("Send Data"));
+    if (host.tree_keys)
+        dlg->set_tree_keys(host.tree_keys());
+    dlg->set_upload_slots(order);
+    call(host.window_opened, *dlg);
+    wait.release();
+    dlg->exec();
+    delete dlg.data();
+}
+
+void run_send_data(MainForm &main) { send_data(main.state(), read_data_host(main), &main); }

@@ -17,6 +17,7 @@ struct ReadDataHost
     std::function<void(int)> bewaar_fdata;          // the group grids into the slot's working file
     std::function<void(int)> bewaar_global;         // the system parameters window into the image
     std::function<QStringList()> tree_keys;         // keys of the system tree's nodes
+    std::function<QList<int>()> tree_order;         // slots of the system nodes in tree order (Send Data)
     std::function<void()> clear_node;               // removes every node of the system tree
     std::function<void()> add_config_node;
     std::function<void(int)> vulnode1;              // the nodes of one system and its groups in use
@@ -42,3 +43,10 @@ QList<int> read_data(AppState &st, const ReadDataHost &host, QWidget *parent = n
 
 // The main window's menu entry: read_data(main.state(), read_data_host(main), &main).
 void run_read_data(MainForm &main);
+
+// Send Data (F6): closes an open link window, refuses while the virtual control
+// holds the port, normalises and commits the current system and runs the link
+// window modally with the caption "Send Data" over the systems in tree order.
+// The image keeps everything but the cleaned names of the systems sent.
+void send_data(AppState &st, const ReadDataHost &host, QWidget *parent = nullptr);
+void run_send_data(MainForm &main);
