@@ -182,6 +182,20 @@ Engine::Step Engine::step(const proto::Command &cmd, const QStringList &echo, do
     return s;
 }
 
+void Engine::settled(const Step &s, const QString &what, const QString &timeout_trace, const QString &reply_trace)
+{
+    if (s.timed_out) {
+        if (!timeout_trace.isEmpty())
+            trace(timeout_trace);
+        fail(QStringLiteral("no reply to ") + what);
+        return;
+    }
+    if (!reply_trace.isEmpty())
+        trace(reply_trace + s.reply);
+    if (s.complete && refused(s.reply))
+        fail(QStringLiteral("the scanner refused %1 (%2)").arg(what, s.reply.trimmed()));
+}
+
 Outcome Engine::run(const QList<UploadRow> &rows, const Options &options)
 {
     Outcome out;
@@ -448,13 +462,8 @@ void Engine::send_systempars(int slot, int index)
     const proto::Command cmd =
         proto::CommandBuilder(QStringLiteral("SIN")).index(index).add(conv::system_params(m_st.image, slot)).build();
     m_system = m_st.image.sysdata[slot][1]; // the cleaned name
-    const Step s = step(cmd, {QStringLiteral("SIN")}, m_opt.step_timeout, true);
-    if (s.timed_out) {
-        trace(QStringLiteral("timeout send systempars"));
-        fail(QStringLiteral("no reply to the system settings"));
-    } else if (s.complete && refused(s.reply)) {
-        fail(QStringLiteral("the scanner refused the system settings (%1)").arg(s.reply.trimmed()));
-    }
+    settled(step(cmd, {QStringLiteral("SIN")}, m_opt.step_timeout, true), QStringLiteral("the system settings"),
+            QStringLiteral("timeout send systempars"));
 }
 
 void Engine::write_trunkpars(int slot, const proto::Command &cmd)
@@ -475,15 +484,8 @@ void Engine::send_trunkpars(int slot, int index)
         proto::CommandBuilder(QStringLiteral("TRN")).index(index).add(conv::trunk_params(m_st.image, slot)).build();
     trace(QStringLiteral("sending trunk pars"));
     write_trunkpars(slot, cmd);
-    const Step s = step(cmd, {QStringLiteral("TRN")}, m_opt.step_timeout, true);
-    if (s.timed_out) {
-        trace(QStringLiteral("timeout send trunkpars"));
-        fail(QStringLiteral("no reply to the trunk settings"));
-    } else {
-        trace(QStringLiteral("send trunk pars reply:") + s.reply);
-        if (s.complete && refused(s.reply))
-            fail(QStringLiteral("the scanner refused the trunk settings (%1)").arg(s.reply.trimmed()));
-    }
+    settled(step(cmd, {QStringLiteral("TRN")}, m_opt.step_timeout, true), QStringLiteral("the trunk settings"),
+            QStringLiteral("timeout send trunkpars"), QStringLiteral("send trunk pars reply:"));
 }
 
 Engine::End Engine::send_trunkfreqs(int slot, int index)
@@ -534,12 +536,8 @@ Engine::End Engine::send_trunkfreqs(int slot, int index)
             return ch == -1 || timed_out_too_often() ? End::Send : End::System;
         }
         const proto::Command cmd = proto::CommandBuilder(QStringLiteral("TFQ")).index(ch).add(fields).build();
-        const Step t = step(cmd, {QStringLiteral("TFQ")}, m_opt.step_timeout, true);
-        if (t.timed_out)
-            fail(QStringLiteral("no reply to trunk frequency %1").arg(m_st.image.trunkfreqs[slot][row][1]));
-        else if (t.complete && refused(t.reply))
-            fail(QStringLiteral("the scanner refused trunk frequency %1 (%2)")
-                     .arg(m_st.image.trunkfreqs[slot][row][1], t.reply.trimmed()));
+        settled(step(cmd, {QStringLiteral("TFQ")}, m_opt.step_timeout, true),
+                QStringLiteral("trunk frequency ") + m_st.image.trunkfreqs[slot][row][1]);
         if (timed_out_too_often())
             return End::Send;
     }
@@ -552,13 +550,8 @@ void Engine::send_bplan(int slot, int index)
         return;
     const proto::Command cmd =
         proto::CommandBuilder(QStringLiteral("MCP")).index(index).add(conv::bandplan_params(m_st.image, slot)).build();
-    const Step s = step(cmd, {QStringLiteral("MCP")}, m_opt.bandplan_timeout, true);
-    if (s.timed_out) {
-        trace(QStringLiteral("timeout send bplan"));
-        fail(QStringLiteral("no reply to the band plan"));
-    } else if (s.complete && refused(s.reply)) {
-        fail(QStringLiteral("the scanner refused the band plan (%1)").arg(s.reply.trimmed()));
-    }
+    settled(step(cmd, {QStringLiteral("MCP")}, m_opt.bandplan_timeout, true), QStringLiteral("the band plan"),
+            QStringLiteral("timeout send bplan"));
 }
 
 Engine::End Engine::send_group(int slot, int group, int system_index, int kind)
@@ -589,13 +582,8 @@ Engine::End Engine::send_group(int slot, int group, int system_index, int kind)
                                    .index(gi)
                                    .add(conv::group_params(m_st.image, slot, group))
                                    .build();
-    const Step s = step(cmd, {QStringLiteral("GIN")}, m_opt.step_timeout, true);
-    if (s.timed_out) {
-        trace(QStringLiteral("timeout send grouppars"));
-        fail(QStringLiteral("no reply to the settings of %1").arg(label));
-    } else if (s.complete && refused(s.reply)) {
-        fail(QStringLiteral("the scanner refused the settings of %1 (%2)").arg(label, s.reply.trimmed()));
-    }
+    settled(step(cmd, {QStringLiteral("GIN")}, m_opt.step_timeout, true), QStringLiteral("the settings of ") + label,
+            QStringLiteral("timeout send grouppars"));
     if (timed_out_too_often())
         return End::Send;
     return send_channels(slot, group, gi, kind);
@@ -633,13 +621,8 @@ Engine::End Engine::send_channels(int slot, int group, int group_index, int kind
             return ch == -1 || timed_out_too_often() ? End::Send : End::System;
         }
         const proto::Command cmd = proto::CommandBuilder(word).index(ch).add(fields).build();
-        const Step s = step(cmd, {word}, m_opt.step_timeout, true);
-        if (s.timed_out) {
-            trace(QStringLiteral("Tout%1%2-%3").arg(word).arg(ch).arg(m_opt.step_timeout));
-            fail(QStringLiteral("no reply to a %1 line of %2").arg(word, label));
-        } else if (s.complete && refused(s.reply)) {
-            fail(QStringLiteral("the scanner refused a line of %1 (%2: %3)").arg(label, cmd.line(), s.reply.trimmed()));
-        }
+        settled(step(cmd, {word}, m_opt.step_timeout, true), QStringLiteral("a line of %1 (%2)").arg(label, cmd.line()),
+                QStringLiteral("Tout%1%2-%3").arg(word).arg(ch).arg(m_opt.step_timeout));
         if (timed_out_too_often())
             return End::Send;
     }
@@ -660,15 +643,8 @@ void Engine::send_groupkeys(int slot, int index)
                                    .add(conv::groupkeys_params(m_st.image, slot))
                                    .build();
     trace(QStringLiteral("send groupQkey:") + cmd.line());
-    const Step s = step(cmd, {QStringLiteral("QGL")}, m_opt.step_timeout, true);
-    if (s.timed_out) {
-        trace(QStringLiteral("timeout send groupkeys"));
-        fail(QStringLiteral("no reply to the group QuickKeys"));
-    } else {
-        trace(QStringLiteral("groupkeys response:") + s.reply);
-        if (s.complete && refused(s.reply))
-            fail(QStringLiteral("the scanner refused the group QuickKeys (%1)").arg(s.reply.trimmed()));
-    }
+    settled(step(cmd, {QStringLiteral("QGL")}, m_opt.step_timeout, true), QStringLiteral("the group QuickKeys"),
+            QStringLiteral("timeout send groupkeys"), QStringLiteral("groupkeys response:"));
 }
 
 void Engine::send_syskeys()
@@ -679,15 +655,8 @@ void Engine::send_syskeys()
     const proto::Command cmd =
         proto::CommandBuilder(QStringLiteral("QSL")).add(conv::syskeys_params(m_st.image)).build();
     trace(QStringLiteral("send groupQkey:") + cmd.line());
-    const Step s = step(cmd, {QStringLiteral("QSL")}, m_opt.step_timeout, false);
-    if (s.timed_out) {
-        trace(QStringLiteral("timeout send syskeys"));
-        fail(QStringLiteral("no reply to the system QuickKey status"));
-    } else {
-        trace(QStringLiteral("syskeys response:") + s.reply);
-        if (s.complete && refused(s.reply))
-            fail(QStringLiteral("the scanner refused the system QuickKey status (%1)").arg(s.reply.trimmed()));
-    }
+    settled(step(cmd, {QStringLiteral("QSL")}, m_opt.step_timeout, false), QStringLiteral("the system QuickKey status"),
+            QStringLiteral("timeout send syskeys"), QStringLiteral("syskeys response:"));
 }
 
 } // namespace send

@@ -135,6 +135,9 @@ private:
     void send_syskeys();
 
     Step step(const proto::Command &cmd, const QStringList &echo, double timeout_secs, bool show, bool run_events = true);
+    // A set command's step: a time-out or a refusal goes on the list of failures.
+    void settled(const Step &s, const QString &what, const QString &timeout_trace = QString(),
+                 const QString &reply_trace = QString());
     void set_status(const QString &text);
     void trace(const QString &line);
     void message(const QString &text);

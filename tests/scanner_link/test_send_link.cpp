@@ -177,6 +177,7 @@ private slots:
     void guards_data();
     void guards();
     void group_not_created_skips_the_system();
+    void no_room_for_trunk_frequencies();
     void scanner_goes_away_data();
     void scanner_goes_away();
     void upload_list_sorts_by_quickkey();
@@ -340,6 +341,27 @@ void TestSendLink::group_not_created_skips_the_system()
     QCOMPARE(with_prefix(wire, QStringLiteral("CIN,")).size(), 0);
     QCOMPARE(with_prefix(wire, QStringLiteral("TIN,")).size(), 3);
     QCOMPARE(with_prefix(wire, QStringLiteral("QSL,")).size(), 1);
+}
+
+// Room for the system, its site and one frequency: the other frequencies are
+// not tried once the scanner says it is full, and one message says so.
+void TestSendLink::no_room_for_trunk_frequencies()
+{
+    LinkRig rig;
+    QVERIFY(rig.start_sim({}, {QStringLiteral("--capacity"), QStringLiteral("3")}));
+    three_systems(*rig.st);
+    rig.st->image.trunkfreqs[2][4][1] = QStringLiteral("0852.5000");
+    SendDriver drv{rig, {2}, {}, {}};
+    send_data(*rig.st, drv.host());
+    const QStringList texts = rig.boxes.texts();
+    QCOMPARE(texts.size(), 3);
+    QCOMPARE(texts[0], QStringLiteral("Error: scanner can not create new channel, No Resources Available"));
+    QCOMPARE(texts[1], QStringLiteral(" AGT,-1 Error: Scanner can not create new group, no resources in scanner available."));
+    QVERIFY2(texts[2].startsWith(QStringLiteral("Send Data ended before every system was sent.")), qPrintable(texts[2]));
+    QVERIFY(texts[2].contains(QStringLiteral("no room for trunk frequency 0851.2375 and the rest (rows 3..4)")));
+    QCOMPARE(rig.count(QStringLiteral("ACC,")), 2);
+    QCOMPARE(rig.count(QStringLiteral("TFQ,")), 1);
+    QCOMPARE(rig.count(QStringLiteral("QSL")), 0);
 }
 
 void TestSendLink::scanner_goes_away_data()
