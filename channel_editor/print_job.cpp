@@ -41,7 +41,8 @@ bool paint_document(const PrintDocument &doc, QPrinter &printer, QString *error)
         for (const PrintLine &line : p) {
             y += twips(printer, line.gap_before);
             if (line.rule) {
-                painter.drawLine(QPointF(left, y), QPointF(right, y));
+                const double end = line.rule_length > 0 ? left + twips(printer, line.rule_length) : right;
+                painter.drawLine(QPointF(left, y), QPointF(end, y));
                 continue;
             }
             for (const PrintItem &it : line.items)

@@ -18,6 +18,7 @@ struct PrintLine
     QList<PrintItem> items; // empty and !rule: an empty line
     bool rule = false;      // a line across the page at this position
     int gap_before = 0;     // extra space above, in twips
+    int rule_length = 0;    // a rule's length from the left margin in twips; 0 = to the right margin
 
     QString plain() const; // items laid out with blanks, for tests and previews
 };

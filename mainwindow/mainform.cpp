@@ -18,6 +18,10 @@
 #include "platform/ui_service.h"
 #include "settings_editor/form_closecall.h"
 #include "system_editor/form_general.h"
+#include "system_editor/form_sysqkeys.h"
+#include "system_editor/profcreator.h"
+#include "system_editor/qview.h"
+#include "system_editor/qviews.h"
 #include "webdb_client/ui/frm_import_rr.h"
 #include "webdb_client/ui/unload_form.h"
 
@@ -734,7 +738,7 @@ void MainForm::profcreator_Click()
 {
     if (m_st.live_open)
         return;
-    // The profile creator arrives with the QuickKey and profile dialogs.
+    run_profile_creator(m_st, this);
 }
 
 void MainForm::create_systems_Click() { run_system_creator(); }
@@ -743,14 +747,14 @@ void MainForm::qview_per_quickkey_Click()
 {
     if (m_st.live_open)
         return;
-    // The per-QuickKey overview arrives with the QuickKey dialogs.
+    run_qviews(m_st, this);
 }
 
 void MainForm::sysqkeys_Click()
 {
     if (m_st.live_open)
         return;
-    // The system QuickKey status dialog arrives with the QuickKey dialogs.
+    run_sysqkeys_dialog(m_st, this);
 }
 
 void MainForm::Command1_Click()
@@ -773,7 +777,7 @@ void MainForm::Command2_Click()
         bewaar_global(m_st.cur_syst);
     }
     m_qview_single = 0;
-    // The per-system QuickKey overview (modal) arrives with the QuickKey dialogs.
+    run_qview(m_st, this, m_qview_single);
     open_system_params(1);
     refresh_tree_labels();
     m_st.quickkey_labels = 1;
@@ -851,6 +855,7 @@ FreqHost MainForm::freq_host()
     h.check_upd_Click = [this] { check_upd_Click(); };
     h.mn_about_Click = [this] { mn_about_Click(); };
     h.start_refresh_timer = [this] { m_timer2.start(); };
+    h.qview_single = [this] { run_qview(m_st, this, 1); };
     h.browser_toggled = [this](bool on) { browser_toggled(on); };
     h.set_main_caption = [this](const QString &c) { setWindowTitle(c); };
     h.profiel = [this] { return m_profiel; };

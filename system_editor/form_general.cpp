@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,6 +149,7 @@ FormGeneral::FormGeneral(AppState &state, QWidget *parent)
     build_timers();
     fill_trunk_grid(m_tgrid, m_st.image, 0, 0);
     show_type_view(0);
+    build_trunk_input();
 }
 
 FormGeneral::~FormGeneral()
@@ -170,7 +172,8 @@ void FormGeneral::build_menus()
         return m;
     };
     add(QStringLiteral("mnu_file"), QStringLiteral("&File"));
-    add(QStringLiteral("tabpop"), QStringLiteral("Edit"))->setEnabled(false);
+    m_tabpop = add(QStringLiteral("tabpop"), QStringLiteral("Edit"));
+    build_edit_menu();
     QMenu *view = add(QStringLiteral("mnu_view"), QStringLiteral("&View"));
     QAction *sedt = view->addAction(QStringLiteral("System Editor"));
     sedt->setObjectName(QStringLiteral("mn_sedt"));
@@ -518,9 +521,12 @@ QWidget *FormGeneral::build_freq_tab()
     m_memtabel->setObjectName(QStringLiteral("memtabel(0)"));
     m_memtabel->setAccessibleName(QStringLiteral("Trunk Frequencies"));
     m_memtabel->set_grid(&m_tgrid);
-    m_memtabel->grid_model()->set_editable(true);
-    m_memtabel->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                | QAbstractItemView::AnyKeyPressed);
+    // Typing goes through the window's own editors and rules.
+    m_memtabel->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tekstframe = new QFrame(page);
+    m_tekstframe->setObjectName(QStringLiteral("tekstframe"));
+    m_tekstframe->setFrameShape(QFrame::NoFrame);
+    v->addWidget(m_tekstframe);
     v->addWidget(m_memtabel, 1);
     return page;
 }
@@ -571,7 +577,7 @@ void FormGeneral::build_timers()
 
 QTimer *FormGeneral::timer(const QString &name)
 {
-    for (QTimer *t : {&m_timer3, &m_timer4, &m_timer5})
+    for (QTimer *t : {&m_timer1, &m_timer2, &m_timer3, &m_timer4, &m_timer5})
         if (t->objectName() == name)
             return t;
     return nullptr;
@@ -694,7 +700,7 @@ void FormGeneral::vulmetdata(int slot)
 
     write_general(v);
     write_trunk(t);
-    fill_trunk_grid(m_tgrid, img, slot, v.combo8);
+    vul_f_data(slot);
 }
 
 void FormGeneral::check_data(int slot)
@@ -714,6 +720,7 @@ void FormGeneral::check_data(int slot)
     set_list(m_combo13, v.combo13);
     set_list(m_combo9, v.combo9);
     set_list(m_combo10, v.combo10);
+    check_grid();
     store_trunk_grid(m_tgrid, img, slot);
 }
 
@@ -741,6 +748,7 @@ void FormGeneral::bewaar_global(int slot)
         return;
     check_data(slot);
     check_data_trunk(slot);
+    check_f_data(slot);
     if (m_links.set_system_icons)
         m_links.set_system_icons();
 }
@@ -750,6 +758,7 @@ void FormGeneral::Command7_Click()
     const int n = m_st.cur_syst;
     check_data(n);
     check_data_trunk(n);
+    check_f_data(n);
     // Field 1 keeps the cleaned name cut to 16 characters, as the store wrote it.
     if (m_links.relabel)
         m_links.relabel(n);
@@ -996,6 +1005,8 @@ void FormGeneral::delay_changed(int position)
 
 bool FormGeneral::eventFilter(QObject *watched, QEvent *event)
 {
+    if (trunk_filter(watched, event))
+        return true;
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);

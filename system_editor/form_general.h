@@ -1,5 +1,6 @@
 #pragma once
 #include "core/grid.h"
+#include "core/trunk_table.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,8 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMouseEvent;
 class QMenuBar;
 class QPushButton;
 class QScrollBar;
@@ -107,6 +110,35 @@ public:
     Grid &trunk_grid() { return m_tgrid; }
     QTimer *timer(const QString &name);
 
+    // ---- trunk frequency grid (form_general_trunk.cpp) ----
+    // Headings, widths and row numbers for the shown type.
+    void init_fgrid();
+    // The grid from the trunk frequency table of system `slot`.
+    void vul_f_data(int slot);
+    // The grid check of a store.
+    void check_grid();
+    // The grid store into the trunk frequency table of system `slot`.
+    void check_f_data(int slot);
+    // Logical column of the current grid column (1..4, 999 none).
+    int getcol() const;
+    // The cell text bar for the current cell.
+    void edittabel();
+    // The in-place editor of the current column laid over the current cell.
+    void position_edit();
+    void remove_empty_line();
+    // Edit menu commands.
+    void cut_grid_clip();
+    void copy_grid_clip();
+    void paste_grid_clip();
+    void paste_frequencies();
+    void select_grid_lines();
+    void fill_grid_down();
+    void clear_grid_lines();
+    void insert_line();
+    void remove_selected_lines();
+    QMenu *tabpop() const { return m_tabpop; }
+    trunktable::EditState &trunk_edit_state() { return m_tst; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
@@ -133,6 +165,22 @@ private:
     void place_easypick();
     // Panels, lists and grid shape of a type; touches no record.
     void show_type_view(int type_code);
+
+    // Trunk frequency grid input.
+    void build_trunk_input();
+    void build_edit_menu();
+    void trunk_tab_changed(int index);
+    void trunk_perform(const trunktable::Outcome &o);
+    void trunk_mirror();
+    void trunk_track();
+    void trunk_selection_event();
+    void trunk_commit_editor();
+    void trunk_modified();
+    bool trunk_grid_key(QKeyEvent *k);
+    bool trunk_filter(QObject *watched, QEvent *event);
+    void trunk_mouse_press(QMouseEvent *e);
+    void trunk_mouse_move(QMouseEvent *e);
+    void trunk_double_click();
 
     AppState &m_st;
     FormGeneralLinks m_links;
@@ -187,6 +235,14 @@ private:
     // Trunk frequency tab.
     Grid m_tgrid;
     GridView *m_memtabel = nullptr;
+    trunktable::EditState m_tst;
+    QLineEdit *m_freq_edit = nullptr, *m_name_edit = nullptr, *m_lcn_edit = nullptr;
+    QFrame *m_tekstframe = nullptr;
+    QLineEdit *m_freqText = nullptr, *m_nametext = nullptr, *m_lcntext = nullptr;
+    QMenu *m_tabpop = nullptr;
+    // The cell an open in-place editor belongs to.
+    int m_track_row = -1, m_track_col = -1;
+    QTimer m_timer1, m_timer2;
 
     QTimer m_timer3, m_timer4, m_timer5;
 };

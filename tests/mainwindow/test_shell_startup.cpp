@@ -26,6 +26,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
+#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -372,7 +374,16 @@ void TestShellStartup::configuration_node_is_no_system()
     m->refresh_tick();
     m->automatic_backup();
     m->apply_general();
-    m->Command2_Click();
+    {
+        // The QuickKey overview is modal: close it as soon as it shows.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        closer.start(5);
+        m->Command2_Click();
+    }
     click(m, QStringLiteral("settings1"));
     const QString temp_dir = folders::join(p.st().dirs.work_dir, QStringLiteral("temp"));
     QFile::remove(channel_workfile(p.st(), 1));

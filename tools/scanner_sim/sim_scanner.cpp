@@ -178,6 +178,7 @@ void SimScanner::clear()
     m_next_index = 1;
     m_search_lockouts.clear();
     m_glf_cursor = 0;
+    m_settings.clear();
 }
 
 int SimScanner::allocate(Kind kind, int parent)
@@ -280,6 +281,8 @@ QString SimScanner::handle(const QString &raw)
 
     if (kMemoryWords.contains(word) && !m_program)
         return word + QStringLiteral(",NG");
+    if (SimSettings::handles(word))
+        return m_program ? m_settings.handle(word, p) : word + QStringLiteral(",NG");
 
     if (word == "MDL")
         return "MDL," + model;
@@ -692,6 +695,9 @@ bool SimScanner::load_text(const QStringList &lines, QString *error)
         if (tag == "QSL") {
             if (on_qsl(it) != "QSL,OK")
                 return fail("bad QSL");
+        } else if (SimSettings::handles(tag)) {
+            if (m_settings.handle(tag, it) != tag + ",OK")
+                return fail("bad " + tag);
         } else if (tag == "LOF") {
             if (on_search_lockout(tag, it) != "LOF,OK")
                 return fail("bad LOF");
@@ -767,6 +773,7 @@ QStringList SimScanner::dump_lines() const
     out << join("QSL", pages);
     for (const QString &f : m_search_lockouts)
         out << "LOF," + f;
+    out << m_settings.dump_lines();
     for (int s : m_systems) {
         const Record &sys = m_recs.at(s);
         out << join("SYS", sys.f);

@@ -1,4 +1,6 @@
 #pragma once
+#include "sim_settings.h"
+
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -97,4 +99,5 @@ private:
     bool m_program = false;
     QStringList m_search_lockouts; // 8-digit frequencies
     int m_glf_cursor = 0;
+    SimSettings m_settings; // global settings (PWT .. CSP)
 };

@@ -1,0 +1,191 @@
+#include "system_editor/easysys.h"
+
+#include "core/appstate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+Easysys::Easysys(AppState &state, AppliedHook on_applied, QWidget *parent)
+    : QDialog(parent), m_st(state), m_on_applied(std::move(on_applied))
+{
+    setObjectName(QStringLiteral("easysys"));
+    setWindowTitle(QStringLiteral("Change System Settings:"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
+    setFixedSize(3855 / 15, 3705 / 15);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto *frame = new QGroupBox(QStringLiteral("Set Parameters for All Systems:"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *g = new QGridLayout(frame);
+
+    auto tick = [frame](const char *name, const QString &caption) {
+        auto *c = new QCheckBox(caption, frame);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setAccessibleName(caption);
+        return c;
+    };
+    auto digits = [frame](const char *name, const QString &accessible, const QString &tip) {
+        auto *t = new QLineEdit(QStringLiteral("2"), frame);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setAccessibleName(accessible);
+        t->setToolTip(tip);
+        t->setMaxLength(5);
+        t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), t));
+        t->setEnabled(false);
+        return t;
+    };
+    auto onoff = [frame](const char *name, const QString &accessible) {
+        auto *c = new QComboBox(frame);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setAccessibleName(accessible);
+        c->addItems({QStringLiteral("Off"), QStringLiteral("On")});
+        c->setCurrentIndex(0);
+        c->setEnabled(false);
+        return c;
+    };
+
+    m_check2 = tick("Check2", QStringLiteral("Set Channel Delay Time:"));
+    m_text2 = digits("Text2", m_check2->text(), QStringLiteral("0-5 Seconds"));
+    m_check1 = tick("Check1", QStringLiteral("Set System Hold Time:"));
+    m_text1 = digits("Text1", m_check1->text(), QStringLiteral("0-255 Seconds"));
+    m_check3 = tick("Check3", QStringLiteral("Set Dataskip:"));
+    m_combo2 = onoff("Combo2", m_check3->text());
+    m_check5 = tick("Check5", QStringLiteral("Set Lockout:"));
+    m_combo3 = onoff("Combo3", m_check5->text());
+
+    const std::pair<QCheckBox *, QWidget *> rows[] = {
+        {m_check2, m_text2}, {m_check1, m_text1}, {m_check3, m_combo2}, {m_check5, m_combo3}};
+    int r = 0;
+    for (const auto &[box, control] : rows) {
+        g->addWidget(box, r, 0);
+        g->addWidget(control, r, 1);
+        ++r;
+        // Ticking enables the value; clearing the tick leaves it enabled.
+        QWidget *value = control;
+        connect(box, &QCheckBox::toggled, this, [value](bool on) {
+            if (on)
+                value->setEnabled(true);
+        });
+    }
+
+    auto *warning = new QLabel(QStringLiteral("Warning: settings in all active systems will be changed!"), frame);
+    warning->setObjectName(QStringLiteral("Label1"));
+    warning->setWordWrap(true);
+    warning->setAutoFillBackground(true);
+    QPalette wp = warning->palette();
+    wp.setColor(QPalette::Window, Qt::red);
+    wp.setColor(QPalette::WindowText, Qt::white);
+    warning->setPalette(wp);
+    g->addWidget(warning, r, 0, 1, 2);
+
+    auto button = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(caption);
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton *apply = button("Command1", QStringLiteral("Apply"));
+    QPushButton *cancel = button("Command3", QStringLiteral("Cancel"));
+    QPushButton *ok = button("Command2", QStringLiteral("Ok"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(apply);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(frame);
+    main->addLayout(buttons);
+
+    connect(apply, &QPushButton::clicked, this, &Easysys::Command1_Click);
+    connect(ok, &QPushButton::clicked, this, &Easysys::Command2_Click);
+    connect(cancel, &QPushButton::clicked, this, &Easysys::Command3_Click);
+}
+
+change_all::Choice Easysys::choice() const
+{
+    change_all::Choice c;
+    c.set_hold = m_check1->isChecked();
+    c.hold_text = m_text1->text();
+    c.set_delay = m_check2->isChecked();
+    c.delay_text = m_text2->text();
+    c.set_dataskip = m_check3->isChecked();
+    c.dataskip_on = m_combo2->currentIndex() == 1;
+    c.set_lockout = m_check5->isChecked();
+    c.lockout_on = m_combo3->currentIndex() == 1;
+    return c;
+}
+
+void Easysys::Command1_Click()
+{
+    const change_all::Applied a = change_all::apply(m_st.image, m_st.max_systems(), choice());
+    m_text1->setText(a.hold_text);
+    m_text2->setText(a.delay_text);
+    if (m_on_applied)
+        m_on_applied(a);
+}
+
+void Easysys::Command2_Click()
+{
+    Command1_Click();
+    accept();
+}
+
+void Easysys::Command3_Click() { reject(); }
+
+void Easysys::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // A band from white into light cyan over the top 30% of the window.
+    QPainter p(this);
+    const int h = height();
+    QLinearGradient grad(0, h * 0.3, 0, 0);
+    grad.setColorAt(0, QColor(255, 255, 255));
+    grad.setColorAt(1, QColor(217, 255, 255));
+    p.fillRect(QRect(0, 0, width(), int(h * 0.3) + 1), grad);
+}
+
+void show_in_general(QWidget *form_general, const change_all::Applied &a)
+{
+    if (!form_general)
+        return;
+    if (a.hold) {
+        if (auto *bar = form_general->findChild<QScrollBar *>(QStringLiteral("HScroll1")))
+            bar->setValue(*a.hold);
+        // The bar rewrites its box only when its value changes.
+        if (auto *box = form_general->findChild<QLineEdit *>(QStringLiteral("Text6")))
+            if (box->text() != QString::number(*a.hold))
+                box->setText(QString::number(*a.hold));
+    }
+    if (a.delay)
+        if (auto *list = form_general->findChild<QComboBox *>(QStringLiteral("Combo1")))
+            if (*a.delay < list->count())
+                list->setCurrentIndex(*a.delay);
+    if (a.dataskip)
+        if (auto *box = form_general->findChild<QCheckBox *>(QStringLiteral("Check2(2)")))
+            box->setChecked(*a.dataskip);
+    if (a.lockout)
+        if (auto *box = form_general->findChild<QCheckBox *>(QStringLiteral("Check2(0)")))
+            box->setChecked(*a.lockout);
+}
+
+void run_change_all(AppState &state, QWidget *parent, Easysys::AppliedHook on_applied)
+{
+    if (state.live_open)
+        return;
+    Easysys dlg(state, std::move(on_applied), parent);
+    dlg.exec();
+}
