@@ -18,6 +18,7 @@
 #include "platform/ui_service.h"
 #include "settings_editor/form_closecall.h"
 #include "system_editor/form_general.h"
+#include "system_editor/easysys.h"
 #include "system_editor/form_sysqkeys.h"
 #include "system_editor/profcreator.h"
 #include "system_editor/qview.h"
@@ -25,6 +26,7 @@
 #include "webdb_client/ui/frm_import_rr.h"
 #include "webdb_client/ui/unload_form.h"
 
+#include <QHash>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -886,7 +888,59 @@ FormGeneralLinks MainForm::general_links()
         if (m_freq)
             m_freq->playme(n);
     };
+    l.command = [this](const QString &name) { general_command(name); };
     return l;
+}
+
+void MainForm::general_command(const QString &name)
+{
+    using Own = void (MainForm::*)();
+    static const QHash<QString, Own> own = {
+        {QStringLiteral("add_newsys"), &MainForm::add_newsys},
+        {QStringLiteral("add_newtrunk"), &MainForm::add_newtrunk},
+        {QStringLiteral("ad_gr_Click"), &MainForm::ad_gr_Click},
+        {QStringLiteral("profcreator_Click"), &MainForm::profcreator_Click},
+        {QStringLiteral("mnu_exit_Click"), &MainForm::mnu_exit_Click},
+        {QStringLiteral("vw_sysed_Click"), &MainForm::vw_sysed_Click},
+        {QStringLiteral("vw_cfed_Click"), &MainForm::vw_cfed_Click},
+        {QStringLiteral("mnu_read_Click"), &MainForm::mnu_read_Click},
+        {QStringLiteral("mnu_send_Click"), &MainForm::mnu_send_Click},
+        {QStringLiteral("mnu_bands_Click"), &MainForm::mnu_bands_Click},
+        {QStringLiteral("vc_1_Click"), &MainForm::vc_1_Click},
+        {QStringLiteral("comset_Click"), &MainForm::comset_Click},
+        {QStringLiteral("set_slof_Click"), &MainForm::set_slof_Click},
+        {QStringLiteral("softset_Click"), &MainForm::softset_Click},
+        {QStringLiteral("Command2_Click"), &MainForm::Command2_Click},
+        {QStringLiteral("qview_per_quickkey_Click"), &MainForm::qview_per_quickkey_Click},
+        {QStringLiteral("sysqkeys_Click"), &MainForm::sysqkeys_Click},
+        {QStringLiteral("mnu_cls_allkeys_Click"), &MainForm::mnu_cls_allkeys_Click},
+        {QStringLiteral("radioreference_Click"), &MainForm::radioreference_Click},
+        {QStringLiteral("check_upd_Click"), &MainForm::check_upd_Click},
+        {QStringLiteral("open_manual"), &MainForm::open_manual},
+        {QStringLiteral("mn_about_Click"), &MainForm::mn_about_Click},
+    };
+    using Freq = void (FormFreq::*)();
+    static const QHash<QString, Freq> freq = {
+        {QStringLiteral("quick_save"), &FormFreq::quick_save},
+        {QStringLiteral("tabopen_Click"), &FormFreq::tabopen_Click},
+        {QStringLiteral("savenu_Click"), &FormFreq::savenu_Click},
+        {QStringLiteral("tabsaveas_Click"), &FormFreq::tabsaveas_Click},
+        {QStringLiteral("cls_sys_Click"), &FormFreq::cls_sys_Click},
+        {QStringLiteral("open_prof_Click"), &FormFreq::open_prof_Click},
+        {QStringLiteral("save_prof_Click"), &FormFreq::save_prof_Click},
+        {QStringLiteral("save_prof_ass_Click"), &FormFreq::save_prof_ass_Click},
+        {QStringLiteral("close_prof_Click"), &FormFreq::close_prof_Click},
+        {QStringLiteral("cs_syst_Click"), &FormFreq::cs_syst_Click},
+    };
+    if (const auto it = own.constFind(name); it != own.constEnd()) {
+        (this->*(*it))();
+    } else if (const auto f = freq.constFind(name); f != freq.constEnd()) {
+        if (m_freq)
+            (m_freq->*(*f))();
+    } else if (name == QLatin1String("easysys")) {
+        if (!m_st.live_open)
+            run_change_all(m_st, this, [gen = m_general](const change_all::Applied &a) { show_in_general(gen, a); });
+    }
 }
 
 void MainForm::collapse_all()

@@ -181,6 +181,8 @@ public:
     void vw_cfed_Click();
     void Command1_Click(); // "Show"/"Hide"
     void Command2_Click(); // "Overview"
+    // A command named by the system parameters window's menu.
+    void general_command(const QString &name);
     void add_newsys();
     void add_newtrunk();
     void ad_gr_Click();

@@ -1,5 +1,7 @@
 #include "settings_editor/form_closecall.h"
 
+#include "scanner_link/settings_exchange.h"
+
 #include "core/appstate.h"
 #include "core/settings_file.h"
 #include "core/system_file.h"
@@ -7,6 +9,7 @@
 #include "platform/settings_store.h"
 #include "webdb_client/ui/unload_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -113,6 +116,8 @@ FormCloseCall::FormCloseCall(AppState &state, QWidget *parent)
     outer->addLayout(buttons);
 
     connect(m_command2, &QPushButton::clicked, this, &FormCloseCall::Command2_Click);
+    connect(m_command7, &QPushButton::clicked, this, &FormCloseCall::Command7_Click);
+    connect(m_command3, &QPushButton::clicked, this, &FormCloseCall::Command3_Click);
     connect(m_command9, &QPushButton::clicked, this, &FormCloseCall::Command9_Click);
 
     // Load, in its order: tab layout, firmware notice, edition layout, the
@@ -819,6 +824,60 @@ void FormCloseCall::Command2_Click()
     m_config_file = path;
     ScannerSettings m = model();
     scanset::open_settings_file(path, m);
+    set_model(m);
+}
+
+namespace {
+
+class BusyCursor
+{
+public:
+    void set(bool on)
+    {
+        if (on && !m_on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (!on && m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = on;
+    }
+    ~BusyCursor() { set(false); }
+
+private:
+    bool m_on = false;
+};
+
+} // namespace
+
+settings_exchange::Hooks FormCloseCall::exchange_hooks(std::function<void(bool)> busy)
+{
+    settings_exchange::Hooks h;
+    h.busy = std::move(busy);
+    h.progress = [this](int v) {
+        m_progress->setVisible(v >= 0);
+        m_progress->setValue(std::clamp(v, 0, 100));
+    };
+    h.connection = [this](const QString &caption) { m_command8->setText(caption); };
+    return h;
+}
+
+void FormCloseCall::Command7_Click()
+{
+    BusyCursor cursor;
+    const settings_exchange::Hooks h = exchange_hooks([&cursor](bool on) { cursor.set(on); });
+    ScannerSettings m = model();
+    const settings_exchange::Outcome o = settings_exchange::read_settings(m_st, m, h);
+    if (o.changed)
+        set_model(m);
+}
+
+void FormCloseCall::Command3_Click()
+{
+    BusyCursor cursor;
+    const settings_exchange::Hooks h = exchange_hooks([&cursor](bool on) { cursor.set(on); });
+    ScannerSettings m = model();
+    settings_exchange::write_settings(m_st, m, h);
+    // The check ran on the model: the window shows the normalised fields.
+    m_clc_command = m.clc_command;
     set_model(m);
 }
 

@@ -20,6 +20,10 @@ class QTabWidget;
 // window. Its controls hold the scanner's global settings; model() and
 // set_model() move them to and from the plain ScannerSettings, on which the
 // check and the settings file work.
+namespace settings_exchange {
+struct Hooks;
+}
+
 class FormCloseCall : public QWidget
 {
     Q_OBJECT
@@ -36,6 +40,10 @@ public:
     // Validates and normalises every field in place and composes clc_command.
     void check_settings();
     QString clc_command() const { return m_clc_command; }
+
+    // "Read From Scanner" and "Send To Scanner": the exchange over a port of the window's own.
+    void Command7_Click();
+    void Command3_Click();
 
     // Buttons: "Save", "Open", "All On", "Select All".
     void Command9_Click();
@@ -54,6 +62,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    settings_exchange::Hooks exchange_hooks(std::function<void(bool)> busy);
     enum Filter { NoFilter, DigitFilter, FreqFilter, TextFilter };
     enum Clamp { NoClamp, ThresholdClamp, HoldClamp };
 

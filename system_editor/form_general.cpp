@@ -1,4 +1,5 @@
 #include "system_editor/form_general.h"
+#include "system_editor/location_tab.h"
 
 #include "core/appstate.h"
 #include "core/numtext.h"
@@ -119,8 +120,8 @@ FormGeneral::FormGeneral(AppState &state, QWidget *parent)
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_general_tab = build_general_tab();
-    m_location_tab = new QWidget; // the location and address lookup come here
-    m_location_tab->setObjectName(QStringLiteral("location_tab"));
+    m_location = new LocationTab(m_st);
+    m_location_tab = m_location;
     m_trunk_tab = build_trunk_tab();
     m_freq_tab = build_freq_tab();
     m_tabs->addTab(m_general_tab, QStringLiteral("General"));
@@ -128,6 +129,14 @@ FormGeneral::FormGeneral(AppState &state, QWidget *parent)
     m_tabs->addTab(m_trunk_tab, QStringLiteral("Trunk System Parameters"));
     m_tabs->addTab(m_freq_tab, QStringLiteral("Trunk Frequencies"));
     top->addWidget(m_tabs, 1);
+    auto on_click = [this](const char *name, auto slot) {
+        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name)))
+            connect(b, &QPushButton::clicked, this, slot);
+    };
+    on_click("datadir_button", [this] { choose_datadir(); });
+    on_click("open_website", [this] { open_website(); });
+    on_click("qkey_overview", [this] { run_command(QStringLiteral("Command2_Click")); });
+    on_click("qkey_status", [this] { run_command(QStringLiteral("sysqkeys_Click")); });
 
     m_picker = new EasyPickPanel(this);
     m_picker->hide();
@@ -159,33 +168,6 @@ FormGeneral::~FormGeneral()
 }
 
 // ---- building ------------------------------------------------------------------
-
-void FormGeneral::build_menus()
-{
-    // The entries of these menus are the window's commands; the Edit menu
-    // belongs to the trunk frequency grid and starts disabled.
-    m_menubar = new QMenuBar(this);
-    m_menubar->setObjectName(QStringLiteral("menubar"));
-    auto add = [this](const QString &name, const QString &title) {
-        QMenu *m = m_menubar->addMenu(title);
-        m->setObjectName(name);
-        return m;
-    };
-    add(QStringLiteral("mnu_file"), QStringLiteral("&File"));
-    m_tabpop = add(QStringLiteral("tabpop"), QStringLiteral("Edit"));
-    build_edit_menu();
-    QMenu *view = add(QStringLiteral("mnu_view"), QStringLiteral("&View"));
-    QAction *sedt = view->addAction(QStringLiteral("System Editor"));
-    sedt->setObjectName(QStringLiteral("mn_sedt"));
-    sedt->setCheckable(true);
-    QAction *cfg = view->addAction(QStringLiteral("Configuration Editor"));
-    cfg->setObjectName(QStringLiteral("mn_cfg"));
-    cfg->setCheckable(true);
-    add(QStringLiteral("mnu_bc"), m_st.edition.scanner_model());
-    add(QStringLiteral("mnu_setup"), QStringLiteral("&Setup"));
-    add(QStringLiteral("mnu_internet"), QStringLiteral("&Internet"));
-    add(QStringLiteral("mnu_help"), QStringLiteral("&Help"));
-}
 
 QWidget *FormGeneral::build_general_tab()
 {
@@ -603,11 +585,10 @@ sysparams::GeneralValues FormGeneral::read_general() const
     v.combo13 = m_combo13->currentIndex();
     v.text9 = m_text9->text();
     const auto &s = m_st.image.sysdata;
-    // The location tab keeps these two until it has controls of its own.
-    if (m_shown > 0 && m_shown < static_cast<int>(s.size())) {
-        v.location = s[m_shown][18];
+    v.location = m_location->store_text();
+    // The call sign has no visible control: it stays as the system holds it.
+    if (m_shown > 0 && m_shown < static_cast<int>(s.size()))
         v.callsign = s[m_shown][19];
-    }
     v.combo9 = m_combo9->currentIndex();
     v.combo10 = m_combo10->currentIndex();
     return v;
@@ -615,6 +596,7 @@ sysparams::GeneralValues FormGeneral::read_general() const
 
 void FormGeneral::write_general(const sysparams::GeneralValues &v)
 {
+    m_location->fill(v.location);
     m_systext->setText(v.systext);
     m_webtekst->setText(v.webtekst);
     m_filetext->setText(v.filetext);

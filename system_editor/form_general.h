@@ -19,6 +19,7 @@ class QLineEdit;
 class QMenu;
 class QMouseEvent;
 class QMenuBar;
+class LocationTab;
 class QPushButton;
 class QScrollBar;
 class QTabWidget;
@@ -46,6 +47,10 @@ struct FormGeneralLinks
     std::function<void(int n)> play_tone;
     // The Motorola custom band plan dialog, modal (motplan).
     std::function<void()> edit_bandplan;
+    // A command of the main window or the channel editor, by its handler's
+    // name ("add_newsys", "savenu_Click", "mnu_send_Click", ...): the window's
+    // own menu forwards most of its entries.
+    std::function<void(const QString &name)> command;
 };
 
 // The system parameters window `form_general`: the parameters, type, trunk
@@ -147,6 +152,12 @@ protected:
 
 private:
     void build_menus();
+    // Own commands of the window's menu and buttons.
+    void clear_filenames();
+    void enable_all_group_keys();
+    void choose_datadir();
+    void open_website();
+    void run_command(const QString &name);
     QWidget *build_general_tab();
     QWidget *build_trunk_tab();
     QWidget *build_freq_tab();
@@ -192,6 +203,7 @@ private:
     QMenuBar *m_menubar = nullptr;
     QLabel *m_label7 = nullptr;
     QTabWidget *m_tabs = nullptr;
+    LocationTab *m_location = nullptr;
     QWidget *m_general_tab = nullptr, *m_location_tab = nullptr, *m_trunk_tab = nullptr, *m_freq_tab = nullptr;
 
     // General tab.

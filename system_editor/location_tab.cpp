@@ -87,6 +87,8 @@ LocationTab::LocationTab(AppState &state, QWidget *parent) : QWidget(parent), m_
     root->addStretch();
 
     fill_combostate();
+    // The state choice is kept as soon as it is made (the window may go with the program).
+    connect(m_state, &QComboBox::currentIndexChanged, this, [this] { save_state(); });
 }
 
 LocationTab::~LocationTab() = default;

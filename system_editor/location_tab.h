@@ -25,7 +25,7 @@ public:
     void show_map();      // Command18, Enter in Text7/Text8
     void find_address();  // Command3s
     bool looking_up() const { return m_busy; }
-    // The state choice into the setting gpsstate (the window closes).
+    // The state choice into the setting gpsstate (done at every change).
     void save_state() const;
 
 signals:
