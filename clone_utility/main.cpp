@@ -1,13 +1,13 @@
+// Mirrex: backs up a scanner's whole memory into a clone file and restores it.
+#include "clone_utility/kloon.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirrex"));
-    QMainWindow w;
-    w.setObjectName(QStringLiteral("Mirrex"));
-    w.setWindowTitle(QStringLiteral("Mirrex"));
+    mirrex::Kloon w;
     w.show();
     return qapp.exec();
 }

@@ -6,6 +6,10 @@
 #include "core/appstate.h"
 #include "core/image_ops.h"
 #include "core/startup_rules.h"
+#include "import_export/csvimport.h"
+#include "import_export/export_csv_dialog.h"
+#include "import_export/netrawl_window.h"
+#include "import_export/trawlex_window.h"
 #include "core/system_tree.h"
 #include "live/frm_bandscope.h"
 #include "live/lcd396.h"
@@ -733,7 +737,7 @@ void MainForm::csv_import_Click()
 {
     if (m_st.live_open)
         return;
-    // The CSV Mapper arrives with the importers.
+    run_csv_mapper(m_st, this);
 }
 
 void MainForm::profcreator_Click()
@@ -807,7 +811,15 @@ void MainForm::show_window(const QString &name)
     } else if (name == QLatin1String("FrmImportRR")) {
         radioreference_Click();
     } else if (name == QLatin1String("csvimport")) {
-        csv_import_Click();
+        run_csv_mapper(m_st, this); // the channel editor's command opens it even while live
+    } else if (name == QLatin1String("exportcsv")) {
+        if (m_freq)
+            run_exportcsv(m_st, *m_freq, this);
+    } else if (name == QLatin1String("trawlix")) {
+        show_trawlex(this);
+    } else if (name == QLatin1String("csvfile")) {
+        if (m_freq)
+            run_netrawl(m_st, *m_freq, this);
     } else if (name == QLatin1String("profcreator")) {
         profcreator_Click();
     } else if (name == QLatin1String("qviews")) {

@@ -3,6 +3,8 @@
 // parameters window and the open profile.
 #include "mainwindow/mainform.h"
 
+#include "import_export/uasd_import.h"
+
 #include "channel_editor/form_freq.h"
 #include "core/appstate.h"
 #include "core/system_tree.h"
@@ -50,6 +52,9 @@ void MainForm::fill_file_host(FreqHost &h)
     h.has_system_node = [this](int slot) { return m_tree->find(tree::system_key(slot)) != nullptr; };
     h.add_tree_node = [this](const QString &parent, const QString &key, const QString &text, int pic, int sel) {
         m_tree->add_node(parent, key, text, pic, sel);
+    };
+    h.import_uasd = [this, add = h.add_tree_node](const QString &path, int slot) {
+        return run_import_uasd(m_st, path, slot, add, this);
     };
     h.group_node_text = [this](int slot, int group, const QString &text) {
         if (QTreeWidgetItem *item = m_tree->find(tree::group_key(slot, group)))

@@ -167,7 +167,7 @@ void TestFileCommands::failed_open_keeps_the_edits()
 
 void TestFileCommands::failed_open_keeps_current_system()
 {
-    // A missing file and a UASD file (no importer yet) fail the same way.
+    // A missing system file and a missing UASD file: the current system stays.
     Program p;
     MainForm *m = p.start();
     p.boxes.file_answers << folders::join(p.dir("files"), QStringLiteral("gone.mem"))
@@ -177,7 +177,9 @@ void TestFileCommands::failed_open_keeps_current_system()
     QCOMPARE(p.st().cur_syst, 1);
     QCOMPARE(p.st().prev_syst, 1);
     QCOMPARE(m->TreeView1()->top_level_keys(), QStringList{QStringLiteral("SYSTEM1")});
-    QVERIFY(p.boxes.shown.isEmpty());
+    // Only the UASD importer says why (the missing system file is silent, as before).
+    QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("Cannot open UASD file: ")
+                                          + folders::join(p.dir("files"), QStringLiteral("county.usd"))});
 }
 
 void TestFileCommands::save_system_never_saved()

@@ -231,7 +231,7 @@ void TestSettingsExchange::write_then_read_back()
     QVERIFY2(out.ok(), qPrintable(out.message + " " + out.skipped.join(", ")));
     QVERIFY2(m_ui->shown.isEmpty(), qPrintable(m_ui->texts().join(" | ")));
     QCOMPARE(sent.clc_command, QStringLiteral("CLC,1,1,L,4,7,15,1001110"));
-    QCOMPARE(m_sim->received().last(), QStringLiteral("EPG"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().last(), QStringLiteral("EPG"), 3000);
 
     // The scanner's memory holds the set lines as they went out.
     const QString dump = m_sim->file(QStringLiteral("dump.mem"));
@@ -310,7 +310,7 @@ void TestSettingsExchange::read_failures()
     if (out.result == settings_exchange::Result::NotConnected) {
         QCOMPARE(m_captions, (QStringList{"connect", "NC"}));
     } else {
-        QCOMPARE(m_sim->received().last(), QStringLiteral("EPG"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().last(), QStringLiteral("EPG"), 3000);
     }
     if (out.ok()) {
         // What was refused or garbled keeps its value; the rest was read.

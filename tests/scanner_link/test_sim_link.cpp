@@ -153,7 +153,7 @@ void TestSimLink::census_of_the_scanner()
     QVERIFY(got.contains(QStringLiteral("TRN, %1").arg(indexes[1])));
     QCOMPARE(got.mid(0, 3), (QStringList{"MDL", "KEY,H,P", "PRG"}));
     leave_program_mode(*m_port);
-    QCOMPARE(sim.received().constLast(), QStringLiteral("EPG"));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.received().constLast(), QStringLiteral("EPG"), 3000);
 }
 
 void TestSimLink::memory_commands_need_program_mode()

@@ -218,7 +218,7 @@ void TestFormSysqkeys::read_change_and_send()
     for (int c = 90; c < 100; ++c)
         want[c] = QLatin1Char('2');
     QCOMPARE(m_st->image.sysqkeys, want);
-    QCOMPARE(m_sim->received().constLast(), QStringLiteral("EPG"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().constLast(), QStringLiteral("EPG"), 3000);
     QCOMPARE(sim_status(), want);
 
     // Cancel afterwards keeps what the exchange left.

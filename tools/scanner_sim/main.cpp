@@ -100,8 +100,12 @@ QString control(const QString &line, SimScanner &scanner, SimLink &link, const Q
             scanner.firmware = value;
             return "ok";
         }
+        if (key == "cloneid") {
+            link.clone.identity = value;
+            return "ok";
+        }
         if (!ok)
-            return "error: set latency|split|gap|late|silent|baud|capacity N, or set model|firmware TEXT";
+            return "error: set latency|split|gap|late|silent|baud|capacity N, or set model|firmware|cloneid TEXT";
         if (key == "latency")
             link.latency_ms = n;
         else if (key == "split")
@@ -119,6 +123,29 @@ QString control(const QString &line, SimScanner &scanner, SimLink &link, const Q
         else
             return "error: unknown setting " + key;
         return "ok";
+    }
+    if (cmd == "clone") {
+        // The person at the scanner: "master" is Wired Clone / Master and SCAN
+        // pressed, "slave" is Wired Clone / Slave waiting.
+        if (key == "master") {
+            link.clone.end_with_sum = value == "sum";
+            const QString first = link.clone.start_master(scanner.dump_lines());
+            if (first.startsWith("error:"))
+                return first;
+            link.send(first);
+            return "ok";
+        }
+        if (key == "slave") {
+            link.clone.start_slave();
+            return "ok";
+        }
+        if (key == "off") {
+            link.clone.stop();
+            return "ok";
+        }
+        if (key == "status")
+            return "ok " + link.clone.state();
+        return "error: clone master [sum]|slave|off|status";
     }
     if (cmd == "quit") {
         QCoreApplication::quit();

@@ -200,10 +200,13 @@ void SimLink::answer(const QString &line)
             break;
         }
     QString reply;
+    const bool cloning = clone.mode() != SimClone::Mode::Off;
     if (rule && rule->action == FaultRule::Action::Err)
-        reply = word + QStringLiteral(",ERR");
+        reply = cloning ? QStringLiteral("ERR") : word + QStringLiteral(",ERR");
     else if (rule && rule->action == FaultRule::Action::Ng)
-        reply = word + QStringLiteral(",NG");
+        reply = cloning ? QStringLiteral("NG") : word + QStringLiteral(",NG");
+    else if (cloning)
+        reply = clone_answer(line);
     else
         reply = m_scanner.handle(line);
     if (reply.isEmpty())
@@ -231,6 +234,30 @@ void SimLink::answer(const QString &line)
     const QByteArray bytes = reply.toLatin1() + '\r';
     log(QStringLiteral("> ") + printable(bytes));
     queue_write(bytes, extra);
+}
+
+QString SimLink::clone_answer(const QString &line)
+{
+    const QString reply = clone.handle(line);
+    if (clone.has_memory()) {
+        QString error;
+        if (m_scanner.load_text(clone.take_memory(), &error))
+            log(QStringLiteral("  (clone restored)"));
+        else
+            log(QStringLiteral("  (clone not restored: ") + error + QLatin1Char(')'));
+    } else if (clone.mode() == SimClone::Mode::Off && !clone.last_error().isEmpty()) {
+        log(QStringLiteral("  (clone ended: ") + clone.last_error() + QLatin1Char(')'));
+    }
+    return reply;
+}
+
+void SimLink::send(const QString &text)
+{
+    if (silent)
+        return;
+    const QByteArray bytes = text.toLatin1() + '\r';
+    log(QStringLiteral("> ") + printable(bytes));
+    queue_write(bytes);
 }
 
 void SimLink::queue_write(const QByteArray &bytes, int extra_ms)

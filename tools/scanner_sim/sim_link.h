@@ -1,4 +1,5 @@
 #pragma once
+#include "sim_clone.h"
 #include "sim_scanner.h"
 
 #include <QByteArray>
@@ -52,9 +53,16 @@ public:
     // The line speed the other end has set, 0 when unknown.
     int line_baud() const;
 
+    // Wired-clone mode: while it is on, lines go to the clone instead of the
+    // memory commands (a fault "ng"/"err" then answers a bare "NG"/"ERR").
+    SimClone clone;
+    // Sends a message of our own (the clone master's "MDL"), CR added.
+    void send(const QString &text);
+
 private:
     void on_readable();
     void answer(const QString &line);
+    QString clone_answer(const QString &line);
     void queue_write(const QByteArray &bytes, int extra_ms = 0);
     void pump();
     void log(const QString &text);

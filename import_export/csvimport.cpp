@@ -1,0 +1,489 @@
+#include "import_export/csvimport.h"
+
+#include "core/appstate.h"
+#include "core/table_ops.h"
+#include "import_export/catcher_csv.h"
+#include "platform/grid_view.h"
+#include "platform/settings_store.h"
+#include "platform/ui_service.h"
+#include "webdb_client/ui/unload_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kTwips = kTwipsPerPixel;
+int px(int twips) { return twips / kTwips; }
+
+constexpr int kPanelHeight = 2100;   // the panel under the grid (twips)
+constexpr int kGridTop = 480;
+
+const QString kCaption = QStringLiteral("CSV Mapper: Import And Modify CSV Files .104");
+
+} // namespace
+
+CsvImport::CsvImport(AppState &state, QWidget *parent) : QMainWindow(parent), m_st(state)
+{
+    setObjectName(QStringLiteral("csvimport"));
+    setWindowTitle(kCaption);
+    setAccessibleName(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (parent)
+        setWindowFlag(Qt::Window);
+    m_map.measure = [this](const QString &t) { return fontMetrics().horizontalAdvance(t) * kTwips; };
+
+    m_central = new QWidget(this);
+    setCentralWidget(m_central);
+
+    m_add_column = new QPushButton(QStringLiteral("Add Column"), m_central);
+    m_add_column->setObjectName(QStringLiteral("Command1"));
+    m_add_column->setAccessibleName(m_add_column->text());
+    m_add_column->setGeometry(px(120), px(60), px(1400), px(360));
+    connect(m_add_column, &QPushButton::clicked, this, &CsvImport::add_column);
+
+    m_view = new GridView(m_central);
+    m_view->setObjectName(QStringLiteral("trunkgrid"));
+    m_view->setAccessibleName(QStringLiteral("CSV data"));
+    m_view->set_grid(&m_map.trunkgrid);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_view->double_click_hook = [this](QMouseEvent *) { grid_double_click(); };
+    m_view->mouse_press_hook = [this](QMouseEvent *e) {
+        if (e->button() == Qt::RightButton && m_popup)
+            m_popup->popup(e->globalPosition().toPoint());
+        place_text7();
+    };
+    m_view->setMouseTracking(true);
+    m_view->mouse_move_hook = [this](QMouseEvent *) { statbar(); };
+    connect(m_view, &GridView::user_selection_changed, this, &CsvImport::selection_moved);
+    connect(m_view->grid_model(), &GridModel::selection_set, this, &CsvImport::selection_moved);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this](int section) { header_double_click(m_view->grid_model()->grid_col(section)); });
+
+    m_text7 = new QLineEdit(m_central);
+    m_text7->setObjectName(QStringLiteral("Text7"));
+    m_text7->setAccessibleName(QStringLiteral("Cell editor"));
+    m_text7->setFrame(false);
+    m_text7->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    m_text7->hide();
+    connect(m_text7, &QLineEdit::returnPressed, this, &CsvImport::commit_text7);
+
+    m_panel = build_panel();
+
+    for (int i = 0; i < 6; ++i) {
+        m_panels[size_t(i)] = new QLabel(this);
+        m_panels[size_t(i)]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        m_panels[size_t(i)]->setAccessibleName(QStringLiteral("Status panel %1").arg(i + 1));
+        statusBar()->addWidget(m_panels[size_t(i)], i == 1 ? 2 : 1);
+    }
+
+    build_menus();
+
+    // Window load.
+    setGeometry(px(600), px(600), px(11640), px(8100));   // as designed
+    restore_position();
+    m_map.load();
+    m_view->apply_widths();
+    lay_out();
+    forms::register_form(this);
+}
+
+CsvImport::~CsvImport() = default;
+
+QWidget *CsvImport::build_panel()
+{
+    auto *panel = new QWidget(m_central);
+    panel->setObjectName(QStringLiteral("Picture1"));
+    m_tabs = new QTabWidget(panel);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->setAccessibleName(QStringLiteral("Options"));
+
+    // "File Open Filter Options:" - the line rules.
+    auto *rules = new QWidget;
+    const QStringList captions = {
+        QStringLiteral("Line must have at least one comma"), QStringLiteral("Line must include a frequency"),
+        QStringLiteral("Line must include a number of at least"), QStringLiteral("Line must include a dash"),
+        QStringLiteral("Line must include following string:"),
+    };
+    const QRect boxes[5] = {{120, 120, 4000, 300}, {120, 480, 4000, 300}, {120, 840, 4000, 300},
+                            {5800, 120, 3700, 300}, {5800, 480, 3700, 300}};
+    for (int i = 0; i < 5; ++i) {
+        auto *b = new QCheckBox(captions.at(i), rules);
+        b->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        b->setAccessibleName(captions.at(i));
+        b->setGeometry(px(boxes[i].x()), px(boxes[i].y()), px(boxes[i].width()), px(boxes[i].height()));
+        m_check[size_t(i)] = b;
+    }
+    m_check[0]->setChecked(true);
+    m_digits = new QComboBox(rules);
+    m_digits->setObjectName(QStringLiteral("Combo1"));
+    m_digits->setAccessibleName(QStringLiteral("digits."));
+    m_digits->addItems({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    m_digits->setCurrentIndex(0);
+    m_digits->setGeometry(px(4150), px(820), px(700), px(330));
+    auto *digits = new QLabel(QStringLiteral("digits."), rules);
+    digits->setObjectName(QStringLiteral("Label1"));
+    digits->setGeometry(px(4920), px(870), px(700), px(255));
+    digits->setBuddy(m_digits);
+    m_string = new QLineEdit(rules);
+    m_string->setObjectName(QStringLiteral("Text1"));
+    m_string->setAccessibleName(captions.at(4));
+    m_string->setGeometry(px(9550), px(480), px(1500), px(300));
+    m_tabs->addTab(rules, QStringLiteral("File Open Filter Options:"));
+
+    // "Filters:" - Apply on the selected cells.
+    auto *filters = new QWidget;
+    auto *frame = new QGroupBox(QStringLiteral("Filter Options (selected cells):"), filters);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(px(120), px(60), px(10000), px(1300));
+    const QStringList options = {QStringLiteral("Replace String:"), QStringLiteral("Convert Selection To Lower Case"),
+                                 QStringLiteral("Convert Selection To Upper Case")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = new QRadioButton(options.at(i), frame);
+        o->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        o->setAccessibleName(options.at(i));
+        o->setGeometry(px(120), px(300 + 330 * i), px(3700), px(300));
+        m_option[size_t(i)] = o;
+    }
+    m_find = new QLineEdit(frame);
+    m_find->setObjectName(QStringLiteral("Text2"));
+    m_find->setAccessibleName(options.at(0));
+    m_find->setGeometry(px(3900), px(300), px(1800), px(300));
+    auto *by = new QLabel(QStringLiteral("by:"), frame);
+    by->setObjectName(QStringLiteral("Label2"));
+    by->setGeometry(px(5800), px(330), px(400), px(255));
+    m_by = new QLineEdit(frame);
+    m_by->setObjectName(QStringLiteral("Text3"));
+    m_by->setAccessibleName(QStringLiteral("by:"));
+    m_by->setGeometry(px(6250), px(300), px(1800), px(300));
+    by->setBuddy(m_by);
+    auto *apply = new QPushButton(QStringLiteral("Apply"), frame);
+    apply->setObjectName(QStringLiteral("Command2"));
+    apply->setAccessibleName(apply->text());
+    apply->setGeometry(px(8300), px(600), px(1200), px(360));
+    connect(apply, &QPushButton::clicked, this, &CsvImport::apply_click);
+    m_tabs->addTab(filters, QStringLiteral("Filters:"));
+    return panel;
+}
+
+void CsvImport::build_menus()
+{
+    auto add = [this](QMenu *menu, const QString &caption, void (CsvImport::*slot)(), const QKeySequence &key = {}) {
+        QAction *a = menu->addAction(caption, this, slot);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        return a;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    add(file, QStringLiteral("New"), &CsvImport::mnu_new_Click);
+    add(file, QStringLiteral("Open"), &CsvImport::mnu_open_Click);
+    add(file, QStringLiteral("New From Clipboard"), &CsvImport::mnu_clipboard_Click);
+    add(file, QStringLiteral("Save &As CSV"), &CsvImport::mnu_save_Click);
+    file->addSeparator();
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    add(edit, QStringLiteral("Cu&t"), &CsvImport::cut_grid_clip, QKeySequence(Qt::CTRL | Qt::Key_X));
+    add(edit, QStringLiteral("&Copy"), &CsvImport::copy_grid_clip, QKeySequence(Qt::CTRL | Qt::Key_C));
+    add(edit, QStringLiteral("&Paste"), &CsvImport::paste_grid_clip, QKeySequence(Qt::CTRL | Qt::Key_V));
+    add(edit, QStringLiteral("Select All"), &CsvImport::select_all, QKeySequence(Qt::CTRL | Qt::Key_A));
+    add(edit, QStringLiteral("Delete"), &CsvImport::delete_cells, QKeySequence(Qt::Key_Delete));
+    add(edit, QStringLiteral("Remove Selected Line(s)"), &CsvImport::remove_selected_lines);
+    add(edit, QStringLiteral("Fill Down"), &CsvImport::fill_down, QKeySequence(Qt::CTRL | Qt::Key_D));
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
+    add(options, QStringLiteral("Remove Empty Lines"), &CsvImport::remove_empty_lines);
+
+    // The right-click menu is kept out of the menu bar.
+    m_popup = new QMenu(QStringLiteral("Popup"), this);
+    m_popup->setObjectName(QStringLiteral("Popup"));
+    add(m_popup, QStringLiteral("Cut"), &CsvImport::cut_grid_clip);
+    add(m_popup, QStringLiteral("Copy"), &CsvImport::copy_grid_clip);
+    add(m_popup, QStringLiteral("Paste"), &CsvImport::paste_grid_clip);
+    add(m_popup, QStringLiteral("Delete"), &CsvImport::delete_cells);
+    add(m_popup, QStringLiteral("Fill Down"), &CsvImport::fill_down);
+}
+
+csvmap::LineRules CsvImport::line_rules() const
+{
+    csvmap::LineRules r;
+    r.comma = m_check[0]->isChecked();
+    r.frequency = m_check[1]->isChecked();
+    r.digits = m_check[2]->isChecked();
+    r.digit_run = m_digits->currentText().toInt();
+    if (r.digit_run < 2)
+        r.digit_run = 2;
+    r.dash = m_check[3]->isChecked();
+    r.string = m_check[4]->isChecked();
+    r.text = m_string->text();
+    return r;
+}
+
+// ---- File --------------------------------------------------------------------------
+
+void CsvImport::mnu_new_Click()
+{
+    m_text7->hide();
+    m_map.new_grid();
+    m_view->apply_widths();
+    statbar();
+}
+
+void CsvImport::mnu_open_Click()
+{
+    const QString path = ui::open_file(QStringLiteral("Open"), QString(), csvmap::kOpenFilter, this);
+    if (path.isEmpty())
+        return;
+    m_text7->hide();
+    m_map.rules = line_rules();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_view->setUpdatesEnabled(false);
+    const csvmap::ReadResult read = m_map.open_file(path);
+    m_view->apply_widths();
+    m_view->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+    if (read.too_large)
+        ui::msgbox(csvmap::kTooLargeText, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+    statbar();
+}
+
+void CsvImport::mnu_clipboard_Click()
+{
+    m_text7->hide();
+    m_map.from_clipboard(QGuiApplication::clipboard()->text());
+    m_view->apply_widths();
+    m_view->show();
+    statbar();
+}
+
+void CsvImport::mnu_save_Click()
+{
+    const QString chosen = ui::save_file(QStringLiteral("Save As CSV"), QString(), QStringLiteral("CSV Files|*.csv"), this);
+    if (chosen.isEmpty())
+        return;
+    catcher_csv::write(catcher_csv::file_name(chosen), m_map.trunkgrid);
+}
+
+// ---- Edit --------------------------------------------------------------------------
+
+void CsvImport::copy_grid_clip()
+{
+    const QString text = tableops::copy_text(m_map.trunkgrid);
+    if (text.isEmpty())
+        return;
+    QClipboard *cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(text);
+}
+
+void CsvImport::cut_grid_clip()
+{
+    copy_grid_clip();
+    tableops::delete_cells(m_map.trunkgrid);
+}
+
+void CsvImport::paste_grid_clip()
+{
+    csvmap::paste(m_map.trunkgrid, QGuiApplication::clipboard()->text());
+    m_view->show();
+    statbar();
+}
+
+void CsvImport::select_all()
+{
+    csvmap::select_all(m_map.trunkgrid);
+    statbar();
+}
+
+void CsvImport::delete_cells() { tableops::delete_cells(m_map.trunkgrid); }
+
+void CsvImport::remove_selected_lines() { tableops::remove_selected_lines(m_map.trunkgrid); }
+
+void CsvImport::fill_down() { tableops::fill_down(m_map.trunkgrid); }
+
+void CsvImport::remove_empty_lines()
+{
+    m_text7->hide();
+    csvmap::remove_empty_lines(m_map.trunkgrid, m_map.tempgrid);
+    statbar();
+}
+
+void CsvImport::add_column()
+{
+    csvmap::add_column(m_map.trunkgrid);
+    m_view->apply_widths();
+}
+
+void CsvImport::apply_click()
+{
+    csvmap::ApplyOption option = csvmap::ApplyOption::None;
+    if (m_option[0]->isChecked())
+        option = csvmap::ApplyOption::Replace;
+    else if (m_option[1]->isChecked())
+        option = csvmap::ApplyOption::Lower;
+    else if (m_option[2]->isChecked())
+        option = csvmap::ApplyOption::Upper;
+    csvmap::apply(m_map.trunkgrid, option, m_find->text(), m_by->text());
+}
+
+// ---- in-place editor, sort and status bar -------------------------------------------
+
+void CsvImport::grid_double_click()
+{
+    const Grid &g = m_map.trunkgrid;
+    if (g.top() == g.bottom()) {
+        if (g.row() < 1)
+            return;
+        m_edit_row = g.row();
+        m_edit_col = g.col();
+        place_text7();
+        m_text7->setText(g.text(m_edit_row, m_edit_col));
+        m_text7->show();
+        m_text7->raise();
+        m_text7->setFocus();
+        return;
+    }
+    if (csvmap::sort_column(m_map.trunkgrid, m_map.sort_ascending))
+        statbar();
+}
+
+void CsvImport::header_double_click(int col)
+{
+    Grid &g = m_map.trunkgrid;
+    if (col < 0 || col >= g.cols() || g.rows() < 3)
+        return;
+    commit_text7();
+    g.select(1, col, g.rows() - 1, col);
+    grid_double_click();
+}
+
+void CsvImport::commit_text7()
+{
+    if (!m_text7->isVisible())
+        return;
+    m_map.trunkgrid.set_text(m_edit_row, m_edit_col, m_text7->text());
+    m_text7->hide();
+    m_view->setFocus();
+}
+
+void CsvImport::selection_moved()
+{
+    const Grid &g = m_map.trunkgrid;
+    if (m_text7->isVisible() && (g.row() != m_edit_row || g.col() != m_edit_col))
+        commit_text7();
+    place_text7();
+    statbar();
+}
+
+void CsvImport::place_text7()
+{
+    const Grid &g = m_map.trunkgrid;
+    GridModel *model = m_view->grid_model();
+    const int mr = g.row() - g.fixed_rows(), mc = g.col() - g.fixed_cols();
+    if (mr < 0 || mc < 0)
+        return;
+    const QRect cell = m_view->visualRect(model->index(mr, mc));
+    const QPoint at = m_view->viewport()->mapTo(m_central, cell.topLeft());
+    m_text7->setGeometry(QRect(at, cell.size()));
+}
+
+void CsvImport::statbar()
+{
+    const auto texts = csvmap::status_texts(m_map.trunkgrid);
+    for (int i = 0; i < 5; ++i)
+        m_panels[size_t(i) + 1]->setText(texts[size_t(i)]);
+}
+
+// ---- window ------------------------------------------------------------------------
+
+void CsvImport::lay_out()
+{
+    const int w = width(), h = height();
+    const int grid_w = qMax(px(1500), w - px(300));
+    const int panel_h = px(kPanelHeight);
+    const int grid_h = qMax(px(600), h - panel_h - px(1800));
+    m_view->setGeometry(px(120), px(kGridTop), grid_w, grid_h);
+    m_panel->setGeometry(px(120), px(kGridTop) + grid_h + px(50), grid_w, panel_h);
+    m_tabs->setGeometry(0, 0, qMax(px(1000), grid_w - px(100)), panel_h);
+    place_text7();
+}
+
+void CsvImport::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    lay_out();
+}
+
+void CsvImport::restore_position()
+{
+    if (!m_st.settings)
+        return;
+    const SettingsStore &reg = *m_st.settings;
+    const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
+    const int left = csvmap::stored_pos(reg.get_setting(QStringLiteral("csvleft"), QStringLiteral("100x")),
+                                        screen.width() * kTwips);
+    const int top = csvmap::stored_pos(reg.get_setting(QStringLiteral("csvtop"), QStringLiteral("100x")),
+                                       screen.height() * kTwips);
+    const int w = csvmap::stored_size(reg.get_setting(QStringLiteral("csvwidth"), QStringLiteral("11640x")));
+    const int h = csvmap::stored_size(reg.get_setting(QStringLiteral("csvheight"), QStringLiteral("8100x")));
+    QRect g = geometry();
+    if (left >= 0)
+        g.moveLeft(px(left));
+    if (top >= 0)
+        g.moveTop(px(top));
+    if (w >= 0)
+        g.setWidth(px(w));
+    if (h >= 0)
+        g.setHeight(px(h));
+    setGeometry(g);
+}
+
+void CsvImport::store_position()
+{
+    if (!m_st.settings)
+        return;
+    SettingsStore &reg = *m_st.settings;
+    const QRect g = geometry();
+    reg.save_setting(QStringLiteral("csvleft"), QString::number(g.x() * kTwips));
+    reg.save_setting(QStringLiteral("csvtop"), QString::number(g.y() * kTwips));
+    reg.save_setting(QStringLiteral("csvwidth"), QString::number(g.width() * kTwips));
+    reg.save_setting(QStringLiteral("csvheight"), QString::number(g.height() * kTwips));
+}
+
+void CsvImport::closeEvent(QCloseEvent *event)
+{
+    store_position();
+    m_map.cleardata();
+    QMainWindow::closeEvent(event);
+}
+
+CsvImport *run_csv_mapper(AppState &st, QWidget *parent)
+{
+    auto *w = qobject_cast<CsvImport *>(forms::find_form(QStringLiteral("csvimport")));
+    if (!w)
+        w = new CsvImport(st, parent);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
