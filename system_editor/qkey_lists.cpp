@@ -2,10 +2,12 @@
 
 #include "core/appstate.h"
 
+#include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
@@ -149,4 +151,27 @@ void QkeyOverviewBase::paintEvent(QPaintEvent *event)
     g.setColorAt(0, QColor(255, 255, 255));
     g.setColorAt(1, QColor(255 - static_cast<int>(127.0 * span / h), 255, 255));
     p.fillRect(QRect(0, std::min(from, to), width(), span), g);
+}
+
+QPushButton *QkeyOverviewBase::make_button(const char *name, const QString &caption, int x, int y)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(caption);
+    b->setAutoDefault(false);
+    b->setGeometry(px(x), px(y), px(1335), px(375));
+    return b;
+}
+
+void QkeyOverviewBase::fill_chooser(QComboBox *chooser, const QList<qkeys::Choice> &choices,
+                                    std::function<void(int)> on_choose)
+{
+    m_filling = true;
+    for (const qkeys::Choice &c : choices)
+        chooser->addItem(c.text, c.value);
+    m_filling = false;
+    connect(chooser, &QComboBox::currentIndexChanged, this, [this, on_choose = std::move(on_choose)](int i) {
+        if (!m_filling && i >= 0)
+            on_choose(i);
+    });
 }

@@ -8,6 +8,8 @@
 
 struct AppState;
 class QLabel;
+class QPushButton;
+class QComboBox;
 
 // One of the eleven lists of a QuickKey overview: a "Name" column whose
 // entries can be dragged, several at a time, onto another list of the window.
@@ -58,6 +60,11 @@ protected:
     void show_lists();
     void paintEvent(QPaintEvent *event) override;
     static int px(int twips) { return twips / 15; }
+    // A command button of 1335 x 375 twips at x, y.
+    QPushButton *make_button(const char *name, const QString &caption, int x, int y);
+    // The chooser's entries; a later change of the choice runs on_choose (not while filling).
+    void fill_chooser(QComboBox *chooser, const QList<qkeys::Choice> &choices, std::function<void(int)> on_choose);
+    bool m_filling = false;
 
     AppState &m_st;
     qkeys::Lists m_lists;

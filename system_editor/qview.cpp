@@ -82,28 +82,14 @@ QView::QView(AppState &state, int qview_single, QWidget *parent) : QkeyOverviewB
     note->setObjectName(QStringLiteral("Label3"));
     note->setStyleSheet(QStringLiteral("color: blue;"));
     note->setGeometry(px(60), px(7560), px(4800), px(300));
-    auto button = [this](const char *name, const QString &caption, int x) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(caption);
-        b->setAutoDefault(false);
-        b->setGeometry(px(x), px(7500), px(1335), px(375));
-        return b;
-    };
+    auto button = [this](const char *name, const QString &caption, int x) { return make_button(name, caption, x, 7500); };
     connect(button("Command3", QStringLiteral("Print"), 4950), &QPushButton::clicked, this, &QView::Print_Click);
     connect(button("Command2", QStringLiteral("Cancel"), 6360), &QPushButton::clicked, this, &QView::Cancel_Click);
     connect(button("Command1", QStringLiteral("Ok"), 7770), &QPushButton::clicked, this, &QView::Ok_Click);
 
     // Loading: page 0 of the all-systems view, or the groups of the current system.
     m_choices = qkeys::qview_choices(m_st);
-    m_filling = true;
-    for (const qkeys::Choice &c : m_choices)
-        m_chooser->addItem(c.text, c.value);
-    m_filling = false;
-    connect(m_chooser, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!m_filling && i >= 0)
-            choose(i);
-    });
+    fill_chooser(m_chooser, m_choices, [this](int i) { choose(i); });
     choose(0);
     if (qview_single == 1) {
         for (int i = 1; i < m_choices.size(); ++i) {

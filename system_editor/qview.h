@@ -54,7 +54,6 @@ private:
     int m_page = 0;
     int m_shown = 0;
     int m_group_slot = 0;
-    bool m_filling = false;
     QComboBox *m_chooser = nullptr;
     std::array<QRadioButton *, 10> m_pages{};
 };

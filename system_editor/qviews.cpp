@@ -51,26 +51,12 @@ QViews::QViews(AppState &state, QWidget *parent) : QkeyOverviewBase(state, paren
     note->setObjectName(QStringLiteral("Label4"));
     note->setFrameShape(QFrame::Box);
     note->setGeometry(px(60), px(6300), px(4800), px(330));
-    auto button = [this](const char *name, const QString &caption, int x) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(caption);
-        b->setAutoDefault(false);
-        b->setGeometry(px(x), px(6270), px(1335), px(375));
-        return b;
-    };
+    auto button = [this](const char *name, const QString &caption, int x) { return make_button(name, caption, x, 6270); };
     connect(button("Command1", QStringLiteral("Ok"), 6180), &QPushButton::clicked, this, &QViews::Ok_Click);
     connect(button("Command2", QStringLiteral("Cancel"), 7740), &QPushButton::clicked, this, &QViews::Cancel_Click);
 
     m_choices = qkeys::qviews_choices(m_st);
-    m_filling = true;
-    for (const qkeys::Choice &c : m_choices)
-        m_chooser->addItem(c.text, c.value);
-    m_filling = false;
-    connect(m_chooser, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!m_filling && i >= 0)
-            choose(i);
-    });
+    fill_chooser(m_chooser, m_choices, [this](int i) { choose(i); });
     choose(0);
     forms::register_form(this);
 }

@@ -27,7 +27,6 @@ public:
 
 private:
     QList<qkeys::Choice> m_choices;
-    bool m_filling = false;
     QComboBox *m_chooser = nullptr;
     QListWidget *m_systems = nullptr;
 };
