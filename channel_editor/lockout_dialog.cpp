@@ -140,16 +140,10 @@ void LoEditor::select_all_Click(bool ticked)
 
 bool LoEditor::connect_scanner()
 {
-    switch (lockout::connect(*m_port, m_st.comport, m_st.baudrate)) {
-    case lockout::Connect::Ok:
+    const lockout::Connect result = lockout::connect(*m_port, m_st.comport, m_st.baudrate);
+    if (result == lockout::Connect::Ok)
         return true;
-    case lockout::Connect::PortError:
-        tell(lockout::port_error_text());
-        return false;
-    case lockout::Connect::NotConnected:
-        tell(lockout::not_connected_text());
-        return false;
-    }
+    tell(lockout::connect_error_text(result));
     return false;
 }
 

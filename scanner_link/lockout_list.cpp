@@ -169,4 +169,17 @@ void close_link(SerialPort &port)
     port.close();
 }
 
+QString connect_error_text(Connect result)
+{
+    switch (result) {
+    case Connect::Ok:
+        break;
+    case Connect::PortError:
+        return port_error_text();
+    case Connect::NotConnected:
+        return not_connected_text();
+    }
+    return QString();
+}
+
 } // namespace lockout

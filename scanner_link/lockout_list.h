@@ -41,6 +41,8 @@ enum class Connect { Ok, PortError, NotConnected };
 // Opens `comport` at `baud` (closing it first), sends "KEY,H,P" and "PRG"
 // 0.2 s apart and takes what came back: at most one character is no scanner.
 Connect connect(SerialPort &port, int comport, int baud);
+// The message for a failed connect; empty for Ok.
+QString connect_error_text(Connect result);
 
 // How an exchange ended. `message` is set whenever it did not end well.
 struct Outcome

@@ -249,17 +249,11 @@ void FormSysqkeys::enable_buttons(bool on)
 
 bool FormSysqkeys::connect_scanner()
 {
-    switch (qsl_link::connect(*m_port, m_st.comport, m_st.baudrate)) {
-    case qsl_link::Connect::Ok:
+    const qsl_link::Connect result = qsl_link::connect(*m_port, m_st.comport, m_st.baudrate);
+    if (result == qsl_link::Connect::Ok)
         return true;
-    case qsl_link::Connect::PortError:
-        tell(lockout::port_error_text());
-        return false;
-    case qsl_link::Connect::NotConnected:
-        // The port stays open until the next exchange or the dialog closes.
-        tell(lockout::not_connected_text());
-        return false;
-    }
+    // After "not connected" the port stays open until the next exchange or the dialog closes.
+    tell(lockout::connect_error_text(result));
     return false;
 }
 
