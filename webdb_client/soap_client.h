@@ -142,6 +142,9 @@ private:
         bool nil = true;
     };
     Answer call(int index, const QList<Param> &params, bool namespace_slash = false);
+    // A list operation: empties the table, calls, reads every item of the result.
+    template <typename T, typename Read>
+    bool list_operation(int index, const QList<Param> &params, QList<T> &table, Read read);
     http::Reply wait_for(const http::Request &req);
     void set_busy(bool b);
     QByteArray envelope(const QList<Param> &params, bool namespace_slash, bool masked) const;

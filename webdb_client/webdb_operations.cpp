@@ -66,6 +66,65 @@ QList<Tag> read_tag_ids(const XmlNode &n)
         out.append(Tag{i32(t, "tagId"), QString()});
     return out;
 }
+SubcatFreq read_subcat_freq(const XmlNode &n)
+{
+    SubcatFreq f;
+    f.fid = i32(n, "fid");
+    f.out = text_to_double(txt(n, "out"));
+    f.in = text_to_double(txt(n, "in"));
+    f.callsign = txt(n, "callsign");
+    f.descr = semi(txt(n, "descr"));
+    f.alpha = semi(txt(n, "alpha"));
+    f.tone = txt(n, "tone");
+    f.mode = txt(n, "mode");
+    f.klass = txt(n, "class");
+    f.tags = read_tag_ids(n);
+    f.sort = i16(n, "sort");
+    f.lastUpdated = txt(n, "lastUpdated");
+    return f;
+}
+
+Site read_site(const XmlNode &n)
+{
+    Site s;
+    s.siteId = i16(n, "siteId");
+    s.sid = i32(n, "sid");
+    s.siteNumber = i32(n, "siteNumber");
+    s.siteDescr = txt(n, "siteDescr");
+    s.siteNeighbors = txt(n, "siteNeighbors");
+    s.siteLocation = txt(n, "siteLocation");
+    const QString ctid = txt(n, "siteCtid");
+    if (ctid != QLatin1String("Null"))
+        s.siteCtid = ctid;
+    s.siteCt = txt(n, "siteCt");
+    s.siteModulation = txt(n, "siteModulation");
+    s.siteNotes = txt(n, "siteNotes");
+    s.lat = dbl(n, "lat");
+    s.lon = dbl(n, "lon");
+    s.range = dbl(n, "range");
+    for (const XmlNode &l : items(n, "siteLicenses"))
+        s.licenses << txt(l, "license");
+    for (const XmlNode &f : items(n, "siteFreqs"))
+        s.freqs.append(SiteFreq{i16(f, "lcn"), text_to_double(txt(f, "freq")), txt(f, "use"), 0});
+    return s;
+}
+
+TalkgroupCat read_tgcat(const XmlNode &n)
+{
+    TalkgroupCat c;
+    c.tgCid = i32(n, "tgCid");
+    c.sid = i32(n, "sid");
+    c.tgCname = txt(n, "tgCname");
+    if (c.tgCname.isEmpty())
+        c.tgCname = QStringLiteral("All");
+    c.tgSort = i16(n, "tgSort");
+    c.tgSortBy = i16(n, "tgSortBy");
+    c.lat = dbl(n, "lat");
+    c.lon = dbl(n, "lon");
+    c.range = dbl(n, "range");
+    c.lastUpdated = txt(n, "lastUpdated");
+    return c;
+}
 } // namespace
 
 QString state_name_by_id(const Tables &t, qint32 stid)
@@ -103,58 +162,56 @@ bool Client::ws_getUserData()
     return a.ok;
 }
 
+template <typename T, typename Read>
+bool Client::list_operation(int index, const QList<Param> &params, QList<T> &table, Read read)
+{
+    table.clear();
+    const Answer a = call(index, params);
+    for (const XmlNode &n : items(a.result))
+        table.append(read(n));
+    return a.ok;
+}
+
 bool Client::ws_getTrsType(qint32 id)
 {
-    tables.trstype.clear();
-    const Answer a = call(kGetTrsType, {Param::i32(QStringLiteral("id"), id)});
-    for (const XmlNode &n : items(a.result))
-        tables.trstype.append(TrsType{i16(n, "sType"), txt(n, "sTypeDescr")});
-    return a.ok;
+    return list_operation(kGetTrsType, {Param::i32(QStringLiteral("id"), id)}, tables.trstype,
+                          [](const XmlNode &n) { return TrsType{i16(n, "sType"), txt(n, "sTypeDescr")}; });
 }
 
 bool Client::ws_getTrsFlavor(qint32 id)
 {
-    tables.trsflavor.clear();
-    const Answer a = call(kGetTrsFlavor, {Param::i32(QStringLiteral("id"), id)});
-    for (const XmlNode &n : items(a.result))
-        tables.trsflavor.append(TrsFlavor{i16(n, "sType"), i16(n, "sFlavor"), txt(n, "sFlavorDescr")});
-    return a.ok;
+    return list_operation(kGetTrsFlavor, {Param::i32(QStringLiteral("id"), id)}, tables.trsflavor,
+                          [](const XmlNode &n) {
+                              return TrsFlavor{i16(n, "sType"), i16(n, "sFlavor"), txt(n, "sFlavorDescr")};
+                          });
 }
 
 bool Client::ws_getTrsVoice(qint32 id)
 {
-    tables.trsvoice.clear();
-    const Answer a = call(kGetTrsVoice, {Param::i32(QStringLiteral("id"), id)});
-    for (const XmlNode &n : items(a.result))
-        tables.trsvoice.append(TrsVoice{i16(n, "sType"), i16(n, "sVoice"), txt(n, "sVoiceDescr")});
-    return a.ok;
+    return list_operation(kGetTrsVoice, {Param::i32(QStringLiteral("id"), id)}, tables.trsvoice,
+                          [](const XmlNode &n) {
+                              return TrsVoice{i16(n, "sType"), i16(n, "sVoice"), txt(n, "sVoiceDescr")};
+                          });
 }
 
 bool Client::ws_getMode(qint32 mode)
 {
-    tables.modes.clear();
-    const Answer a = call(kGetMode, {Param::i32(QStringLiteral("mode"), mode)});
-    for (const XmlNode &n : items(a.result))
-        tables.modes.append(Mode{i16(n, "mode"), txt(n, "modeName")});
-    return a.ok;
+    return list_operation(kGetMode, {Param::i32(QStringLiteral("mode"), mode)}, tables.modes,
+                          [](const XmlNode &n) { return Mode{i16(n, "mode"), txt(n, "modeName")}; });
 }
 
 bool Client::ws_getTag(qint32 id)
 {
-    tables.tags.clear();
-    const Answer a = call(kGetTag, {Param::i32(QStringLiteral("id"), id)});
-    for (const XmlNode &n : items(a.result))
-        tables.tags.append(Tag{i32(n, "tagId"), txt(n, "tagDescr")});
-    return a.ok;
+    return list_operation(kGetTag, {Param::i32(QStringLiteral("id"), id)}, tables.tags,
+                          [](const XmlNode &n) { return Tag{i32(n, "tagId"), txt(n, "tagDescr")}; });
 }
 
 bool Client::ws_getCountryInfo(qint32 coid)
 {
-    tables.states.clear();
-    const Answer a = call(kGetCountryInfo, {Param::i32(QStringLiteral("coid"), coid)});
-    for (const XmlNode &n : items(a.result))
-        tables.states.append(StateEntry{i32(n, "stid"), txt(n, "stateName"), txt(n, "stateCode")});
-    return a.ok;
+    return list_operation(kGetCountryInfo, {Param::i32(QStringLiteral("coid"), coid)}, tables.states,
+                          [](const XmlNode &n) {
+                              return StateEntry{i32(n, "stid"), txt(n, "stateName"), txt(n, "stateCode")};
+                          });
 }
 
 bool Client::ws_getStateInfo(qint32 stid)
@@ -236,25 +293,7 @@ bool Client::ws_getAgencyInfo(qint32 aid)
 
 bool Client::ws_getSubcatFreqs(qint32 scid)
 {
-    tables.subcat_freqs.clear();
-    const Answer a = call(kGetSubcatFreqs, {Param::i32(QStringLiteral("scid"), scid)});
-    for (const XmlNode &n : items(a.result)) {
-        SubcatFreq f;
-        f.fid = i32(n, "fid");
-        f.out = text_to_double(txt(n, "out"));
-        f.in = text_to_double(txt(n, "in"));
-        f.callsign = txt(n, "callsign");
-        f.descr = semi(txt(n, "descr"));
-        f.alpha = semi(txt(n, "alpha"));
-        f.tone = txt(n, "tone");
-        f.mode = txt(n, "mode");
-        f.klass = txt(n, "class");
-        f.tags = read_tag_ids(n);
-        f.sort = i16(n, "sort");
-        f.lastUpdated = txt(n, "lastUpdated");
-        tables.subcat_freqs.append(f);
-    }
-    return a.ok;
+    return list_operation(kGetSubcatFreqs, {Param::i32(QStringLiteral("scid"), scid)}, tables.subcat_freqs, read_subcat_freq);
 }
 
 bool Client::ws_getZipcodeInfo(qint32 zip)
@@ -310,54 +349,12 @@ bool Client::ws_getTrsDetails(qint32 sid)
 
 bool Client::ws_getTrsSites(qint32 sid)
 {
-    tables.sites.clear();
-    const Answer a = call(kGetTrsSites, {Param::i32(QStringLiteral("sid"), sid)});
-    for (const XmlNode &n : items(a.result)) {
-        Site s;
-        s.siteId = i16(n, "siteId");
-        s.sid = i32(n, "sid");
-        s.siteNumber = i32(n, "siteNumber");
-        s.siteDescr = txt(n, "siteDescr");
-        s.siteNeighbors = txt(n, "siteNeighbors");
-        s.siteLocation = txt(n, "siteLocation");
-        const QString ctid = txt(n, "siteCtid");
-        if (ctid != QLatin1String("Null"))
-            s.siteCtid = ctid;
-        s.siteCt = txt(n, "siteCt");
-        s.siteModulation = txt(n, "siteModulation");
-        s.siteNotes = txt(n, "siteNotes");
-        s.lat = dbl(n, "lat");
-        s.lon = dbl(n, "lon");
-        s.range = dbl(n, "range");
-        for (const XmlNode &l : items(n, "siteLicenses"))
-            s.licenses << txt(l, "license");
-        for (const XmlNode &f : items(n, "siteFreqs"))
-            s.freqs.append(SiteFreq{i16(f, "lcn"), text_to_double(txt(f, "freq")), txt(f, "use"), 0});
-        tables.sites.append(s);
-    }
-    return a.ok;
+    return list_operation(kGetTrsSites, {Param::i32(QStringLiteral("sid"), sid)}, tables.sites, read_site);
 }
 
 bool Client::ws_getTrsTalkgroupCats(qint32 sid)
 {
-    tables.tgcats.clear();
-    const Answer a = call(kGetTrsTalkgroupCats, {Param::i32(QStringLiteral("sid"), sid)});
-    for (const XmlNode &n : items(a.result)) {
-        TalkgroupCat c;
-        c.tgCid = i32(n, "tgCid");
-        c.sid = i32(n, "sid");
-        c.tgCname = txt(n, "tgCname");
-        if (c.tgCname.isEmpty())
-            c.tgCname = QStringLiteral("All");
-        c.tgSort = i16(n, "tgSort");
-        c.tgSortBy = i16(n, "tgSortBy");
-        c.lat = dbl(n, "lat");
-        c.lon = dbl(n, "lon");
-        c.range = dbl(n, "range");
-        c.lastUpdated = txt(n, "lastUpdated");
-        tables.tgcats.append(c);
-    }
-    return a.ok;
+    return list_operation(kGetTrsTalkgroupCats, {Param::i32(QStringLiteral("sid"), sid)}, tables.tgcats, read_tgcat);
 }
 
 bool Client::ws_getTrsTalkgroups(int category, qint32 sid, qint32 tgCid, qint32 tgTag, qint32 tgDec)
