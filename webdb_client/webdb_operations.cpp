@@ -66,6 +66,7 @@ QList<Tag> read_tag_ids(const XmlNode &n)
         out.append(Tag{i32(t, "tagId"), QString()});
     return out;
 }
+
 SubcatFreq read_subcat_freq(const XmlNode &n)
 {
     SubcatFreq f;
@@ -293,7 +294,8 @@ bool Client::ws_getAgencyInfo(qint32 aid)
 
 bool Client::ws_getSubcatFreqs(qint32 scid)
 {
-    return list_operation(kGetSubcatFreqs, {Param::i32(QStringLiteral("scid"), scid)}, tables.subcat_freqs, read_subcat_freq);
+    return list_operation(kGetSubcatFreqs, {Param::i32(QStringLiteral("scid"), scid)}, tables.subcat_freqs,
+                          read_subcat_freq);
 }
 
 bool Client::ws_getZipcodeInfo(qint32 zip)
