@@ -69,6 +69,8 @@ void send(const Request &request, QObject *context, std::function<void(const Rep
                          auth->setPassword(password);
                      });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, state, max_bytes, cut] {
+        if (state->too_large)
+            return;
         state->body.append(reply->readAll());
         if (max_bytes > 0 && state->body.size() > max_bytes) {
             if (!cut) {
@@ -85,7 +87,7 @@ void send(const Request &request, QObject *context, std::function<void(const Rep
         if (!guard)
             return;
         Reply r = *state;
-        if (!r.too_large)
+        if (!r.too_large && reply->isOpen())
             r.body.append(reply->readAll());
         if (max_bytes > 0 && r.body.size() > max_bytes) {
             r.too_large = !cut;
