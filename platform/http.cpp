@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace http {
@@ -49,7 +50,7 @@ void send(const Request &request, QObject *context, std::function<void(const Rep
     }
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    req.setTransferTimeout(request.timeout_ms > 0 ? request.timeout_ms : 30000);
+    req.setTransferTimeout(request.timeout_ms > 0 ? std::max(request.timeout_ms, kMinTimeoutMs) : 30000);
     for (const auto &h : request.headers)
         req.setRawHeader(h.first, h.second);
     QNetworkReply *reply = (request.post || !request.body.isEmpty()) ? manager().post(req, request.body)

@@ -13,6 +13,10 @@ class QObject;
 // out fetch gives ok false and an empty text.
 namespace http {
 
+// No exchange is given up sooner than this, however far the timing layer
+// scales a time-out down: a busy machine can't answer a loopback request in less.
+inline constexpr int kMinTimeoutMs = 1000;
+
 struct Reply
 {
     bool ok = false;

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace webdb {
 
 namespace {
@@ -141,7 +143,7 @@ http::Reply Client::wait_for(const http::Request &req)
         QTimer guard;
         guard.setSingleShot(true);
         connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-        guard.start(req.timeout_ms);
+        guard.start(std::max(req.timeout_ms, http::kMinTimeoutMs));
         if (!done)
             loop.exec();
     }

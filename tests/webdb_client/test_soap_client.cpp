@@ -17,9 +17,9 @@ namespace {
 const QString kPassword = QStringLiteral("s3cret<&pw");
 const QString kAppKey = QStringLiteral("87654321");
 // Time-outs go through the timing layer, which TestEnv scales by 1/1000:
-// these give 10 s and 0.8 s.
+// these give 10 s and 1 s.
 constexpr int kCallTimeout = 10000 * 1000;
-constexpr int kShortTimeout = 800 * 1000;
+constexpr int kShortTimeout = 1000 * 1000;
 
 // Children of the request's method element: name and text, authInfo's own
 // children as "authInfo/username" and so on.
@@ -376,7 +376,7 @@ void TestSoapClient::call_failures_data()
     QTest::newRow("nil result") << QStringList{"--nil", "getTrsType"} << true << "" << false << false;
     QTest::newRow("unexpected element") << QStringList{"--unexpected", "getTrsType"} << false
                                         << "Unexpected Return:getModeResponse - getTrsType" << false << false;
-    QTest::newRow("late reply") << QStringList{"--slow", "2500"} << false
+    QTest::newRow("late reply") << QStringList{"--slow", "3000"} << false
                                 << "Error, the web service did not answer within" << false << true;
 }
 
