@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -182,6 +183,13 @@ void Lcd396::build()
         page->setAccessibleName(QString::fromLatin1(caption));
         m_tabs->addTab(page, QString::fromLatin1(caption));
     }
+    // Command10 of the history page: the window half translucent.
+    auto *history = new QVBoxLayout(m_tabs->widget(0));
+    auto *translucent = new QPushButton(QStringLiteral("&Translucent"), m_tabs->widget(0));
+    translucent->setObjectName(QStringLiteral("Command10"));
+    translucent->setAccessibleName(QStringLiteral("Translucent"));
+    connect(translucent, &QPushButton::clicked, this, [this] { set_opacity(this, 50); });
+    history->addWidget(translucent, 0, Qt::AlignLeft | Qt::AlignTop);
     root->addWidget(m_tabs, 1);
     root->addWidget(build_diagnostics());
 

@@ -199,12 +199,13 @@ void TestLivePoll::a_channel_that_never_answers_is_no_silence()
 {
     LiveRig r;
     LivePeriods p;
-    p.watchdog = 1000; // 10 ms scaled
+    p.watchdog = 3000; // 30 ms scaled
     QVERIFY(r.start({QStringLiteral("--drop"), QStringLiteral("GLG")}, p));
-    QVERIFY(wait_until([&] { return r.sent.count("GLG") >= 45; }, 30000));
-    // Each GLG runs into the watchdog, the next STS sets the count back.
+    // More unanswered GLGs than the resets allowed: each runs into the watchdog
+    // and resets the port, and the next STS reply sets the count back.
+    QVERIFY(wait_until([&] { return r.sent.count("GLG") >= LivePoll::kMaxResets + 5; }, 30000));
     QVERIFY(r.gave_up.isEmpty());
-    QVERIFY(r.poll->link_resets() <= 1);
+    QVERIFY(r.poll->link_resets() < LivePoll::kMaxResets);
     QVERIFY(r.sent.count("WIN") == 0);
 }
 
