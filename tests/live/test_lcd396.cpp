@@ -11,10 +11,9 @@
 #include "scanner_link/sim_process.h"
 #include "scanner_link/ui/read_data_command.h"
 #include "support/testenv.h"
+#include "support/wait_until.h"
 #include "webdb_client/ui/unload_form.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,22 +25,6 @@
 namespace {
 
 constexpr int kPort = 9;
-
-bool wait_until(const std::function<bool()> &done, int timeout_ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > timeout_ms)
-            loop.quit();
-    });
-    tick.start(1);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 struct WindowRig
 {

@@ -8,9 +8,8 @@
 #include "scanner_link/live_poll.h"
 #include "scanner_link/sim_process.h"
 #include "support/testenv.h"
+#include "support/wait_until.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -18,22 +17,6 @@
 namespace {
 
 constexpr int kPort = 9;
-
-bool wait_until(const std::function<bool()> &done, int timeout_ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > timeout_ms)
-            loop.quit();
-    });
-    tick.start(1);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 // The simulator, a port on it and the poll, torn down port first.
 struct LiveRig
