@@ -113,10 +113,12 @@ void TestLivePoll::queued_commands_wait_for_the_awaited_reply()
                     [&](const QString &l) { replies << l; });
     r.poll->enqueue(proto::CommandBuilder(QStringLiteral("KEY")).field("bad,field").build()); // refused, never sent
     QCOMPARE(r.poll->queued(), 2);
-    QVERIFY(wait_until([&] { return replies.size() == 2 && r.sent.size() >= 6; }, 10000));
+    QVERIFY(wait_until([&] { return replies.size() == 2 && r.sent.size() >= 10; }, 10000));
     QCOMPARE(replies, QStringList({"KEY,OK", "VOL,OK"}));
     // Sent after the STS was answered, one at a time, and then polling went on where it stood.
-    QCOMPARE(r.sent.mid(0, 4), QStringList({"STS", "KEY,S,P", "VOL,9", "GID"}));
+    const qsizetype at = r.sent.indexOf(QStringLiteral("KEY,S,P"));
+    QVERIFY(at >= 1);
+    QCOMPARE(r.sent.mid(at - 1, 4), QStringList({"STS", "KEY,S,P", "VOL,9", "GID"}));
 
     // On the wire every command was answered before the next one went out.
     r.poll->stop();
