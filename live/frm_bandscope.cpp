@@ -1,6 +1,7 @@
 #include "live/frm_bandscope.h"
 
 #include "core/appstate.h"
+#include "live/live_controls.h"
 #include "core/validators.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -70,25 +71,14 @@ private:
     const QImage *m_img;
 };
 
+using live_controls::button;
+using live_controls::check;
+
 namespace {
 constexpr int kGraphW = 800;
 constexpr int kGraphH = 280;
 constexpr int kTwips = 15; // twips per pixel
 
-QPushButton *button(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    return b;
-}
-QCheckBox *check(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setAccessibleName(text);
-    return c;
-}
 } // namespace
 
 FrmBandscope::FrmBandscope(AppState &state, QWidget *parent)
@@ -333,11 +323,7 @@ void FrmBandscope::load_settings()
     m_save_wf->setChecked(get("bc_sw", "1") == QLatin1String("1"));
     m_ignore_bg->setChecked(get("bc_view1", "0") == QLatin1String("1"));
     m_minlevel->setChecked(get("bc_view2", "0") == QLatin1String("1"));
-    auto index = [](QComboBox *c, const QString &v, int def) {
-        bool ok = false;
-        const int i = v.toInt(&ok);
-        c->setCurrentIndex(ok && i >= 0 && i < c->count() ? i : def);
-    };
+    const auto index = live_controls::set_index;
     index(m_mode, get("bc_mode", "0"), 0);
     index(m_step, get("bc_step", "7"), 7);
     index(m_range_list, get("bc_range", "9"), 9);

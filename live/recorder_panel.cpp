@@ -1,6 +1,7 @@
 #include "live/recorder_panel.h"
 
 #include "core/appstate.h"
+#include "live/live_controls.h"
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
@@ -15,22 +16,8 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace {
-QCheckBox *check(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setAccessibleName(text);
-    return c;
-}
-QPushButton *button(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    return b;
-}
-} // namespace
+using live_controls::button;
+using live_controls::check;
 
 RecorderPanel::RecorderPanel(AppState &state, std::unique_ptr<audio::CaptureDevice> device, QWidget *parent)
     : QWidget(parent), m_st(state)
@@ -186,11 +173,7 @@ void RecorderPanel::load_settings()
     m_hour->setChecked(flag("VC396option15", "0"));
     m_channel->setChecked(flag("VC396option16", "0"));
     m_short->setChecked(flag("VC396option19", "1"));
-    auto index = [](QComboBox *c, const QString &v, int def) {
-        bool ok = false;
-        const int i = v.toInt(&ok);
-        c->setCurrentIndex(ok && i >= 0 && i < c->count() ? i : def);
-    };
+    const auto index = live_controls::set_index;
     index(m_delay, get("VC396option17", QStringLiteral("1")), 1);
     index(m_rate, get("audiosamplerate", QStringLiteral("2")), 2);
     apply_options();

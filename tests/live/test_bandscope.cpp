@@ -39,6 +39,7 @@ private slots:
     void graph_render();
     void waterfall_render_save_reload();
     void report();
+    void window_fits_and_keeps_settings();
 };
 
 void TestBandscope::range_checks_data()
@@ -195,6 +196,9 @@ struct ScopeRig
 
     bool start(QStringList args)
     {
+        // The set-up reads the replies after its pauses: real pauses, so a
+        // busy machine still has the simulator's answers in by then.
+        timing::set_scale(1.0);
         sim = std::make_unique<SimProcess>(args);
         if (!sim->start())
             return false;
@@ -425,6 +429,29 @@ void TestBandscope::report()
     QCOMPARE(path, st->dirs.userdata_dir + QStringLiteral("/REPORT50000.TXT"));
     QVERIFY(QFile::exists(path));
     QVERIFY(boxes.last_text().startsWith(QStringLiteral("The statistical results of this search are saved in ")));
+}
+
+void TestBandscope::window_fits_and_keeps_settings()
+{
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    st->settings->save_setting(QStringLiteral("bc_height"), QStringLiteral("8000"));
+    st->settings->save_setting(QStringLiteral("bs_gain"), QStringLiteral("20"));
+    {
+        FrmBandscope win(*st);
+        win.show();
+        QCOMPARE(st->live_open, 1);
+        QCOMPARE(win.height(), 10000 / 15); // the stored height is not used
+        QVERIFY(win.frameGeometry().width() <= 1024 && win.frameGeometry().height() <= 768);
+        QCOMPARE(win.scale().gain, 10.0);
+        win.findChild<QLineEdit *>(QStringLiteral("txt_start"))->setText(QStringLiteral("150.0000"));
+        win.close();
+        QCOMPARE(st->live_open, 0);
+    }
+    QCOMPARE(st->settings->get_setting(QStringLiteral("bc_fr1"), QStringLiteral("x")), QStringLiteral("150.0000"));
+    QCOMPARE(st->settings->get_setting(QStringLiteral("bs_gain"), QStringLiteral("x")), QStringLiteral("10"));
+    QVERIFY(boxes.shown.isEmpty()); // no port was used: closing sends nothing and shows nothing
 }
 
 QTEST_MAIN(TestBandscope)
