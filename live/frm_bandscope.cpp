@@ -165,15 +165,7 @@ void FrmBandscope::build()
     connect(m_opt_center, &QRadioButton::toggled, this, show_range_boxes);
 
     auto list = [&](const QString &label, const QString &name, const QStringList &items, int row) {
-        auto *l = new QLabel(label, set);
-        auto *c = new QComboBox(set);
-        c->setObjectName(name);
-        c->setAccessibleName(label);
-        c->addItems(items);
-        l->setBuddy(c);
-        g->addWidget(l, row, 2);
-        g->addWidget(c, row, 3);
-        return c;
+        return live_controls::labelled_list(label, name, items, g, row, 2, set);
     };
     m_mode = list(QStringLiteral("Mode:"), QStringLiteral("cmb_mode"), scope::mode_words(), 0);
     QStringList steps;

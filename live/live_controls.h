@@ -1,6 +1,8 @@
 #pragma once
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 
@@ -21,6 +23,21 @@ inline QCheckBox *check(const QString &text, const QString &name, QWidget *paren
     auto *c = new QCheckBox(text, parent);
     c->setObjectName(name);
     c->setAccessibleName(text);
+    return c;
+}
+
+// A list with its caption beside it, placed in `grid` at (row, column) and (row, column + 1).
+inline QComboBox *labelled_list(const QString &label, const QString &name, const QStringList &items,
+                                QGridLayout *grid, int row, int column, QWidget *parent)
+{
+    auto *l = new QLabel(label, parent);
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setAccessibleName(label);
+    c->addItems(items);
+    l->setBuddy(c);
+    grid->addWidget(l, row, column);
+    grid->addWidget(c, row, column + 1);
     return c;
 }
 

@@ -39,15 +39,7 @@ RecorderPanel::RecorderPanel(AppState &state, std::unique_ptr<audio::CaptureDevi
     g->addWidget(m_auto, 1, 0, 1, 2);
 
     auto list = [&](const QString &label, const QString &name, const QStringList &items, int row) {
-        auto *l = new QLabel(label, this);
-        auto *c = new QComboBox(this);
-        c->setObjectName(name);
-        c->setAccessibleName(label);
-        c->addItems(items);
-        l->setBuddy(c);
-        g->addWidget(l, row, 0);
-        g->addWidget(c, row, 1);
-        return c;
+        return live_controls::labelled_list(label, name, items, g, row, 0, this);
     };
     m_rate = list(QStringLiteral("Audio Sample rate:"), QStringLiteral("Combo3"),
                   {QStringLiteral("6000"), QStringLiteral("8000"), QStringLiteral("11025"), QStringLiteral("22050"),
