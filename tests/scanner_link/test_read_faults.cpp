@@ -162,6 +162,7 @@ void TestReadFaults::more_than_a_group_holds_is_counted()
     QVERIFY(rig.start_sim(memory));
     rig.open();
     QVERIFY(rig.census());
+    QVERIFY(rig.win->connected());
     QVERIFY(rig.read(0, false, {}, 60000));
     QVERIFY(rig.outcome.complete);
     QCOMPARE(rig.outcome.not_kept,
@@ -208,6 +209,7 @@ void TestReadFaults::chain_that_leads_back_stops()
     QVERIFY(rig.start_sim(memory, {"--loop-back", word}));
     rig.open();
     QVERIFY(rig.census());
+    QVERIFY2(rig.win->connected(), qPrintable(rig.boxes.texts().join('|')));
     QVERIFY(rig.read(1, false, {word == "TFQ" ? 2 : 3}, 20000));
     QVERIFY(rig.outcome.complete);
     QCOMPARE(rig.outcome.not_kept, QStringList{note});

@@ -1,4 +1,6 @@
 #pragma once
+#include "sim_live.h"
+#include "sim_scope.h"
 #include "sim_settings.h"
 
 #include <QString>
@@ -38,6 +40,8 @@ public:
     // Model text of MDL and version of VER.
     QString model = QStringLiteral("BCD396T");
     QString firmware = QStringLiteral("Version 1.04.00");
+    // The live commands outside program mode (display script, levels).
+    SimLive live;
     // Records the memory holds at most (systems, sites, groups, channels, IDs, frequencies).
     int capacity = 6000;
 
@@ -58,6 +62,7 @@ public:
     const std::vector<int> &systems() const { return m_systems; }
     const Record *record(int index) const;
     QString qsl() const { return m_qsl; }
+    SimScope &scope() { return m_scope; }
 
     static bool is_trunk_type(const QString &word);
     static bool is_type_word(const QString &word);
@@ -100,4 +105,5 @@ private:
     QStringList m_search_lockouts; // 8-digit frequencies
     int m_glf_cursor = 0;
     SimSettings m_settings; // global settings (PWT .. CSP)
+    SimScope m_scope;       // band-scope search (CSC, and CSP in its plain form)
 };
