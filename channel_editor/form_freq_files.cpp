@@ -148,9 +148,10 @@ FormFreq::SlotOpen FormFreq::open_into_free_slot(const QString &path, bool uasd)
         m_host.set_browser_system(QString::number(slot));
 
     bool ok = false;
+    QString why;
     if (uasd) {
         ok = import_uasd(path, slot);
-    } else if (load_memfile(m_st, path, slot) != QLatin1String("false")) {
+    } else if (load_memfile(m_st, path, slot, &why) != QLatin1String("false")) {
         ok = true;
         m_st.image.memfiles[slot][0] = path;
         repair_type(m_st, slot);
@@ -160,6 +161,8 @@ FormFreq::SlotOpen FormFreq::open_into_free_slot(const QString &path, bool uasd)
                                  pics.second);
         }
     }
+    if (!why.isEmpty())
+        ui::msgbox(why, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
     if (!ok) {
         // The editors still hold the system that was current: it stays current,
         // so that the next store of the grids goes back to its own slot.
@@ -191,8 +194,10 @@ void FormFreq::tabopen_Click()
 
 bool FormFreq::addsystem_imp(const QString &path, int slot)
 {
-    if (load_memfile(m_st, path, slot) == QLatin1String("false")) {
-        ui::msgbox(QStringLiteral("Not found: ") + path, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+    QString why;
+    if (load_memfile(m_st, path, slot, &why) == QLatin1String("false")) {
+        ui::msgbox(why.isEmpty() ? QStringLiteral("Not found: ") + path : why, ui::Buttons::Ok, ui::Icon::None, QString(),
+                   this);
         return false;
     }
     m_st.image.memfiles[slot][0] = path;
@@ -373,7 +378,8 @@ bool FormFreq::open_profile_file(const QString &path, bool ask_first)
     // the open systems and the open profile as they are.
     const ProfileContent pc = read_profile(m_st, path);
     if (!pc.readable) {
-        ui::msgbox(QStringLiteral("Not found: ") + path, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        ui::msgbox(pc.error.isEmpty() ? QStringLiteral("Not found: ") + path : pc.error, ui::Buttons::Ok, ui::Icon::None,
+                   QString(), this);
         return false;
     }
     if (ask_first && !confirm_discard(false))

@@ -4,6 +4,7 @@
 // the reply count it arrived at; the file closes with the model line (and,
 // after a "SUM" ending, the "SUM" line before it, which ends in CR CR LF).
 #include "clone_utility/clone_model.h"
+#include "platform/textfile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -82,6 +83,11 @@ struct RestoreFile
 inline RestoreFile check_restore_file(const QString &path, const ModelRow &m)
 {
     RestoreFile r;
+    // A clone file is well under a megabyte: a far larger one is not read.
+    if (too_large(path)) {
+        r.message = too_large_text(path);
+        return r;
+    }
     QFile f(path);
     QByteArray bytes;
     if (f.open(QIODevice::ReadOnly))

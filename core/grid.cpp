@@ -95,6 +95,14 @@ void Grid::resize_storage(int rows, int cols)
 {
     if (rows == m_rows && cols == m_cols)
         return;
+    if (cols == m_cols) {
+        // Rows are stored one after the other: adding or dropping rows at the
+        // end keeps every cell where it is, and the vectors grow geometrically.
+        m_cells.resize(static_cast<size_t>(rows) * cols);
+        m_colors.resize(static_cast<size_t>(rows) * cols, -1);
+        m_rows = rows;
+        return;
+    }
     std::vector<QString> cells(static_cast<size_t>(rows) * cols);
     std::vector<int> colors(static_cast<size_t>(rows) * cols, -1);
     const int keep_r = qMin(rows, m_rows), keep_c = qMin(cols, m_cols);

@@ -9,7 +9,7 @@ ItemReader::ItemReader(QString text) : m_text(std::move(text)) {}
 bool ItemReader::open(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (too_large(path) || !f.open(QIODevice::ReadOnly))
         return false;
     m_text = from_cp1252(f.readAll());
     m_pos = 0;

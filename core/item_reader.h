@@ -10,7 +10,7 @@ class ItemReader
 {
 public:
     explicit ItemReader(QString text = QString());
-    // Reads a whole file (windows-1252); false when it can't be opened.
+    // Reads a whole file (windows-1252); false when it can't be opened or is too large (too_large).
     bool open(const QString &path);
 
     bool at_end() const { return m_pos >= m_text.size(); }

@@ -42,6 +42,10 @@ bool valid_qkeys(const QString &s)
 ProfileContent read_profile(const AppState &st, const QString &path)
 {
     ProfileContent pc;
+    if (too_large(path)) {
+        pc.error = too_large_text(path);
+        return pc;
+    }
     bool ok = false;
     const QStringList lines = read_text_lines(path, &ok);
     if (!ok)

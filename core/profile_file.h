@@ -22,6 +22,7 @@ struct ProfileContent
     std::optional<QString> sysqkeys; // only 100 characters of 0, 1 and 2
     QStringList systems;             // regular .mem files, in file order, at most max_systems
     QStringList missing;             // .mem lines that name no regular file
+    QString error;                   // not readable: what to tell (empty: not found)
 };
 
 // Reads a profile the way the profile opener takes it.

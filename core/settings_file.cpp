@@ -212,8 +212,12 @@ QString IniSection::getdata(const QString &key, const QString &def) const
 
 OpenResult open_settings_file(const QString &path, ScannerSettings &s)
 {
-    const IniSection ini(path, QStringLiteral("test"));
     OpenResult result;
+    if (too_large(path)) {
+        result.error = too_large_text(path);
+        return result;
+    }
+    const IniSection ini(path, QStringLiteral("test"));
     result.file_found = ini.file_found();
     // The window applies the keys in another order; only the search APCO list
     // acts on another field (Text14), and Text14 is set from its own key

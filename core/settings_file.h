@@ -43,6 +43,9 @@ private:
 struct OpenResult
 {
     bool file_found = false;
+    // The file was too large to read (too_large): nothing was changed, and
+    // this is what to tell.
+    QString error;
     // Keys whose value could not be applied (not a whole number, or a position
     // or tick state that the control does not have); those fields keep their
     // values.
@@ -50,7 +53,8 @@ struct OpenResult
 };
 
 // Reads every key of the file into `s`. A missing key takes its read
-// default, so a missing file sets every field to the read defaults.
+// default, so a missing file sets every field to the read defaults. A file
+// too large to read changes nothing (OpenResult::error).
 // Label4, Label5 and clc_command are not in the file and stay as they are.
 OpenResult open_settings_file(const QString &path, ScannerSettings &s);
 

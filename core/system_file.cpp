@@ -216,11 +216,16 @@ QString upgrade_chn(const QString &line, bool trunk)
 
 } // namespace
 
-QString load_memfile(AppState &st, const QString &path, int slot)
+QString load_memfile(AppState &st, const QString &path, int slot, QString *why)
 {
     const QString no = QStringLiteral("false");
     if (!Image::valid_slot(slot) || slot == 0)
         return no;
+    if (too_large(path)) {
+        if (why)
+            *why = too_large_text(path);
+        return no;
+    }
     ItemReader in;
     if (!QFileInfo(path).isFile() || !in.open(path))
         return no;

@@ -13,8 +13,9 @@ bool save_memfile(AppState &st, const QString &path, int slot);
 
 // Reads a system file into the slot's records and working file. "false" when
 // the file is missing or refused, otherwise the empty text. A refused file
-// changes nothing.
-QString load_memfile(AppState &st, const QString &path, int slot);
+// changes nothing; one too large to read (too_large) puts the message naming
+// it in *why, for the window to show.
+QString load_memfile(AppState &st, const QString &path, int slot, QString *why = nullptr);
 
 // Appends a record to log/save.err in the work folder.
 void log_save_error(const AppState &st, int error, const QString &path, int slot);

@@ -1,5 +1,8 @@
 #include "import_export/csv_mapper.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 constexpr int kLoadWidth = 1600;   // data column width at load (twips)
 constexpr int kClipWidth = 1000;   // column width of the clipboard intake
@@ -100,25 +103,31 @@ void CsvMapper::fill_from_lines(const QStringList &lines)
 {
     {
         Grid::UpdateBlock block(trunkgrid);
-        int n = 0;
+        // The rows first, then the grid sized once: growing it line by line
+        // copies every cell each time.
+        std::vector<QStringList> rows;
+        rows.reserve(lines.size());
+        int cols = trunkgrid.cols();
         for (const QString &line : lines) {
             if (!csvmap::passes(line, rules))
                 continue;
-            const QStringList cells = csvmap::split_line(line);
+            QStringList cells = csvmap::split_line(line);
             if (cells.size() > csvmap::kMaxFields)
                 continue;   // no channel line; a grid that wide helps nobody
-            ++n;
-            trunkgrid.set_rows(10 + n);
-            const int cols = int(cells.size()) + 1;
-            if (cols > trunkgrid.cols()) {
-                const int old = trunkgrid.cols();
-                trunkgrid.set_cols(cols);
-                for (int c = old; c < cols; ++c)
-                    trunkgrid.set_col_width(c, kLoadWidth);
-            }
-            for (int k = 0; k < cells.size(); ++k)
-                trunkgrid.set_text(n + 1, k + 1, cells.at(k));
+            cols = std::max(cols, int(cells.size()) + 1);
+            rows.push_back(std::move(cells));
         }
+        if (!rows.empty())
+            trunkgrid.set_rows(10 + int(rows.size()));
+        if (cols > trunkgrid.cols()) {
+            const int old = trunkgrid.cols();
+            trunkgrid.set_cols(cols);
+            for (int c = old; c < cols; ++c)
+                trunkgrid.set_col_width(c, kLoadWidth);
+        }
+        for (size_t n = 0; n < rows.size(); ++n)
+            for (int k = 0; k < rows[n].size(); ++k)
+                trunkgrid.set_text(int(n) + 2, k + 1, rows[n].at(k));
     }
     vul_eerstecol();
     cleardata();

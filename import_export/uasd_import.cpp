@@ -23,6 +23,9 @@ constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
 constexpr int kMaxGroups = 100;     // groupdata groups 1..100
 constexpr int kCountedGroups = 20;  // groups the working file holds
 constexpr int kMaxTrunkRows = 200;  // trunkfreqs rows 1..200
+// Names as long as the scanner takes them: a longer one would be refused when
+// it is sent, and leave the record created for it empty.
+constexpr int kNameChars = 16;
 
 // Field k (0..25) of a line split at commas; empty beyond the line's fields.
 QString field(const QStringList &fields, int k) { return k <= 25 ? fields.value(k) : QString(); }
@@ -127,7 +130,7 @@ Parsed parse(const QString &text)
         const QStringList f = line.split(QLatin1Char(','));
         if (line.startsWith(QLatin1String("SystemCT"))) {
             if (!p.has_system)
-                p.node_text = qfield(f, 2);
+                p.node_text = qfield(f, 2).left(kNameChars);
             p.has_system = true;
             // A later system line overwrites what it sets and leaves the rest.
             QString type, cls;
@@ -137,7 +140,7 @@ Parsed parse(const QString &text)
             } else {
                 p.bad_keyword = qfield(f, 1);
             }
-            p.name = qfield(f, 2);
+            p.name = qfield(f, 2).left(kNameChars);
             bool set = false;
             const QString key = map_quickkey(qfield(f, 3), &set);
             if (set) {
@@ -147,7 +150,7 @@ Parsed parse(const QString &text)
         } else if (line.startsWith(QLatin1String("TGroup")) || line.startsWith(QLatin1String("CGroup"))) {
             ++g;
             if (g <= kMaxGroups)
-                p.groups << qfield(f, 1);
+                p.groups << qfield(f, 1).left(kNameChars);
         } else if (line.startsWith(QLatin1String("LCN,"))) {
             const QString freq = map_frequency(qfield(f, 2));
             if (freq.isEmpty()) {
@@ -166,7 +169,7 @@ Parsed parse(const QString &text)
             Parsed::Line l;
             l.trunk = true;
             l.cells = QStringList{qfield(f, 2),
-                                  qfield(f, 1),
+                                  qfield(f, 1).left(kNameChars),
                                   map_lockout(qfield(f, 3)),
                                   map_alert(qfield(f, 4)),
                                   map_auto(qfield(f, 5)),
@@ -181,7 +184,7 @@ Parsed parse(const QString &text)
             }
             Parsed::Line l;
             l.cells = QStringList{freq,
-                                  qfield(f, 1),
+                                  qfield(f, 1).left(kNameChars),
                                   map_lockout(qfield(f, 7)),
                                   map_tone(qfield(f, 5)),
                                   QString(),

@@ -63,6 +63,12 @@ int new_system(AppState &st, const Zek250Host &host, const Bank &bank, SystemKin
 bool import_zek250(AppState &st, const QString &path, const Zek250Host &host, QWidget *parent)
 {
     const QFileInfo info(path);
+    if (info.size() > kMaxFileBytes) {
+        // Refused before it is read: a bank file is a few hundred kilobytes.
+        ui::msgbox(QStringLiteral("File is not ZEK250 format file (too large): ") + path, ui::Buttons::Ok,
+                   ui::Icon::None, QString(), parent);
+        return false;
+    }
     ItemReader in;
     if (!info.exists() || !in.open(path))
         return false;

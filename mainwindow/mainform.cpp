@@ -1062,7 +1062,7 @@ void MainForm::update_fetch_tick()
 {
     m_timer8.stop();
     const QUrl url(update::status_url(*m_st.settings));
-    http::get(url, timing::ms(15000), this, [this](const http::Reply &r) {
+    http::get(url, http::kTimeoutMs, this, [this](const http::Reply &r) {
         const QString text = update::status_message(r.text, m_st.edition.version_text);
         if (!text.isEmpty())
             ui::msgbox(text, ui::Buttons::Ok, ui::Icon::None, QString(), this);

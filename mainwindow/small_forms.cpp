@@ -187,7 +187,7 @@ void FormInet::firmware_check()
     emit notice(update::kChecking);
     emit notice_clear_start();
     const QUrl url(update::version_url(*m_st.settings));
-    http::get(url, timing::ms(15000), this, [this](const http::Reply &r) {
+    http::get(url, http::kTimeoutMs, this, [this](const http::Reply &r) {
         if (!r.ok || m_st.program_closing == 1)
             return;
         const update::VersionPage page = update::parse_version_page(r.text);

@@ -45,6 +45,11 @@ struct Request
     bool cut_large = false;                        // keep the first max_bytes instead of failing
 };
 
+// The time-out of a fetch, in real milliseconds: it waits on the network, so it
+// is never scaled by timing::ms (a test clock running a thousand times faster
+// would give a real server 15 ms).
+constexpr int kTimeoutMs = 15000;
+
 // `context` ends the request when it is destroyed (the callback is then not called).
 // At most `max_bytes` of the page are kept.
 void get(const QUrl &url, int timeout_ms, QObject *context, std::function<void(const Reply &)> done,

@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -102,10 +103,23 @@ bool write_scratch_lines(const QString &path, const QStringList &lines)
     return write_scratch_file(path, joined_lines(lines));
 }
 
+bool too_large(const QString &path, qint64 limit)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > limit;
+}
+
+QString too_large_text(const QString &path)
+{
+    return QStringLiteral("The file is too large to be one this program reads (more than %1 MB); it was not read:\n%2")
+        .arg(kMaxReadBytes / (1024 * 1024))
+        .arg(path);
+}
+
 QStringList read_text_lines(const QString &path, bool *ok)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (too_large(path) || !f.open(QIODevice::ReadOnly)) {
         if (ok)
             *ok = false;
         return {};

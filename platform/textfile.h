@@ -21,7 +21,16 @@ bool write_text_file(const QString &path, const QString &text);
 bool write_scratch_lines(const QString &path, const QStringList &lines);
 bool write_scratch_file(const QString &path, const QString &text);
 bool write_scratch_bytes(const QString &path, const QByteArray &bytes);
+// The largest file the program reads whole. Its own files and those it imports
+// are far smaller (a system file is a few hundred kilobytes); a larger file is
+// refused before any of it is read.
+constexpr qint64 kMaxReadBytes = 64 * 1024 * 1024;
+// `path` is a file larger than `limit` (a missing file is not).
+bool too_large(const QString &path, qint64 limit = kMaxReadBytes);
+// What the user is told about such a file: it names the file.
+QString too_large_text(const QString &path);
 
 // Reads a whole file as lines; a last line without its end is kept, an empty
-// last line after the final end is not. *ok is false when it can't be opened.
+// last line after the final end is not. *ok is false when it can't be opened
+// or is too large (too_large).
 QStringList read_text_lines(const QString &path, bool *ok = nullptr);

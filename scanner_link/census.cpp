@@ -176,10 +176,13 @@ void Census::sin_step(const QStringList &f)
         request_sin();
         return;
     }
-    if (next > 0)
+    if (next > 0) {
         m_note = QStringLiteral("The scanner holds more systems than the %1 this program keeps; "
                                 "only the first %1 are listed.")
                      .arg(m_st.max_systems());
+        if (m_reported > p)
+            m_note += QStringLiteral(" %1 of the scanner's %2 systems are not read.").arg(m_reported - p).arg(m_reported);
+    }
     end_of_chain();
 }
 

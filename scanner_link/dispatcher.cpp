@@ -14,6 +14,8 @@ QString line_of(const QString &text, const QString &word)
         line.remove(QLatin1Char('\n'));
         if (line.section(QLatin1Char(','), 0, 0).trimmed() == word)
             found = line;
+        else if (proto::is_bare_refusal(line))
+            found = proto::with_word(line, word);
     }
     return found;
 }
@@ -26,20 +28,22 @@ QString query_line(SerialPort &port, const proto::Command &cmd, double pause_sec
 
 QString query(SerialPort &port, const proto::Command &cmd, double pause_secs)
 {
-    return proto::two_field_value(query_line(port, cmd, pause_secs));
+    // Field 1 is the value; firmware may add fields after it (MEM lists five values).
+    const QStringList f = proto::reply_fields(query_line(port, cmd, pause_secs));
+    return f.size() >= 2 ? f.at(1) : QString();
 }
 
 void enter_program_mode(SerialPort &port, double pause_secs)
 {
     using proto::CommandBuilder;
-    proto::waited_step(port, CommandBuilder(QStringLiteral("KEY")).field(QStringLiteral("H")).field(QStringLiteral("P")).build(),
-                       {QStringLiteral("KEY")}, pause_secs);
+    proto::paced_step(port, CommandBuilder(QStringLiteral("KEY")).field(QStringLiteral("H")).field(QStringLiteral("P")).build(),
+                      {QStringLiteral("KEY")}, pause_secs);
     repeat_prg(port, pause_secs);
 }
 
 void repeat_prg(SerialPort &port, double pause_secs)
 {
-    proto::waited_step(port, proto::plain(QStringLiteral("PRG")), {QStringLiteral("PRG")}, pause_secs);
+    proto::paced_step(port, proto::plain(QStringLiteral("PRG")), {QStringLiteral("PRG")}, pause_secs);
     port.discard_input();
 }
 
@@ -109,9 +113,12 @@ void LinkDispatcher::on_received()
         m_rx.feed(m_port.input());
         if (m_stopped || !m_rx.has_reply())
             break;
-        const QString line = m_rx.take_reply();
+        QString line = m_rx.take_reply();
         if (line.trimmed().isEmpty())
             continue;
+        // A bare "ERR"/"NG" answers the request outstanding as "WORD,ERR"/"WORD,NG".
+        if (m_outstanding && proto::is_bare_refusal(line))
+            line = proto::with_word(line, m_word);
         const QStringList f = proto::reply_fields(line);
         const QString word = f.value(0).trimmed();
         // Copies of an earlier answer are dropped, unless that same request is being asked again.

@@ -39,13 +39,14 @@ enum Kind : int {
     kQgl = 7,
 };
 
-// The last line of `text` whose command word is `word` (CR/LF removed); empty when none.
+// The last line of `text` whose command word is `word`, or a bare "ERR"/"NG"
+// written as "WORD,ERR"/"WORD,NG" (CR/LF removed); empty when none.
 QString line_of(const QString &text, const QString &word);
 
 // A status query of the link window: threshold 0, input discarded, the command
 // written, then the reply awaited for at most `pause_secs` (it ends as soon as a
-// complete line of the command's word is in). Field 1 of that line when it has
-// exactly two fields, else empty.
+// complete line of the command's word is in). Field 1 of that line (fields after
+// it are ignored), else empty.
 QString query(SerialPort &port, const proto::Command &cmd, double pause_secs);
 // The same, the whole line of the command's word (empty on silence).
 QString query_line(SerialPort &port, const proto::Command &cmd, double pause_secs);

@@ -169,6 +169,33 @@ QString two_field_value(const QString &reply)
     return f.size() == 2 ? f.at(1) : QString();
 }
 
+bool is_bare_refusal(const QString &line)
+{
+    QString t = line;
+    t.remove(QLatin1Char('\n'));
+    t = t.trimmed();
+    return t == QLatin1String("ERR") || t == QLatin1String("NG");
+}
+
+QString with_word(const QString &text, const QString &word)
+{
+    if (!text.contains(QLatin1String("ERR")) && !text.contains(QLatin1String("NG")))
+        return text;
+    QStringList lines = text.split(QLatin1Char('\r'));
+    for (QString &l : lines)
+        if (is_bare_refusal(l))
+            l = word + QLatin1Char(',') + l.trimmed();
+    return lines.join(QLatin1Char('\r'));
+}
+
+bool is_refusal(const QStringList &fields)
+{
+    if (fields.size() != 2)
+        return false;
+    const QString v = fields.at(1).trimmed();
+    return v == QLatin1String("ERR") || v == QLatin1String("NG");
+}
+
 QString ReplyAssembler::take_reply()
 {
     const qsizetype cr = m_text.indexOf(QLatin1Char('\r'));
@@ -224,7 +251,7 @@ QString sync_query(SerialPort &port, const Command &cmd, double pause_secs, bool
     if (!send(port, cmd))
         return QString();
     wait_secs(pause_secs);
-    return port.input();
+    return with_word(port.input(), cmd.word());
 }
 
 QString query_value(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first)
@@ -247,23 +274,36 @@ StepResult waited_step(SerialPort &port, const Command &cmd, const QStringList &
     clock.start();
     for (;;) {
         r.reply += port.input();
-        if (r.reply.endsWith(QLatin1Char('\r'))
-            && (echo_words.isEmpty()
-                || std::any_of(echo_words.begin(), echo_words.end(), [&](const QString &w) { return r.reply.contains(w); }))) {
-            r.complete = true;
-            return r;
+        if (r.reply.endsWith(QLatin1Char('\r'))) {
+            const QString named = with_word(r.reply, cmd.word());
+            if (echo_words.isEmpty() || named != r.reply
+                || std::any_of(echo_words.begin(), echo_words.end(), [&](const QString &w) { return r.reply.contains(w); })) {
+                r.reply = named;
+                r.complete = true;
+                return r;
+            }
         }
         const qint64 left = limit - clock.elapsed();
-        if (left <= 0) {
-            r.timed_out = true;
-            return r;
-        }
-        port.wait_for_input(static_cast<int>(std::min<qint64>(left, 50)), run_events);
-        if (!port.is_open()) {
+        if (left > 0)
+            port.wait_for_input(static_cast<int>(std::min<qint64>(left, 50)), run_events);
+        if (left <= 0 || !port.is_open()) {
+            r.reply = with_word(r.reply, cmd.word());
             r.timed_out = true;
             return r;
         }
     }
+}
+
+StepResult paced_step(SerialPort &port, const Command &cmd, const QStringList &echo_words, double pause_secs,
+                      bool run_events)
+{
+    QElapsedTimer clock;
+    clock.start();
+    StepResult r = waited_step(port, cmd, echo_words, pause_secs, run_events);
+    const qint64 rest = timing::ms(static_cast<int>(pause_secs * 1000)) - clock.elapsed();
+    if (!r.refused && rest > 0)
+        wait_secs(rest / 1000.0 / timing::scale());
+    return r;
 }
 
 bool assemble_reply(SerialPort &port, ReplyAssembler &rx, int timeout_ms)

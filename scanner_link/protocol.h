@@ -15,6 +15,9 @@ class SettingsStore;
 // start a second command or shift the fields of the first.
 namespace proto {
 
+// The longest name or text the scanner takes in a field.
+constexpr int kNameLength = 16;
+
 // One parameter of a command, as the conversions hand it to the builder.
 struct Param
 {
@@ -23,12 +26,13 @@ struct Param
     QString text;       // Raw: sent as it is; Name: cleaned, then cut
     long long value = 0; // Number: clamped to lo..hi; Keyword: the type code
     long long lo = 0, hi = 0;
-    int cut = -1;        // Name: at most this many characters (-1: no cut)
+    int cut = kNameLength; // Name: at most this many characters (-1: no cut)
 
     static Param raw(const QString &text);
     static Param empty() { return raw(QString()); }
-    // clean_name applied, then cut to `cut` characters when cut >= 0.
-    static Param name(const QString &text, int cut = -1);
+    // clean_name applied, then cut to `cut` characters when cut >= 0: a longer
+    // name is refused by the scanner, which leaves the record created before it empty.
+    static Param name(const QString &text, int cut = kNameLength);
     static Param number(long long value, long long lo, long long hi);
     // The system type keyword of a type code 0..14 (CNV .. M82C).
     static Param keyword(int type_code);
@@ -87,6 +91,14 @@ QStringList reply_fields(const QString &reply);
 // Field 1 of a reply of exactly two fields, else empty (the status queries).
 QString two_field_value(const QString &reply);
 
+// Real firmware refuses a command with a bare "ERR" or "NG" line (no command
+// word); it answers the command awaited exactly as "WORD,ERR"/"WORD,NG" would.
+bool is_bare_refusal(const QString &line);
+// `text` with every bare "ERR"/"NG" line written as `word` + ",ERR"/",NG".
+QString with_word(const QString &text, const QString &word);
+// A line of `fields` that refuses its command: "WORD,ERR" or "WORD,NG".
+bool is_refusal(const QStringList &fields);
+
 // Joins the pieces that come off the line into replies. A reply is complete at
 // its CR; pieces may split a reply anywhere, and one read may hold several.
 class ReplyAssembler
@@ -131,7 +143,8 @@ QString query_value(SerialPort &port, const Command &cmd, double pause_secs, boo
 
 // 2. Waited step: threshold 0, discard input, write, then gather input until it
 //    ends with a CR and holds one of `echo_words` (CR alone when none are given)
-//    or `timeout_secs` have passed.
+//    or a bare refusal, or `timeout_secs` have passed. A bare refusal in the
+//    reply is written with the command's word (with_word).
 struct StepResult
 {
     QString reply;       // everything gathered (CRs included)
@@ -141,6 +154,13 @@ struct StepResult
 };
 StepResult waited_step(SerialPort &port, const Command &cmd, const QStringList &echo_words, double timeout_secs,
                        bool run_events = true);
+
+// A command that changes the scanner's mode or state (KEY, PRG, EPG, POF, CLR,
+// DSY): a waited step whose `pause_secs` is also the least wait. A reply that
+// comes sooner ends the wait for it, not the pause: the scanner needs that time
+// to change over before the next command.
+StepResult paced_step(SerialPort &port, const Command &cmd, const QStringList &echo_words, double pause_secs,
+                      bool run_events = true);
 
 // 3. Reply event chain: gather input into `rx` without running events until a
 //    reply is complete (ends with a CR). False on time-out (6 s in the link window).

@@ -116,7 +116,7 @@ void store_trn(ReadBuffers &b, int position, const QStringList &f)
 void store_qgl(ReadBuffers &b, int position, const QStringList &f)
 {
     if (position >= 0 && position < ReadBuffers::kPositions)
-        b.read_sysdata[position][10] = rec::status_from_reply(f);
+        b.read_sysdata[position][10] = rec::group_keys_from_scanner(rec::status_from_reply(f));
 }
 
 void store_qsl(ReadBuffers &b, int position, const QStringList &f)

@@ -22,11 +22,7 @@ namespace {
 
 constexpr int kKeptGroups = 100; // read_groups holds groups 1..100
 
-bool is_error_reply(const QStringList &f)
-{
-    const QString v = rec::field(f, 1).trimmed();
-    return f.size() <= 2 && (v == QLatin1String("ERR") || v == QLatin1String("NG"));
-}
+bool is_error_reply(const QStringList &f) { return proto::is_refusal(f); }
 
 // What a reply may carry into a quoted, comma-separated working file: no double
 // quotes anywhere, and the name made safe.
@@ -79,6 +75,12 @@ void ReadEngine::trace(const QString &text)
 }
 
 QString ReadEngine::name_of(int position) const { return m_census.name(position); }
+
+QString ReadEngine::system_label() const
+{
+    const QString name = name_of(m_pos);
+    return name.isEmpty() ? QStringLiteral("System %1").arg(m_pos) : QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 int ReadEngine::system_class() const
 {
@@ -140,6 +142,8 @@ void ReadEngine::read_dat(int position)
 {
     m_pos = position;
     m_attempts = 0;
+    m_records = 0;
+    m_tf_row = 0;
     const int s = m_slots.get_index();
     if (s < 1 || s > m_st.max_systems()) {
         m_slot = 0;
@@ -204,7 +208,8 @@ void ReadEngine::start_trunk_freqs()
         for (int c = 1; c <= 3; ++c)
             m_buf.tfreq(m_slot, r, c).clear();
     m_tf_row = 0;
-    if (first < 1) {
+    m_seen_tf.clear();
+    if (first < 1 || !visit(m_seen_tf, first, QStringLiteral("trunk frequency"))) {
         read_group();
         return;
     }
@@ -223,9 +228,11 @@ void ReadEngine::tfq_reply(const QStringList &f)
         return;
     }
     ++m_tf_row;
-    store_tfreq(m_buf, m_slot, m_tf_row, f);
+    ++m_records;
+    if (m_tf_row < ReadBuffers::kRows)
+        store_tfreq(m_buf, m_slot, m_tf_row, f);
     const int next = rec::index_field(f, 5);
-    if (next < 1) {
+    if (next < 1 || !visit(m_seen_tf, next, QStringLiteral("trunk frequency"))) {
         read_group();
         return;
     }
@@ -244,6 +251,9 @@ void ReadEngine::read_group()
     m_next_group = m_next_channel = 0;
     m_lines.assign(kKeptGroups + 1, QStringList());
     m_counts.assign(kKeptGroups + 1, 0);
+    m_read.assign(1, 0);
+    m_group_names = QStringList(1);
+    m_seen.clear();
     for (int g = 0; g <= kKeptGroups; ++g)
         for (int f = 0; f <= 5; ++f)
             m_buf.group(m_slot, g, f).clear();
@@ -271,6 +281,7 @@ void ReadEngine::read_group()
         return;
     }
     trace(QStringLiteral("readgroup %1 not empty sending GIN %2").arg(what).arg(head));
+    visit(m_seen, head, QStringLiteral("group"));
     m_disp.request(proto::indexed(QStringLiteral("GIN"), head), comlink::kChain, m_disp.periods().request, head, 6);
 }
 
@@ -304,6 +315,9 @@ void ReadEngine::chain_reply(const QStringList &raw, const QString &line)
         if (gd.open(QIODevice::Append))
             gd.write(to_cp1252(line) + "\r\n");
         const int g = ++m_group;
+        ++m_records;
+        m_read.push_back(0);
+        m_group_names << rec::field(f, 2);
         store_group(m_buf, m_slot, g, f);
         m_next_group = rec::index_field(f, 6);
         m_next_channel = rec::index_field(f, 8);
@@ -337,6 +351,9 @@ void ReadEngine::chain_reply(const QStringList &raw, const QString &line)
             m_name_sink(rec::field(f, 1));
         trace(chn);
         const int g = m_group;
+        ++m_records;
+        if (g >= 1 && g < static_cast<int>(m_read.size()))
+            ++m_read[g];
         if (g >= 1 && g <= kKeptGroups) {
             if (m_counts[g] < workfile::kMaxLines) {
                 ++m_counts[g];
@@ -356,23 +373,93 @@ void ReadEngine::chain_reply(const QStringList &raw, const QString &line)
         trace(conventional ? QStringLiteral("com-st2 rmode leeg/einde:0") : QStringLiteral("com-st4 rmode leeg/einde: 0"));
     }
     if (m_next_channel < 0 && m_next_group <= 0) {
-        trace(QStringLiteral("com einde lezen, temp maken"));
-        if (!write_staged_file()) {
-            leave_out_current(QStringLiteral("its channel working file could not be written"));
-            m_read_timer.start(timing::ms(m_disp.periods().read_step));
-            return;
-        }
-        system_complete();
+        end_groups();
         return;
     }
     trace(QStringLiteral("com gtimer om volgende te lezem"));
     request_next();
 }
 
+void ReadEngine::end_groups()
+{
+    trace(QStringLiteral("com einde lezen, temp maken"));
+    if (!write_staged_file()) {
+        leave_out_current(QStringLiteral("its channel working file could not be written"));
+        m_read_timer.start(timing::ms(m_disp.periods().read_step));
+        return;
+    }
+    system_complete();
+}
+
+bool ReadEngine::visit(std::set<int> &seen, int index, const QString &chain)
+{
+    const QString sys = system_label();
+    if (m_records >= kMemoryRecords) {
+        const QString note = QStringLiteral("%1: more records than the scanner's memory holds (%2); the read of the system "
+                                            "stopped there, keeping what was read.")
+                                 .arg(sys)
+                                 .arg(kMemoryRecords);
+        trace(note);
+        m_out.not_kept << note;
+        return false;
+    }
+    if (!seen.insert(index).second) {
+        const QString note = QStringLiteral("%1: the %2 chain leads back to record %3, read before; the read of the chain "
+                                            "stopped there, keeping what was read.")
+                                 .arg(sys, chain)
+                                 .arg(index);
+        trace(note);
+        m_out.not_kept << note;
+        return false;
+    }
+    return true;
+}
+
+void ReadEngine::note_not_kept()
+{
+    const QString sys = system_label();
+    const int kept_rows = ReadBuffers::kRows - 1;
+    if (m_tf_row > kept_rows)
+        m_out.not_kept << QStringLiteral("%1: %2 trunk frequencies read, %3 not kept (a system holds %4).")
+                              .arg(sys)
+                              .arg(m_tf_row)
+                              .arg(m_tf_row - kept_rows)
+                              .arg(kept_rows);
+    const int kept_groups = system_class() == 3 ? 99 : 20;
+    const QString what = m_census.table(m_pos, Census::kKind) == 0 ? QStringLiteral("channels") : QStringLiteral("talkgroups");
+    for (int g = 1; g < static_cast<int>(m_read.size()); ++g) {
+        const QString group = m_group_names.value(g).isEmpty()
+                                  ? QStringLiteral("%1, group %2").arg(sys).arg(g)
+                                  : QStringLiteral("%1, group %2 \"%3\"").arg(sys).arg(g).arg(m_group_names.value(g));
+        if (g > kept_groups) {
+            m_out.not_kept << QStringLiteral("%1: not kept, with its %2 %3 (a system holds %4 groups).")
+                                  .arg(group)
+                                  .arg(m_read[g])
+                                  .arg(what)
+                                  .arg(kept_groups);
+        } else if (m_read[g] > workfile::kMaxLines) {
+            m_out.not_kept << QStringLiteral("%1: %2 %3 read, %4 not kept (a group holds %5).")
+                                  .arg(group)
+                                  .arg(m_read[g])
+                                  .arg(what)
+                                  .arg(m_read[g] - workfile::kMaxLines)
+                                  .arg(workfile::kMaxLines);
+        }
+    }
+}
+
 void ReadEngine::request_next()
 {
     const int delay = m_disp.periods().request;
     trace(QStringLiteral("in gtimer"));
+    const int index = m_chain_state == 0 ? m_next_group : m_next_channel;
+    const QString chain = m_chain_state == 0   ? QStringLiteral("group")
+                          : m_chain_state == 1 ? QStringLiteral("channel")
+                                               : QStringLiteral("talkgroup");
+    if (!visit(m_seen, index, chain)) {
+        end_groups();
+        return;
+    }
     switch (m_chain_state) {
     case 0:
         trace(QStringLiteral("gtimer GIN zenden%1").arg(m_next_group));
@@ -395,6 +482,7 @@ void ReadEngine::chain_failure(const QString &reason)
 {
     trace(reason);
     ++m_attempts;
+    m_records = 0;
     if (m_retry && m_attempts < kMaxAttempts) {
         trace(QStringLiteral("read again, attempt %1").arg(m_attempts + 1));
         // A trunk frequency chain starts again from its head, a group chain from the first group.
@@ -451,6 +539,7 @@ void ReadEngine::system_complete()
     }
     if (!m_running)
         return;
+    note_not_kept();
     trace(QStringLiteral("system complete in slot %1").arg(m_slot));
     m_out.delivered << m_slot;
     m_pos = m_slot = 0;
@@ -515,15 +604,23 @@ void ReadEngine::end_of_read()
 void ReadEngine::finish_outcome()
 {
     m_out.complete = m_out.left_out.isEmpty();
+    constexpr int kNamed = 20;
+    QString kept;
+    if (!m_out.not_kept.isEmpty()) {
+        kept = QStringLiteral("Read from the scanner but not kept:");
+        for (int i = 0; i < m_out.not_kept.size() && i < kNamed; ++i)
+            kept += QStringLiteral("\n- ") + m_out.not_kept.at(i);
+        if (m_out.not_kept.size() > kNamed)
+            kept += QStringLiteral("\n- and %1 more (see readdata.txt)").arg(m_out.not_kept.size() - kNamed);
+    }
     if (m_out.complete) {
-        m_out.message.clear();
+        m_out.message = kept.isEmpty() ? QString() : QStringLiteral("Every chosen system was read.\n\n") + kept;
         return;
     }
     QString text = m_out.message.isEmpty() ? QStringLiteral("Not every system could be read.") : m_out.message;
     text += QStringLiteral("\n\nSystems read completely: %1 of %2.\nLeft out:")
                 .arg(m_out.delivered.size())
                 .arg(m_out.chosen);
-    constexpr int kNamed = 20;
     for (int i = 0; i < m_out.left_out.size() && i < kNamed; ++i) {
         const LeftOut &l = m_out.left_out.at(i);
         text += QStringLiteral("\n- %1 (%2)").arg(l.name.isEmpty() ? QStringLiteral("system %1").arg(l.position) : l.name,
@@ -531,6 +628,15 @@ void ReadEngine::finish_outcome()
     }
     if (m_out.left_out.size() > kNamed)
         text += QStringLiteral("\n- and %1 more").arg(m_out.left_out.size() - kNamed);
+    if (!kept.isEmpty())
+        text += QStringLiteral("\n\n") + kept;
+    // A replace read takes nothing in by itself: say so, rather than let the
+    // count above read as systems that came in.
+    if (m_buf.read_mode == 1 || m_buf.read_mode == 3)
+        text += m_out.delivered.isEmpty()
+                    ? QStringLiteral("\n\nNothing in the program was changed.")
+                    : QStringLiteral("\n\nNothing in the program was changed: you choose next whether the systems "
+                                     "read completely replace those in the browser.");
     m_out.message = text;
 }
 

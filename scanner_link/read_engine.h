@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 struct AppState;
@@ -39,6 +40,9 @@ struct ReadOutcome
     QList<int> delivered;    // image slots of the systems read completely, in read order
     std::map<int, QStringList> bandplans; // slot -> band plan fields 1..24 (index 0 unused)
     QList<LeftOut> left_out;
+    // What was read but not kept (more lines, groups or trunk frequencies than
+    // the program holds) and chains cut short, one line each, for the message.
+    QStringList not_kept;
     QString staging_dir;
     QString message;         // what the window says when the read ended early; empty otherwise
 
@@ -66,11 +70,19 @@ struct ReadRequest
 //    system is left out and the read goes on with the next one;
 //  - the window closing stops the read where it is.
 // A system is delivered only when it was read completely.
+//
+// Every chain is bounded: a forward index already visited in this system, or
+// more records than the scanner's memory holds (kMemoryRecords), ends the chain
+// there with a note, keeping what was read. Lines, groups and trunk frequencies
+// beyond what the program holds are read on and counted, and the user is told
+// per system and group how many were read and not kept.
 class ReadEngine : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kMaxAttempts = 3;
+    // Records the scanner's memory holds: no chain of one system is longer.
+    static constexpr int kMemoryRecords = 6000;
 
     ReadEngine(AppState &st, SerialPort &port, LinkDispatcher &dispatcher, ReadBuffers &buffers, const Census &census,
                SlotTable &slot_table, ReadOutcome &outcome, QObject *parent = nullptr);
@@ -109,6 +121,11 @@ private:
     void chain_reply(const QStringList &f, const QString &line);
     void request_next();
     void chain_failure(const QString &reason);
+    // Marks `index` visited in the chain; false (with a note) when it was
+    // visited before or the system has more records than the memory holds.
+    bool visit(std::set<int> &seen, int index, const QString &chain);
+    void note_not_kept();
+    void end_groups();
     void system_complete();
     bool read_bandplan();
     bool write_staged_file();
@@ -119,6 +136,7 @@ private:
     void finish_outcome();
     int system_class() const; // 1 conventional, 2 trunk, 3 race
     QString name_of(int position) const;
+    QString system_label() const; // the system being read, for notes
 
     AppState &m_st;
     SerialPort &m_port;
@@ -150,7 +168,11 @@ private:
     int m_tf_row = 0;
     int m_tf_next = 0;
     std::vector<QStringList> m_lines; // channel lines per group (index g)
-    std::vector<int> m_counts;        // channel records read per group
+    std::vector<int> m_counts;        // channel lines kept per group
+    std::vector<int> m_read;          // channel records read per group (index g, any number of groups)
+    QStringList m_group_names;        // index g
+    std::set<int> m_seen_tf, m_seen;  // indexes visited by the trunk frequency and group chains
+    int m_records = 0;                // records read of this system
 };
 
 // Read Data after the link window has closed: for a replace read the whole

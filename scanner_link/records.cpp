@@ -366,4 +366,15 @@ QString status_from_reply(const QStringList &fields)
     return v;
 }
 
+QString group_keys_from_scanner(const QString &status)
+{
+    if (status.size() != 10)
+        return status;
+    QString keys = status;
+    for (QChar &c : keys)
+        if (c != QLatin1Char('1'))
+            c = QLatin1Char('2');
+    return keys;
+}
+
 } // namespace rec

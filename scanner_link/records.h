@@ -110,5 +110,8 @@ QStringList bandplan_from_mcp(const QStringList &mcp);
 
 // QGL / QSL status: field 1 of a reply of exactly two fields, else "0".
 QString status_from_reply(const QStringList &fields);
+// A QGL status of ten keys: "1" on, "2" off; any other digit (firmware sends
+// "0" for a key no group holds) reads as not set, "2". Other texts unchanged.
+QString group_keys_from_scanner(const QString &status);
 
 } // namespace rec

@@ -41,7 +41,7 @@ Params system_params(Image &image, int slot)
     auto &sd = image.sysdata[slot];
     sd[1] = clean_name(sd[1]);
     return {
-        Param::name(sd[1], 16),
+        Param::name(sd[1], proto::kNameLength),
         Param::raw(rec::sys_qkey_to_scanner(sd[2])),
         clamped(sd[4], 0, 255),
         clamped(sd[3], 0, 1),
@@ -125,7 +125,7 @@ Params bandplan_params(const Image &image, int slot)
 Params group_params(const Image &image, int slot, int group)
 {
     const auto &g = image.groupdata[slot][group];
-    return {Param::name(g[1], 16), Param::raw(rec::group_qkey_to_scanner(g[3])), clamped(g[4], 0, 1)};
+    return {Param::name(g[1], proto::kNameLength), Param::raw(rec::group_qkey_to_scanner(g[3])), clamped(g[4], 0, 1)};
 }
 
 Params channel_params(const QString &line)
@@ -142,7 +142,7 @@ Params channel_params(const QString &line)
     const QString alert = cell(7);
     const QString level = cell(8);
     return {
-        Param::name(cell(2)),
+        Param::name(cell(2), proto::kNameLength),
         Param::raw(rec::freq_to_scanner(digits)),
         Param::raw(mod),
         Param::raw(rec::tone_to_scanner(cell(4))),
@@ -168,7 +168,7 @@ Params talkgroup_params(const QString &line)
     const QString level = cell(5);
     const bool auto_level = level.isEmpty() || level == QLatin1String("Auto") || level == QLatin1String("AUTO");
     return {
-        Param::name(cell(2)),
+        Param::name(cell(2), proto::kNameLength),
         Param::raw(id),
         Param::raw(rec::switch_field(cell(3))),
         Param::raw(priority_on(cell(6)) ? QStringLiteral("1") : QStringLiteral("0")),

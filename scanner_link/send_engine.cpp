@@ -30,11 +30,7 @@ QString shown(const QString &reply)
 }
 
 // A one-line reply of the form "WORD,ERR" or "WORD,NG".
-bool refused(const QString &reply)
-{
-    const QStringList f = proto::reply_fields(reply.trimmed());
-    return f.size() == 2 && (f.at(1) == QLatin1String("ERR") || f.at(1) == QLatin1String("NG"));
-}
+bool refused(const QString &reply) { return proto::is_refusal(proto::reply_fields(reply.trimmed())); }
 
 QString group_label(const Image &image, int slot, int group)
 {
@@ -90,6 +86,18 @@ QStringList workfile_group_lines(const QString &path, int group)
     if (first >= lines.size())
         return {};
     return lines.mid(first, count);
+}
+
+// ---------------------------------------------------------------- model check
+
+QString model_check_message(const proto::StepResult &mdl)
+{
+    if (mdl.reply.contains(QLatin1String("396")))
+        return QString();
+    if (mdl.reply.trimmed().isEmpty())
+        return QStringLiteral("The scanner does not answer. Check that it is switched on and connected; "
+                              "nothing was sent.");
+    return QStringLiteral("Wrong Scanner Model");
 }
 
 // ---------------------------------------------------------------- name matching
@@ -162,7 +170,7 @@ Engine::Step Engine::step(const proto::Command &cmd, const QStringList &echo, do
                           bool run_events)
 {
     Step s;
-    if (stopped())
+    if (stopped() || m_link_gone)
         return s;
     if (!cmd.ok()) {
         fail(QStringLiteral("a %1 command could not be built (%2); it was not sent").arg(cmd.word(), cmd.error()));
@@ -174,10 +182,15 @@ Engine::Step Engine::step(const proto::Command &cmd, const QStringList &echo, do
     s.reply = shown(r.reply);
     s.complete = r.complete;
     s.timed_out = r.timed_out;
-    if (r.timed_out)
+    if (r.timed_out) {
         ++m_timeout_run;
-    else if (r.complete)
+        if (r.reply.isEmpty()) {
+            m_link_gone = true;
+            trace(QStringLiteral("no reply at all to ") + cmd.line() + QStringLiteral(": the link is gone"));
+        }
+    } else if (r.complete) {
         m_timeout_run = 0;
+    }
     m_port.discard_input();
     return s;
 }
@@ -187,7 +200,8 @@ void Engine::settled(const Step &s, const QString &what, const QString &timeout_
     if (s.timed_out) {
         if (!timeout_trace.isEmpty())
             trace(timeout_trace);
-        fail(QStringLiteral("no reply to ") + what);
+        if (!m_link_gone) // said once, at the end of the send
+            fail(QStringLiteral("no reply to ") + what);
         return;
     }
     if (!reply_trace.isEmpty())
@@ -202,6 +216,7 @@ Outcome Engine::run(const QList<UploadRow> &rows, const Options &options)
     m_out = &out;
     m_opt = options;
     m_send_abort = false;
+    m_link_gone = false;
     m_timeout_run = 0;
     m_trace.close();
     m_trace.setFileName(folders::join(m_st.dirs.work_dir, QStringLiteral("senddata.txt")));
@@ -263,7 +278,7 @@ Engine::End Engine::send_system(int position, int slot)
 
     const int index = create_system(type);
     trace(QStringLiteral("systemindex created:%1").arg(index));
-    if (stopped())
+    if (stopped() || m_link_gone)
         return End::Send;
     if (m_hooks.system_created)
         m_hooks.system_created(position, index);
@@ -363,7 +378,7 @@ int Engine::create_group(int system_index, int kind)
         trace(QStringLiteral("SINDEX INVALID!!!>create group"));
         return 0;
     }
-    if (stopped())
+    if (stopped() || m_link_gone)
         return 0;
     m_port.set_rthreshold(0);
     wait_secs(m_opt.group_pause);
@@ -500,7 +515,7 @@ Engine::End Engine::send_trunkfreqs(int slot, int index)
 
     // The site the frequencies belong to, from the system's own record.
     const Step s = step(proto::indexed(QStringLiteral("SIN"), index), {}, m_opt.step_timeout, false, false);
-    if (s.timed_out)
+    if (s.timed_out && !m_link_gone)
         message(QStringLiteral("No scanner reply, #STF"));
     const int head = rec::send_site_index(proto::reply_fields(comlink::line_of(s.reply, QStringLiteral("SIN"))));
     trace(QStringLiteral("send trunk freq:") + s.reply);
@@ -509,6 +524,8 @@ Engine::End Engine::send_trunkfreqs(int slot, int index)
         return End::Send;
     if (rows.isEmpty())
         return End::Next;
+    if (m_link_gone)
+        return End::Send;
     if (head <= 0) {
         fail(QStringLiteral("trunk frequencies not sent: the scanner did not name the system's site"));
         return timed_out_too_often() ? End::Send : End::Next;

@@ -28,9 +28,9 @@ class SerialPort;
 //    whole send;
 //  - "-1" for a trunk frequency stops that system's frequencies with one
 //    message; its groups are still sent;
-//  - no reply to the site query skips the trunk frequencies;
-//  - three steps in a row without any reply end the send (the scanner has
-//    stopped answering).
+//  - three steps in a row without a usable reply end the send;
+//  - a step that gets nothing at all back ends the send at once: the link is
+//    gone, and nothing more is written or waited for (one message, in the summary).
 // Everything that went wrong is collected in SendOutcome, so the window can
 // show what was and was not sent.
 namespace send {
@@ -84,6 +84,10 @@ struct Outcome
 // kind ("R": 99 groups, else 20), line 2 the number of lines of each group;
 // at most 200 lines. A missing file or missing lines give fewer lines.
 QStringList workfile_group_lines(const QString &path, int group);
+
+// The model check before a send: the reply to "MDL" must name a "396". Empty
+// when it does; else what to tell the user (a silent scanner is not called a wrong model).
+QString model_check_message(const proto::StepResult &mdl);
 
 // Name matching for "Overwrite Systems with same name".
 struct MatchResult
@@ -143,7 +147,7 @@ private:
     void message(const QString &text);
     void fail(const QString &what);
     bool stopped() const;
-    bool timed_out_too_often() const { return m_timeout_run >= m_opt.timeout_run; }
+    bool timed_out_too_often() const { return m_link_gone || m_timeout_run >= m_opt.timeout_run; }
     void write_trunkpars(int slot, const proto::Command &cmd);
 
     AppState &m_st;
@@ -155,6 +159,7 @@ private:
     int m_timeout_run = 0;
     int m_system_failures = 0;
     bool m_send_abort = false;
+    bool m_link_gone = false; // a step got nothing back at all
     Outcome *m_out = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "core/system_file.h"
 #include "platform/http.h"
 #include "platform/settings_store.h"
+#include "platform/ui_service.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
@@ -821,9 +822,13 @@ void FormCloseCall::Command2_Click()
     const QString path = ask_config_file(m_st, 1);
     if (path.isEmpty())
         return;
-    m_config_file = path;
     ScannerSettings m = model();
-    scanset::open_settings_file(path, m);
+    const scanset::OpenResult opened = scanset::open_settings_file(path, m);
+    if (!opened.error.isEmpty()) {
+        ui::msgbox(opened.error, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+        return;
+    }
+    m_config_file = path;
     set_model(m);
 }
 

@@ -142,7 +142,7 @@ void LocationTab::find_address()
                                            m_zip->text(), m_state->currentText());
     m_busy = true;
     m_find->setEnabled(false);
-    http::get(url, timing::ms(15000), this, [this](const http::Reply &r) {
+    http::get(url, http::kTimeoutMs, this, [this](const http::Reply &r) {
         m_busy = false;
         m_find->setEnabled(true);
         apply_reply(r.ok ? r.text : QString());

@@ -781,8 +781,8 @@ void Com396::send_to_scanner()
                                                      {QStringLiteral("MDL")}, 1.0);
     if (m_closing_done)
         return;
-    if (!mdl.reply.contains(QLatin1String("396"))) {
-        ui::msgbox(QStringLiteral("Wrong Scanner Model"), ui::Buttons::Ok, ui::Icon::None, QString(), this);
+    if (const QString refused = send::model_check_message(mdl); !refused.isEmpty()) {
+        ui::msgbox(refused, ui::Buttons::Ok, ui::Icon::None, QString(), this);
         return;
     }
     dis_all();

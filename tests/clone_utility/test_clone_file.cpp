@@ -20,6 +20,7 @@ private slots:
     void restore_check_data();
     void restore_check();
     void prompts();
+    void too_large_file_is_not_read();
 };
 
 void TestCloneFile::lines_of_a_backup()
@@ -118,6 +119,22 @@ void TestCloneFile::restore_check()
     // A file that is not there counts as empty.
     QCOMPARE(check_restore_file(dir.filePath(QStringLiteral("none.c39")), model_row(kThisModel)).message,
              QStringLiteral("Not a valid BCD396T Clone File! 1"));
+}
+
+void TestCloneFile::too_large_file_is_not_read()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scan.c39"));
+    QVERIFY(fixtures::write_raw(path, QByteArray("CLN,0001\r\n")));
+    {
+        QFile f(path);
+        QVERIFY(f.resize(kMaxReadBytes + 1)); // sparse: nothing is written
+    }
+    const RestoreFile r = check_restore_file(path, model_row(kThisModel));
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, too_large_text(path));
+    QVERIFY(r.message.contains(path));
+    QVERIFY(r.lines.isEmpty());
 }
 
 void TestCloneFile::prompts()

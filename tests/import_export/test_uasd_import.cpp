@@ -46,6 +46,7 @@ private slots:
 
     void trunk_system();
     void conventional_system();
+    void long_names_are_cut();
     void refused_files_leave_slot_alone_data();
     void refused_files_leave_slot_alone();
     void broken_lines_are_skipped();
@@ -136,6 +137,20 @@ void TestUasdImport::trunk_system()
     QCOMPARE(load.lines[0], 2);
     QCOMPARE(grids[0]->text(2, 1), QStringLiteral("5678"));
     QCOMPARE(grids[0]->text(2, 2), QStringLiteral("Disp 2"));
+}
+
+// Names longer than the scanner takes are cut to 16 characters as they come in.
+void TestUasdImport::long_names_are_cut()
+{
+    const QString path = write_file(QStringLiteral("long.usd"),
+                                    "SystemCT,CNV,\"County Sheriff Department\",.\n"
+                                    "CGroup,\"Dispatch and Tactical\"\n"
+                                    "Channel,\"Sheriff Dispatch North District\",04601250,x,FM,NONE,x,UNLOCK,OFF,x,OFF,AUTO\n");
+    QVERIFY(run(path, 3));
+    QCOMPARE(st->image.sysdata[3][1], QStringLiteral("County Sheriff D"));
+    QCOMPARE(st->image.groupdata[3][1][1], QStringLiteral("Dispatch and Tac"));
+    QVERIFY2(workfile(3).value(2).startsWith(QLatin1String("CHN,\"0460.1250\",\"Sheriff Dispatch\",")),
+             qPrintable(workfile(3).value(2)));
 }
 
 void TestUasdImport::conventional_system()

@@ -131,6 +131,17 @@ void TestZek250Import::refused_files()
     const QString path = write_file(bank_file({{{0, 0}, {"154.25", "A", "0", "0"}}}, "ZEK396 MEM"));
     QVERIFY(!import_zek250(*st, path, host));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("File is not ZEK250 format file")});
+
+    // A bank file is a few hundred kilobytes: one of 17 MB is refused before it is read.
+    boxes.clear();
+    const QString big = write_file(bank_file({{{0, 0}, {"154.25", "A", "0", "0"}}}));
+    {
+        QFile f(big);
+        QVERIFY(f.resize(17 * 1024 * 1024));
+    }
+    QVERIFY(!import_zek250(*st, big, host));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("File is not ZEK250 format file (too large): ") + big});
+    QVERIFY(taken.isEmpty());
     QVERIFY(taken.isEmpty());
 
     // A file cut short gives no crash and only what it holds.

@@ -39,9 +39,9 @@ struct LinkRig
 
     LinkRig()
     {
-        // Pauses of 0.3 s may take 30 ms: the simulator answers well within that,
-        // and the waits end as soon as the reply is in.
-        timing::set_scale(0.1);
+        // Pauses of 0.3 s take 60 ms: room for a pty round trip on a busy machine
+        // (the status queries wait at most that long for their reply).
+        timing::set_scale(0.2);
         st = env.make_state();
         // Steps that only pace the window: shorter still.
         periods.read_step = 50;

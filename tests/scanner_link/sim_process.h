@@ -30,13 +30,26 @@ public:
     bool start()
     {
         m_proc.setProgram(QStringLiteral(ZEK_SIM_PATH));
-        m_proc.setArguments(QStringList{QStringLiteral("--log"), log_path()} + m_args);
+        QStringList args{QStringLiteral("--log"), log_path()};
+        // The same tests run against the published reply layout (see tests/CMakeLists.txt).
+        if (published_layout())
+            args << QStringLiteral("--published");
+        m_proc.setArguments(args + m_args);
         m_proc.setProcessChannelMode(QProcess::SeparateChannels);
         m_proc.start();
         if (!m_proc.waitForStarted(5000))
             return false;
         m_path = read_line();
         return m_path.startsWith(QLatin1Char('/'));
+    }
+
+    // ZEK_SIM_LAYOUT=published: every simulator of the run answers in the published layout.
+    static bool published_layout() { return qEnvironmentVariable("ZEK_SIM_LAYOUT") == QLatin1String("published"); }
+
+    // What a test expects in the spec's own layout, or in the published one.
+    template <class T> static T by_layout(const T &own, const T &published)
+    {
+        return published_layout() ? published : own;
     }
 
     QString path() const { return m_path; }

@@ -66,7 +66,7 @@ void TestCensusLink::census_of_a_small_scanner()
     QCOMPARE(c.table(2, Census::kSite), 7);
     QCOMPARE(c.table(2, Census::kTrunkGroupHead), 10);
     QCOMPARE(rig.buffers.read_sysdata[1][2], QStringLiteral("Police"));
-    QCOMPARE(rig.buffers.read_sysdata[2][10], QStringLiteral("2222211111")); // QGL replaces the SIN field
+    QCOMPARE(rig.buffers.read_sysdata[2][10], SimProcess::by_layout<QString>("2222211111", "2222222222")); // QGL replaces the SIN field
     QCOMPARE(rig.buffers.read_trsdata[2][10], QStringLiteral("1250"));      // band step, TRN field 12
     QCOMPARE(rig.buffers.read_mode, 0);
 }
@@ -164,7 +164,7 @@ void TestCensusLink::chain_ends_data()
     QTest::newRow("max_systems") << QStringList{} << 2
                                  << QStringList{"SIN, 1", "SIN, 4", "TRN, 1", "TRN, 4", "QGL, 1", "QGL, 4", "QSL"}
                                  << "The scanner holds more systems than the 2 this program keeps; only the first 2 "
-                                    "are listed.";
+                                    "are listed. 1 of the scanner's 3 systems are not read.";
 }
 
 void TestCensusLink::chain_ends()
@@ -225,9 +225,10 @@ void TestCensusLink::a_late_reply_is_not_taken_for_the_next()
     QVERIFY(rig.count("QGL, 1") >= 2);
     QCOMPARE(rig.win->census().table(3, Census::kIndex), 6);
     QCOMPARE(rig.win->census().table(3, Census::kRace), 1);
-    QCOMPARE(rig.buffers.read_sysdata[1][10], QStringLiteral("1211111111"));
-    QCOMPARE(rig.buffers.read_sysdata[2][10], QStringLiteral("2111111111"));
-    QCOMPARE(rig.buffers.read_sysdata[3][10], QStringLiteral("1121111111"));
+    // No group holds a key: the published layout answers "0" for each, read as not set.
+    QCOMPARE(rig.buffers.read_sysdata[1][10], SimProcess::by_layout<QString>("1211111111", "2222222222"));
+    QCOMPARE(rig.buffers.read_sysdata[2][10], SimProcess::by_layout<QString>("2111111111", "2222222222"));
+    QCOMPARE(rig.buffers.read_sysdata[3][10], SimProcess::by_layout<QString>("1121111111", "2222222222"));
 }
 
 void TestCensusLink::closing_leaves_program_mode()

@@ -1,6 +1,7 @@
 // Command framing, the builder's refusals, reply assembly and the status-query rule.
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
+#include "scanner_link/dispatcher.h"
 #include "scanner_link/protocol.h"
 #include "support/testenv.h"
 
@@ -21,6 +22,8 @@ private slots:
     void assembly();
     void two_field_rule_data();
     void two_field_rule();
+    void bare_refusals_data();
+    void bare_refusals();
     void step_timeout_rule_data();
     void step_timeout_rule();
     void line_settings_data();
@@ -162,6 +165,31 @@ void TestProtocol::two_field_rule()
     QFETCH(QString, reply);
     QFETCH(QString, value);
     QCOMPARE(two_field_value(reply), value);
+}
+
+void TestProtocol::bare_refusals_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");   // with_word(text, "TRN")
+    QTest::addColumn<QString>("line");    // comlink::line_of(text, "TRN")
+    QTest::newRow("bare ERR") << "ERR\r" << "TRN,ERR\r" << "TRN,ERR";
+    QTest::newRow("bare NG with line feed") << "\nNG\r" << "TRN,NG\r" << "TRN,NG";
+    QTest::newRow("word form unchanged") << "TRN,ERR\r" << "TRN,ERR\r" << "TRN,ERR";
+    QTest::newRow("after a late answer") << "SIN,CNV,x\rERR\r" << "SIN,CNV,x\rTRN,ERR\r" << "TRN,ERR";
+    QTest::newRow("a record is no refusal") << "TRN,1,2,ERRX\r" << "TRN,1,2,ERRX\r" << "TRN,1,2,ERRX";
+    QTest::newRow("ERR inside a name") << "ERRAND\r" << "ERRAND\r" << "";
+    QTest::newRow("another word") << "GIN,ERR\r" << "GIN,ERR\r" << "";
+}
+
+// A bare "ERR"/"NG" (as real firmware answers) is taken as the awaited command's refusal.
+void TestProtocol::bare_refusals()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    QFETCH(QString, line);
+    QCOMPARE(with_word(text, QStringLiteral("TRN")), named);
+    QCOMPARE(comlink::line_of(text, QStringLiteral("TRN")), line);
+    QCOMPARE(is_refusal(reply_fields(line)), line.endsWith(QLatin1String(",ERR")) || line.endsWith(QLatin1String(",NG")));
 }
 
 void TestProtocol::step_timeout_rule_data()

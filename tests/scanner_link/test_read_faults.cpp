@@ -18,6 +18,9 @@ private slots:
     void refused_records_leave_one_system_out();
     void cut_cable_keeps_what_was_read();
     void nothing_delivered_leaves_the_image();
+    void more_than_a_group_holds_is_counted();
+    void chain_that_leads_back_stops_data();
+    void chain_that_leads_back_stops();
 };
 
 void TestReadFaults::faults_that_are_recovered_data()
@@ -68,7 +71,9 @@ void TestReadFaults::refused_records_leave_one_system_out()
     QCOMPARE(rig.outcome.delivered, (QList<int>{1, 2}));
     QCOMPARE(rig.buffers.read_slots[2], 3);
     QCOMPARE(rig.boxes.texts(), QStringList{"Not every system could be read.\n\nSystems read completely: 2 of 3.\n"
-                                            "Left out:\n- Bravo (the scanner answered TIN,ERR)"});
+                                            "Left out:\n- Bravo (the scanner answered TIN,ERR)\n\n"
+                                            "Nothing in the program was changed: you choose next whether the "
+                                            "systems read completely replace those in the browser."});
 
     // With "Read Selected System" a refused record leaves the system out at once.
     LinkRig rig2;
@@ -98,7 +103,8 @@ void TestReadFaults::cut_cable_keeps_what_was_read()
     QCOMPARE(rig.boxes.shown[0].text,
              QStringLiteral("The read ended early: no reply from the scanner to \"CIN, 11\".\n\n"
                             "Systems read completely: 2 of 3.\nLeft out:\n- Charlie (no reply from the scanner to "
-                            "\"CIN, 11\")"));
+                            "\"CIN, 11\")\n\nNothing in the program was changed: you choose next whether the "
+                            "systems read completely replace those in the browser."));
     QCOMPARE(rig.boxes.shown[1].buttons, ui::Buttons::YesNo); // the user agrees to replace
     QCOMPARE(done, (QList<int>{1, 2}));
     QCOMPARE(rig.st->image.sysdata[1][1], QStringLiteral("Alpha"));
@@ -142,3 +148,78 @@ void TestReadFaults::nothing_delivered_leaves_the_image()
 
 QTEST_MAIN(TestReadFaults)
 #include "test_read_faults.moc"
+
+void TestReadFaults::more_than_a_group_holds_is_counted()
+{
+    // 230 channels in one group, and 22 groups in a system: the program keeps
+    // 200 lines a group and 20 groups, and says what it read and did not keep.
+    QStringList memory{"SYS,CNV,Big", "GRP,Many"};
+    for (int c = 1; c <= 230; ++c)
+        memory << QStringLiteral("CIN,Ch %1,0%2").arg(c).arg(1500000 + 125 * c);
+    for (int g = 2; g <= 22; ++g)
+        memory << QStringLiteral("GRP,G%1").arg(g) << QStringLiteral("CIN,Last %1,01554500").arg(g);
+    LinkRig rig;
+    QVERIFY(rig.start_sim(memory));
+    rig.open();
+    QVERIFY(rig.census());
+    QVERIFY(rig.win->connected());
+    QVERIFY(rig.read(0, false, {}, 60000));
+    QVERIFY(rig.outcome.complete);
+    QCOMPARE(rig.outcome.not_kept,
+             (QStringList{"\"Big\", group 1 \"Many\": 230 channels read, 30 not kept (a group holds 200).",
+                          "\"Big\", group 21 \"G21\": not kept, with its 1 channels (a system holds 20 groups).",
+                          "\"Big\", group 22 \"G22\": not kept, with its 1 channels (a system holds 20 groups)."}));
+    QCOMPARE(rig.boxes.texts().size(), 1);
+    QVERIFY(rig.boxes.texts().at(0).startsWith(QLatin1String("Every chosen system was read.\n\nRead from the scanner but not kept:\n- ")));
+    const QStringList staged = file_lines(ReadEngine::staged_file(rig.outcome.staging_dir, 1));
+    QCOMPARE(staged.size(), 2 + 200 + 19);
+    QVERIFY(staged.at(2 + 199).contains(QLatin1String("\"Ch 200\"")));
+}
+
+void TestReadFaults::chain_that_leads_back_stops_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("channels")
+        << "CIN" << "\"Charlie\": the channel chain leads back to record 12, read before; the read of the chain stopped "
+                    "there, keeping what was read." << 2;
+    QTest::newRow("groups")
+        << "GIN" << "\"Charlie\": the group chain leads back to record 11, read before; the read of the chain stopped "
+                    "there, keeping what was read." << 3;
+    QTest::newRow("trunk frequencies")
+        << "TFQ" << "\"Bravo\": the trunk frequency chain leads back to record 6, read before; the read of the chain "
+                    "stopped there, keeping what was read." << 1;
+}
+
+// A scanner whose chain points back into itself: the read stops at the record
+// visited before, keeps what it read and says so.
+void TestReadFaults::chain_that_leads_back_stops()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, note);
+    QFETCH(int, lines);
+    const QStringList memory{"SYS,CNV,Alpha", "GRP,A1", "CIN,One,01554500",
+                             "SYS,LTR,Bravo", "TFQ,08510125,1", "TFQ,08512500,2", "GRP,B1", "TIN,Two,00101",
+                             "SYS,CNV,Charlie", "GRP,C1", "CIN,Three,01557900", "CIN,Four,01558000",
+                             "GRP,C2", "CIN,Five,01558100"};
+    LinkRig rig;
+    rig.periods.watchdog = 1000;
+    // The loop starts at the first record of the word asked for: in the system that has two.
+    QVERIFY(rig.start_sim(memory, {"--loop-back", word}));
+    rig.open();
+    QVERIFY(rig.census());
+    QVERIFY2(rig.win->connected(), qPrintable(rig.boxes.texts().join('|')));
+    QVERIFY(rig.read(1, false, {word == "TFQ" ? 2 : 3}, 20000));
+    QVERIFY(rig.outcome.complete);
+    QCOMPARE(rig.outcome.not_kept, QStringList{note});
+    QVERIFY(rig.boxes.texts().value(0).contains(note));
+    const int slot = rig.outcome.delivered.value(0);
+    const QStringList staged = file_lines(ReadEngine::staged_file(rig.outcome.staging_dir, slot));
+    QCOMPARE(staged.size(), 2 + lines);
+    if (word == "TFQ") {
+        QCOMPARE(rig.buffers.tfreq(slot, 1, 1), QStringLiteral("0851.0125"));
+        QCOMPARE(rig.buffers.tfreq(slot, 2, 1), QStringLiteral("0851.2500"));
+        QCOMPARE(rig.buffers.tfreq(slot, 3, 1), QString());
+    }
+}

@@ -96,7 +96,8 @@ void TestReadLink::replace_read_of_every_kind()
     QCOMPARE(im.sysdata[1][2], QStringLiteral("4"));
     QCOMPARE(im.sysdata[1][11], QStringLiteral("1"));
     QCOMPARE(im.sysdata[1][15], QStringLiteral("2"));
-    QCOMPARE(im.sysdata[1][14], QStringLiteral("1211111111"));
+    // Only key 0 is held by a group ("Dispatch"): the others read as not set in the published layout.
+    QCOMPARE(im.sysdata[1][14], SimProcess::by_layout<QString>("1211111111", "2222222221"));
     QCOMPARE(fields_of(im.groupdata[1][1]), (QStringList{"Dispatch", "2", "10", "0", "1"}));
     QCOMPARE(fields_of(im.groupdata[1][2]), (QStringList{"Empty", "1", "0", "1", "1"}));
     QCOMPARE(fields_of(im.groupdata[1][3]), (QStringList{"", "", "", "", ""}));

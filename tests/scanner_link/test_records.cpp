@@ -183,6 +183,9 @@ void TestRecords::channel_record_data()
     QTest::newRow("tone search, priority")
         << "CIN,Main,01625500,NFM,127,0,1,1,0,3,5,4,-1,-1\r"
         << R"(CHN,"0162.5500","Main","On","Search","Off","Off","3","5","","NFM","PRI","")";
+    QTest::newRow("a trailing field more than we read")
+        << "CIN,Main,01625500,NFM,127,0,1,1,0,3,5,4,-1,-1,0\r"
+        << R"(CHN,"0162.5500","Main","On","Search","Off","Off","3","5","","NFM","PRI","")";
     QTest::newRow("no tone, alert off, level auto, mode auto")
         << "CIN,Tac,04605000,AUTO,0,1,0,0,1,0,0,4,12,-1"
         << R"(CHN,"0460.5000","Tac","Off","","On","On","Off","Auto","","Auto","","")";
@@ -269,6 +272,9 @@ void TestRecords::quickkey_status()
     QCOMPARE(b.read_sysdata[2][10], QStringLiteral("0"));
     QCOMPARE(b.read_sysdata[2][18], QStringLiteral("1111111111"));
     QCOMPARE(b.read_sysdata[3][18], QStringLiteral("0"));
+    // Firmware answers "0" for a key no group holds: read as not set, like any other unknown digit.
+    store_qgl(b, 4, reply_fields(QStringLiteral("QGL,1020120000\r")));
+    QCOMPARE(b.read_sysdata[4][10], QStringLiteral("1222122222"));
 }
 
 void TestRecords::read_slot_conversion()

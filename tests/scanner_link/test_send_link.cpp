@@ -180,6 +180,7 @@ private slots:
     void no_room_for_trunk_frequencies();
     void scanner_goes_away_data();
     void scanner_goes_away();
+    void long_names_are_cut_to_the_scanner();
     void upload_list_sorts_by_quickkey();
     void group_lines_of_a_working_file();
 };
@@ -236,7 +237,8 @@ void TestSendLink::send_three_kinds_and_read_them_back()
         for (int f : {2, 3, 4, 5, 6, 7, 10, 15, 16, 17})
             QVERIFY2(im.sysdata[s][f] == before.sysdata[s][f],
                      qPrintable(QStringLiteral("system %1 field %2: %3 / %4").arg(s).arg(f).arg(im.sysdata[s][f], before.sysdata[s][f])));
-    QCOMPARE(im.sysdata[1][14], QStringLiteral("1211111111")); // the scanner's "off" for the key sent as 0
+    // The scanner's "off" for the key sent as 0; in the published layout keys no group holds read as not set.
+    QCOMPARE(im.sysdata[1][14], SimProcess::by_layout<QString>("1211111111", "2222222221"));
     QCOMPARE(im.sysdata[1][1], QStringLiteral("Police;HQ"));
     QCOMPARE(im.sysdata[2][1], QStringLiteral("Edacs Net"));
     QCOMPARE((QStringList{im.groupdata[1][1][1], im.groupdata[1][1][3]}), (QStringList{"Dispatch", "10"}));
@@ -412,6 +414,36 @@ void TestSendLink::scanner_goes_away()
         QVERIFY(summary.contains(QStringLiteral("The scanner stopped answering; the send was ended.")));
         QVERIFY(summary.contains(QStringLiteral("Systems sent completely: 0 of 3.")));
     }
+}
+
+// Names longer than the scanner takes, as an import leaves them in a working
+// file: each goes out cut to 16 characters, so no record stays empty.
+void TestSendLink::long_names_are_cut_to_the_scanner()
+{
+    LinkRig rig;
+    QVERIFY(rig.start_sim({}));
+    AppState &st = *rig.st;
+    base_system(st, 1, QStringLiteral("County Sheriff Department"), QStringLiteral("0"), QStringLiteral("1"));
+    group(st, 1, 1, QStringLiteral("Dispatch and Tactical"), QStringLiteral("1"), true);
+    write_text_lines(channel_workfile(st, 1),
+                     workfile_lines(QStringLiteral("C"), 20,
+                                    {{q({"0155.4500", "Sheriff Dispatch North District", "Off", "", "Off", "Off", "Off",
+                                         "Auto", "", "NFM", "", ""})}}));
+    base_system(st, 2, QStringLiteral("Edacs Net"), QStringLiteral("9"), QStringLiteral("2"));
+    group(st, 2, 1, QStringLiteral("Fire"), QStringLiteral("5"), true);
+    write_text_lines(channel_workfile(st, 2),
+                     workfile_lines(QStringLiteral("T"), 20, {{q({"1234", "Fire Dispatch Main 22x", "Off", "Off", "Auto", "", ""})}}));
+    st.image.sysqkeys = QString(100, QLatin1Char('0'));
+    SendDriver drv{rig, {1, 2}, {}, {}};
+    send_data(st, drv.host());
+    QVERIFY2(rig.boxes.shown.isEmpty(), qPrintable(rig.boxes.texts().join('|')));
+    const QStringList mem = dump(rig);
+    QVERIFY2(!with_prefix(mem, QStringLiteral("SYS,CNV,County Sheriff D,")).isEmpty(), qPrintable(mem.join('|')));
+    QCOMPARE(with_prefix(mem, QStringLiteral("GRP,")).value(0).section(QLatin1Char(','), 1, 1), QStringLiteral("Dispatch and Tac"));
+    QCOMPARE(with_prefix(mem, QStringLiteral("CIN,")).value(0).section(QLatin1Char(','), 1, 2),
+             QStringLiteral("Sheriff Dispatch,01554500"));
+    QCOMPARE(with_prefix(mem, QStringLiteral("TIN,")).value(0).section(QLatin1Char(','), 1, 2),
+             QStringLiteral("Fire Dispatch Ma,1234"));
 }
 
 void TestSendLink::upload_list_sorts_by_quickkey()

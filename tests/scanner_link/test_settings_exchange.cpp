@@ -272,7 +272,10 @@ void TestSettingsExchange::read_failures_data()
     QTest::newRow("stops answering") << QStringList{"--drop", "TON:3"} << int(R::NoReply)
                                      << "The scanner did not answer \"TON,3\". Nothing was read." << QStringList{} << 37;
     QTest::newRow("out of program mode") << QStringList{"--ng", "SCO"} << int(R::Refused)
-                                         << "The scanner refused \"SCO\" (reply: SCO,NG). Nothing was read." << QStringList{}
+                                         << SimProcess::by_layout<QString>(
+                                                "The scanner refused \"SCO\" (reply: SCO,NG). Nothing was read.",
+                                                "The scanner refused \"SCO\" (reply: NG). Nothing was read.")
+                                         << QStringList{}
                                          << 25;
     QTest::newRow("one record refused") << QStringList{"--err", "CSP:2"} << int(R::Done)
                                         << "These settings were not read and keep their values: CSP,2 (refused)."
@@ -306,7 +309,8 @@ void TestSettingsExchange::read_failures()
     QCOMPARE(out.message, message);
     QCOMPARE(out.skipped, skipped);
     QCOMPARE(m_ui->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
-    QCOMPARE(m_sim->received().size(), requests + (out.result == settings_exchange::Result::NotConnected ? 0 : 1));
+    // The simulator logs the last line a moment after the port has closed.
+    QTRY_COMPARE(m_sim->received().size(), requests + (out.result == settings_exchange::Result::NotConnected ? 0 : 1));
     if (out.result == settings_exchange::Result::NotConnected) {
         QCOMPARE(m_captions, (QStringList{"connect", "NC"}));
     } else {

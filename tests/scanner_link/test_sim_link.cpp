@@ -4,12 +4,14 @@
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/timing.h"
+#include "scanner_link/dispatcher.h"
 #include "scanner_link/protocol.h"
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/records.h"
 #include "scanner_link/sim_process.h"
 #include "support/testenv.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace proto;
@@ -47,6 +49,7 @@ private slots:
     void faults_at_a_command();
     void speed_and_model();
     void open_errors();
+    void mode_changes_keep_their_pause();
 
 private:
     SimProcess &new_sim(const QStringList &args = {});
@@ -316,6 +319,24 @@ void TestSimLink::open_errors()
     QCOMPARE(open_port(second, kPortNo, 57600), serial::kPortInUse);
     QCOMPARE(serial::open_error_text(serial::kPortInUse), not_available);
     QCOMPARE(serial::open_error_text(serial::kDeviceFailed), QStringLiteral("8010"));
+}
+
+// The scanner answers "KEY" and "PRG" at once; a real one needs the pause to
+// change its mode, so the pause is the least wait before the next command.
+void TestSimLink::mode_changes_keep_their_pause()
+{
+    SimProcess &sim = new_sim({QStringLiteral("--load"), kCensusFile});
+    QVERIFY(connect_sim(sim));
+    QElapsedTimer clock;
+    clock.start();
+    comlink::enter_program_mode(*m_port, 0.3);
+    QVERIFY2(clock.elapsed() >= 2 * timing::ms(300) - 2, qPrintable(QString::number(clock.elapsed())));
+    clock.restart();
+    const StepResult r = paced_step(*m_port, plain(QStringLiteral("PRG")), {QStringLiteral("PRG")}, 0.3);
+    QVERIFY(r.complete);
+    QVERIFY(clock.elapsed() >= timing::ms(300) - 1);
+    // The reply still ends the wait for it: a query right after gets its own answer.
+    QCOMPARE(comlink::query(*m_port, plain(QStringLiteral("SCT")), 0.3), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestSimLink)

@@ -206,7 +206,7 @@ void TestFormSysqkeys::read_change_and_send()
     QVERIFY(!dlg.box(9)->isChecked() && !dlg.is_green(9));
     QVERIFY(!dlg.box(19)->isChecked() && dlg.is_green(19));
     QVERIFY(dlg.box(0)->isChecked() && dlg.is_green(0));
-    QCOMPARE(m_sim->received(), (QStringList{"KEY,H,P", "PRG", "QSL", "EPG"}));
+    QTRY_COMPARE(m_sim->received(), (QStringList{"KEY,H,P", "PRG", "QSL", "EPG"})); // logged just after the port closed
 
     // Change keys and write: the scanner then holds exactly the boxes.
     dlg.box(19)->setChecked(true);

@@ -122,7 +122,7 @@ QString control(const QString &line, SimScanner &scanner, SimLink &link, const Q
             return "ok";
         }
         if (!ok)
-            return "error: set latency|split|gap|late|silent|baud|capacity N, or set model|firmware|cloneid TEXT";
+            return "error: set latency|split|gap|late|silent|baud|capacity|published N, or set model|firmware|cloneid TEXT";
         if (key == "latency")
             link.latency_ms = n;
         else if (key == "split")
@@ -137,6 +137,8 @@ QString control(const QString &line, SimScanner &scanner, SimLink &link, const Q
             link.only_baud = n;
         else if (key == "capacity")
             scanner.capacity = n;
+        else if (key == "published")
+            link.published = n != 0;
         else
             return "error: unknown setting " + key;
         return "ok";
@@ -206,12 +208,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption o_program("program-mode", "Start in program mode.");
     const QCommandLineOption o_pace("pace", "Hold every reply back by the time it and its command take on the line at "
                                             "the speed the port is set to.");
+    const QCommandLineOption o_published("published", "Answer in the published reply layout (bare ERR/NG, extra trailing fields).");
     const QCommandLineOption o_live("live", "Play the display script in FILE (STS, GID, GLG, WIN lines).", "FILE");
     const QCommandLineOption o_frame("frame", "Add one script line after the --live file (repeatable).", "LINE");
     const QCommandLineOption o_nostdin("ignore-stdin", "Don't read control lines from stdin (run in the background).");
     cl.addOptions({o_load, o_dump, o_log, o_path, o_model, o_fw, o_latency, o_split, o_gap, o_drop, o_garble, o_err,
                    o_ng, o_short, o_late, o_late_ms, o_capacity, o_silent, o_baud, o_program, o_pace, o_nostdin, o_live,
                    o_frame});
+    cl.addOption(o_published);
+    const QCommandLineOption o_loop("loop-back", "The last record of every WORD chain (CIN, TIN, GIN, TFQ) leads back "
+                                                 "to the first one asked for.", "WORD");
+    cl.addOption(o_loop);
     cl.process(app);
 
     auto number = [&](const QCommandLineOption &o, int def) {
@@ -242,6 +249,8 @@ int main(int argc, char *argv[])
     link.only_baud = number(o_baud, 0);
     link.silent = cl.isSet(o_silent);
     link.pace.on = cl.isSet(o_pace);
+    link.published = cl.isSet(o_published);
+    link.loop_back.word = cl.value(o_loop);
     if (!add_rules(link, FaultRule::Action::Drop, cl.values(o_drop), &error)
         || !add_rules(link, FaultRule::Action::Garble, cl.values(o_garble), &error)
         || !add_rules(link, FaultRule::Action::Err, cl.values(o_err), &error)

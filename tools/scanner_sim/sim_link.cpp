@@ -1,4 +1,5 @@
 #include "sim_link.h"
+#include "sim_layout.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -216,6 +217,10 @@ void SimLink::answer(const QString &line)
         reply = clone_answer(line);
     else
         reply = m_scanner.handle(line);
+    if (!cloning && !reply.isEmpty())
+        reply = loop_back.apply(line, reply);
+    if (published && !cloning && !reply.isEmpty())
+        reply = sim_layout::published(line, reply, m_scanner);
     if (reply.isEmpty())
         return;
     if (rule && rule->action == FaultRule::Action::Drop) {

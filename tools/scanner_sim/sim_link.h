@@ -1,6 +1,7 @@
 #pragma once
 #include "sim_clone.h"
 #include "sim_pace.h"
+#include "sim_loop.h"
 #include "sim_scanner.h"
 
 #include <QByteArray>
@@ -49,6 +50,8 @@ public:
     bool silent = false;  // never answer
     int late_ms = 1000;   // extra wait of a reply the Late fault holds back
     int only_baud = 0;    // answer only while the line runs at this speed (0: any)
+    bool published = false; // answer in the published reply layout (sim_layout.h)
+    SimLoopBack loop_back;  // a chain that leads back into itself (sim_loop.h)
     QList<FaultRule> rules;
     LinePacer pace; // replies at the line's own speed
 
