@@ -1,6 +1,5 @@
 #include "platform/http.h"
 
-#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -44,21 +43,3 @@ void get(const QUrl &url, int timeout_ms, QObject *context, std::function<void(c
 }
 
 } // namespace http
-
-namespace shell {
-
-namespace {
-std::function<void(const QUrl &)> g_opener;
-}
-
-void open_url(const QUrl &url)
-{
-    if (g_opener)
-        g_opener(url);
-    else
-        QDesktopServices::openUrl(url);
-}
-
-void set_opener(std::function<void(const QUrl &)> opener) { g_opener = std::move(opener); }
-
-} // namespace shell

@@ -25,7 +25,7 @@ void get(const QUrl &url, int timeout_ms, QObject *context, std::function<void(c
 } // namespace http
 
 // Opens a web page or document in the user's browser or viewer. Tests put a
-// recorder in place of the desktop.
+// recorder in place of the desktop. Part of the widgets half (desktop.cpp).
 namespace shell {
 void open_url(const QUrl &url);
 void set_opener(std::function<void(const QUrl &)> opener); // empty: the desktop
