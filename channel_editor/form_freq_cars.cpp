@@ -6,6 +6,7 @@
 #include "core/appstate.h"
 #include "core/entry_rules.h"
 #include "core/group_ops.h"
+#include "platform/ui_service.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,7 +189,7 @@ void FormFreq::delete_car()
     const int tab = m_st.cur_group;
     if (!live_system(sys) || tab < 0 || tab >= kTabCount)
         return;
-    if (!groups::confirm_delete_car())
+    if (!groups::confirm_delete_car(ui::dialog_prompts()))
         return;
     m_car_edited = 0;
     groups::delete_car(m_st.image, sys, tab + 1);

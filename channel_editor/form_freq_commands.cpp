@@ -181,6 +181,7 @@ void FormFreq::table_command(const QString &name)
     Grid &g = *m_grids[cur];
     const int cls = m_st.syst_class;
     const int mr = m_st.max_rows;
+    ui::Prompts &prompts = ui::dialog_prompts();
     auto all_groups = [this](const std::function<void(Grid &)> &f) {
         for (int t = 0; t < kTabCount; ++t)
             f(*m_grids[t]);
@@ -211,13 +212,13 @@ void FormFreq::table_command(const QString &name)
             grids.push_back(m_grids[t].get());
         const gridsort::DuplSnapshot snap(grids, mr);
         if (name == QLatin1String("find_duplicate")) {
-            gridsort::find_duplicate(snap, cur, gridsort::dupl_path(m_st));
+            gridsort::find_duplicate(snap, cur, gridsort::dupl_path(m_st), prompts);
         } else {
             QStringList names;
             const int sys = m_st.cur_syst;
             for (int q = 1; q <= kTabCount; ++q)
                 names << (Image::valid_slot(sys) ? m_st.image.groupdata[sys][q][1] : QString());
-            gridsort::find_duplicate_all(snap, names, gridsort::dupl_path(m_st));
+            gridsort::find_duplicate_all(snap, names, gridsort::dupl_path(m_st), prompts);
         }
         return;
     }
@@ -228,12 +229,12 @@ void FormFreq::table_command(const QString &name)
         tableops::select_lines(g, cls);
         set_clipboard_text(tableops::cut(g));
     } else if (name == QLatin1String("paste")) {
-        tableops::paste(g, clipboard_text(), mr);
+        tableops::paste(g, clipboard_text(), prompts, mr);
     } else if (name == QLatin1String("paste_lines")) {
         tableops::select_lines(g, cls);
-        tableops::paste(g, clipboard_text(), mr);
+        tableops::paste(g, clipboard_text(), prompts, mr);
     } else if (name == QLatin1String("paste_frequencies")) {
-        tableops::paste_frequencies(g, clipboard_text(), cls, mr);
+        tableops::paste_frequencies(g, clipboard_text(), cls, prompts, mr);
     } else if (name == QLatin1String("delete")) {
         tableops::delete_cells(g);
     } else if (name == QLatin1String("shift_up")) {
@@ -241,12 +242,12 @@ void FormFreq::table_command(const QString &name)
     } else if (name == QLatin1String("shift_down")) {
         tableops::shift_down(g, cls, mr);
     } else if (name == QLatin1String("clear_group")) {
-        if (!tableops::clear_current_group(g, cls))
+        if (!tableops::clear_current_group(g, cls, prompts))
             return;
     } else if (name == QLatin1String("clear_selected_lines")) {
         tableops::clear_selected_lines(g);
     } else if (name == QLatin1String("insert_line")) {
-        tableops::insert_line(g, mr);
+        tableops::insert_line(g, prompts, mr);
     } else if (name == QLatin1String("remove_selected_lines")) {
         tableops::remove_selected_lines(g);
     } else if (name == QLatin1String("remove_empty_current")) {
@@ -406,7 +407,7 @@ void FormFreq::del_groupie()
     const int tab = m_st.cur_group;
     if (!live_system(sys) || tab < 0 || tab >= kTabCount)
         return;
-    if (!groups::confirm_delete_group())
+    if (!groups::confirm_delete_group(ui::dialog_prompts()))
         return;
     // Hidden quietly: the tab strip moves on without a tab switch; the
     // watchdog brings cur_group in line.

@@ -49,6 +49,14 @@ void repair_type(AppState &st, int slot)
         type = QStringLiteral("0");
 }
 
+// The message for a file that could not be read or written, if there is one.
+void show_file_failure(const FileResult &r, QWidget *parent)
+{
+    const QString text = message_text(r);
+    if (!text.isEmpty())
+        ui::msgbox(text, ui::Buttons::Ok, ui::Icon::None, QString(), parent);
+}
+
 QString caption_without_profile(const AppState &st)
 {
     return st.edition.edition_name + QStringLiteral(" for Duvuvo ") + st.edition.scanner_model();
@@ -148,10 +156,11 @@ FormFreq::SlotOpen FormFreq::open_into_free_slot(const QString &path, bool uasd)
         m_host.set_browser_system(QString::number(slot));
 
     bool ok = false;
-    QString why;
     if (uasd) {
         ok = import_uasd(path, slot);
-    } else if (load_memfile(m_st, path, slot, &why) != QLatin1String("false")) {
+    } else if (const FileResult loaded = load_memfile(m_st, path, slot); !loaded) {
+        show_file_failure(loaded, this);
+    } else {
         ok = true;
         m_st.image.memfiles[slot][0] = path;
         repair_type(m_st, slot);
@@ -161,8 +170,6 @@ FormFreq::SlotOpen FormFreq::open_into_free_slot(const QString &path, bool uasd)
                                  pics.second);
         }
     }
-    if (!why.isEmpty())
-        ui::msgbox(why, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
     if (!ok) {
         // The editors still hold the system that was current: it stays current,
         // so that the next store of the grids goes back to its own slot.
@@ -194,10 +201,10 @@ void FormFreq::tabopen_Click()
 
 bool FormFreq::addsystem_imp(const QString &path, int slot)
 {
-    QString why;
-    if (load_memfile(m_st, path, slot, &why) == QLatin1String("false")) {
-        ui::msgbox(why.isEmpty() ? QStringLiteral("Not found: ") + path : why, ui::Buttons::Ok, ui::Icon::None, QString(),
-                   this);
+    if (const FileResult loaded = load_memfile(m_st, path, slot); !loaded) {
+        show_file_failure(loaded, this);
+        if (loaded.status != FileResult::Status::TooLarge)
+            ui::msgbox(QStringLiteral("Not found: ") + path, ui::Buttons::Ok, ui::Icon::None, QString(), this);
         return false;
     }
     m_st.image.memfiles[slot][0] = path;
@@ -220,14 +227,14 @@ bool FormFreq::save_current_system(bool ask_path)
 
     QString path;
     if (ask_path) {
-        path = ask_mem_save(m_st);
+        path = ask_mem_save(m_st, ui::dialog_prompts());
     } else {
         path = m_st.image.memfiles[cur][0];
         if (path.isEmpty()) {
             // The name becomes a file name of the data folder, never a path of its own.
             const QString name = safe_filename(m_st.image.sysdata[cur][1] + QStringLiteral(".mem"));
             if (name == QLatin1String(".mem")) {
-                path = ask_mem_save(m_st);
+                path = ask_mem_save(m_st, ui::dialog_prompts());
             } else {
                 folders::make_dir(m_st.dirs.datadir);
                 path = folders::join(m_st.dirs.datadir, name);
@@ -236,9 +243,11 @@ bool FormFreq::save_current_system(bool ask_path)
     }
     if (path.isEmpty())
         return false;
-    // A failed write is reported by the writer; the system keeps the file it had.
-    if (!save_memfile(m_st, path, cur))
+    // After a failed write the system keeps the file it had.
+    if (const FileResult saved = save_memfile(m_st, path, cur); !saved) {
+        show_file_failure(saved, this);
         return false;
+    }
     m_st.image.memfiles[cur][0] = path;
     if (m_host.show_file_name)
         m_host.show_file_name(path);
@@ -257,6 +266,8 @@ bool FormFreq::run_quick_save()
     BusyPointer busy;
     const QList<int> open_slots = m_host.system_slots ? m_host.system_slots(false) : QList<int>{};
     const QuickSaveResult res = quick_save_systems(m_st, open_slots);
+    for (const QString &text : res.messages)
+        ui::msgbox(text, ui::Buttons::Ok, ui::Icon::None, QString(), this);
     if (m_st.autobackup != 1 && live_system(cur) && m_host.show_file_name)
         m_host.show_file_name(m_st.image.memfiles[cur][0]);
     return res.failed.isEmpty();
@@ -347,7 +358,7 @@ void FormFreq::cs_syst_Click()
 
 void FormFreq::open_prof_Click()
 {
-    const QString path = ask_profile_open(m_st);
+    const QString path = ask_profile_open(m_st, ui::dialog_prompts());
     if (!path.isEmpty())
         open_profie2(path);
 }
@@ -437,10 +448,10 @@ void FormFreq::write_profile(const QString &path)
 void FormFreq::save_prof_Click()
 {
     const QString open = m_host.profiel ? m_host.profiel() : QString();
-    write_profile(open.isEmpty() ? ask_profile_save(m_st) : open);
+    write_profile(open.isEmpty() ? ask_profile_save(m_st, ui::dialog_prompts()) : open);
 }
 
-void FormFreq::save_prof_ass_Click() { write_profile(ask_profile_save(m_st)); }
+void FormFreq::save_prof_ass_Click() { write_profile(ask_profile_save(m_st, ui::dialog_prompts())); }
 
 void FormFreq::close_prof_Click()
 {

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/entry_rules.h"
 #include "core/group_ops.h"
+#include "platform/ui_service.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -268,6 +269,8 @@ void SetupGroupsDialog::go_clicked()
 void SetupGroupsDialog::ok_clicked()
 {
     const groupsetup::Stored s = groupsetup::store(rows(), m_st.image, m_st.cur_syst);
+    if (!s.notice.isEmpty())
+        ui::msgbox(s.notice);
     for (int i = 0; i < groupsetup::kRows; ++i)
         if (m_host.set_tab)
             m_host.set_tab(i, s.captions[static_cast<size_t>(i)], s.visible[static_cast<size_t>(i)]);

@@ -3,6 +3,7 @@
 // progress bar and the port choice. The transfers live in mirrex::Engine.
 #include "clone_utility/clone_engine.h"
 #include "platform/http.h"
+#include "platform/ui_service.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,7 +135,7 @@ public:
             m_restore->setEnabled(on);
         };
         view.beep = [] { QApplication::beep(); };
-        view.parent = this;
+        view.prompts = &m_prompts;
         m_engine = std::make_unique<Engine>(std::move(view), device_map, kThisModel);
 
         for (int i = 1; i <= 15; ++i)
@@ -183,6 +184,7 @@ protected:
     }
 
 private:
+    ui::DialogPrompts m_prompts{this};
     std::unique_ptr<Engine> m_engine;
     QPushButton *m_backup, *m_restore, *m_stop;
     QLabel *m_status;

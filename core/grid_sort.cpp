@@ -6,7 +6,6 @@
 #include "core/table_ops.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
-#include "platform/ui_service.h"
 
 #include <QHash>
 
@@ -80,18 +79,23 @@ bool each_pair(const std::vector<QString> &values, Report report)
 // after Cancel). A file that can't be written leaves the boxes alone.
 struct Reporter
 {
+    ui::Prompts &prompts;
     QStringList lines;
     bool show(const QString &line)
     {
         lines << line;
-        return ui::msgbox(line, ui::Buttons::OkCancel, ui::Icon::Information) != ui::Answer::Cancel;
+        ui::MessageRecord box;
+        box.text = line;
+        box.buttons = ui::Buttons::OkCancel;
+        box.icon = ui::Icon::Information;
+        return prompts.ask(box) != ui::Answer::Cancel;
     }
     void finish(const QString &path) const
     {
         if (!path.isEmpty())
             write_text_lines(path, lines);
         if (lines.isEmpty())
-            ui::msgbox(QStringLiteral("No duplicates found."));
+            prompts.tell(QStringLiteral("No duplicates found."));
     }
 };
 
@@ -216,12 +220,12 @@ QString DuplSnapshot::at(int row, int group) const
 
 QString dupl_path(const AppState &st) { return folders::join(st.dirs.work_dir, QStringLiteral("dupl.txt")); }
 
-QStringList find_duplicate(const DuplSnapshot &snap, int group, const QString &dupl_txt)
+QStringList find_duplicate(const DuplSnapshot &snap, int group, const QString &dupl_txt, ui::Prompts &prompts)
 {
     std::vector<QString> values(static_cast<size_t>(snap.max_rows()));
     for (int i = 1; i <= snap.max_rows(); ++i)
         values[static_cast<size_t>(i - 1)] = snap.at(i, group);
-    Reporter rep;
+    Reporter rep{prompts, {}};
     each_pair(values, [&](int p, int q, const QString &v) {
         return rep.show(QStringLiteral("Duplicate Channel Found: %1 and %2 / Data: %3").arg(p + 1).arg(q + 1).arg(v));
     });
@@ -229,14 +233,15 @@ QStringList find_duplicate(const DuplSnapshot &snap, int group, const QString &d
     return rep.lines;
 }
 
-QStringList find_duplicate_all(const DuplSnapshot &snap, const QStringList &names, const QString &dupl_txt)
+QStringList find_duplicate_all(const DuplSnapshot &snap, const QStringList &names, const QString &dupl_txt,
+                               ui::Prompts &prompts)
 {
     const int rows = snap.max_rows();
     std::vector<QString> values(static_cast<size_t>(kGroups) * rows);
     for (int q = 0; q < kGroups; ++q)
         for (int r = 1; r <= rows; ++r)
             values[static_cast<size_t>(q) * rows + r - 1] = snap.at(r, q);
-    Reporter rep;
+    Reporter rep{prompts, {}};
     each_pair(values, [&](int p, int p2, const QString &v) {
         const int q = p / rows, q2 = p2 / rows;
         return rep.show(QStringLiteral("Duplicate Channel Found Line: %1 / %2 and %3 / %4 / Frequency: %5")

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/prompts.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -63,12 +65,13 @@ private:
 // dupl.txt of the work folder.
 QString dupl_path(const AppState &st);
 
-// Find in group g: every pair reported in a box (OK/Cancel; Cancel ends the
-// search) and written to dupl.txt in the order found; "No duplicates found."
-// when there is none. Returns the lines written.
-QStringList find_duplicate(const DuplSnapshot &snap, int group, const QString &dupl_txt);
+// Find in group g: every pair reported in a box through `prompts` (OK/Cancel;
+// Cancel ends the search) and written to dupl.txt in the order found; "No
+// duplicates found." when there is none. Returns the lines written.
+QStringList find_duplicate(const DuplSnapshot &snap, int group, const QString &dupl_txt, ui::Prompts &prompts);
 // Find in all 20 groups; names[q] is the name of group q + 1.
-QStringList find_duplicate_all(const DuplSnapshot &snap, const QStringList &names, const QString &dupl_txt);
+QStringList find_duplicate_all(const DuplSnapshot &snap, const QStringList &names, const QString &dupl_txt,
+                               ui::Prompts &prompts);
 
 // Remove in the current grid: later lines whose column 1 equals an earlier
 // one exactly are emptied in place. Returns the lines emptied.

@@ -5,7 +5,6 @@
 #include "core/numtext.h"
 #include "core/table_ops.h"
 #include "core/validators.h"
-#include "platform/ui_service.h"
 
 #include <algorithm>
 
@@ -210,11 +209,10 @@ QString group_opslaan(Image &img, int slot, int group, const GroupBar &bar)
 
 // ---------------------------------------------------------------- delete and sort
 
-bool confirm_delete_group()
+bool confirm_delete_group(ui::Prompts &prompts)
 {
-    return ui::msgbox(QStringLiteral("Data in group will be lost. Are you sure?"), ui::Buttons::YesNo,
-                      ui::Icon::Critical, QStringLiteral("Delete Group?"))
-           == ui::Answer::Yes;
+    return prompts.confirm(QStringLiteral("Data in group will be lost. Are you sure?"), ui::Buttons::YesNo,
+                           ui::Icon::Critical, QStringLiteral("Delete Group?"));
 }
 
 void delete_group(Image &img, int slot, int group, Grid &grid, int syst_class)
@@ -348,11 +346,10 @@ void add_car(Image &img, int slot, int group)
     }
 }
 
-bool confirm_delete_car()
+bool confirm_delete_car(ui::Prompts &prompts)
 {
-    return ui::msgbox(QStringLiteral("This will delete the current car.\r\nAre you sure?"), ui::Buttons::YesNo,
-                      ui::Icon::Question, QStringLiteral(" "))
-           == ui::Answer::Yes;
+    return prompts.confirm(QStringLiteral("This will delete the current car.\r\nAre you sure?"), ui::Buttons::YesNo,
+                           ui::Icon::Question, QStringLiteral(" "));
 }
 
 void delete_car(Image &img, int slot, int group)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/prompts.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -73,7 +75,7 @@ QString group_opslaan(Image &img, int slot, int group, const GroupBar &bar);
 // ---- delete and sort groups --------------------------------------------------------
 
 // The question of Delete Group; true on Yes.
-bool confirm_delete_group();
+bool confirm_delete_group(ui::Prompts &prompts);
 // Group g made unused (fields 4 and 5 "0"; name and QuickKey stay) and its
 // lines cleared as Clear Current Group does; row 1, column 1 selected.
 void delete_group(Image &img, int slot, int group, Grid &grid, int syst_class);
@@ -118,7 +120,7 @@ void split_car_text(CarPanel &panel);
 QString race_opslaan2(Image &img, int slot, int group, const CarPanel &panel);
 // Add Car on free group g: "001 New Car", in use.
 void add_car(Image &img, int slot, int group);
-bool confirm_delete_car();
+bool confirm_delete_car(ui::Prompts &prompts);
 // Delete Car: empty name, not in use; the grid keeps its lines.
 void delete_car(Image &img, int slot, int group);
 // Previous (-1) or next (+1) visible tab from `current`; -1 when there is none.

@@ -4,7 +4,6 @@
 #include "core/image.h"
 #include "core/table_ops.h"
 #include "core/validators.h"
-#include "platform/ui_service.h"
 
 namespace groupsetup {
 
@@ -111,12 +110,12 @@ Stored store(Rows rows, Image &img, int slot)
             ++active;
         r.name = r.name.left(16);
     }
+    Stored out;
     if (active == 0) {
-        ui::msgbox(QStringLiteral("At least one group must be selected"));
+        out.notice = QStringLiteral("At least one group must be selected");
         rows[0].active = true;
         active = 1;
     }
-    Stored out;
     out.active_count = active;
     for (int i = 0; i < kRows; ++i) {
         Row &r = rows[static_cast<size_t>(i)];

@@ -51,9 +51,10 @@ struct Stored
     std::array<QString, kRows> captions;
     std::array<bool, kRows> visible{};
     int active_count = 0;
+    QString notice; // for the window to show; empty when all was well
 };
-// "Ok": names cut to 16 characters; with no group active, the message "At
-// least one group must be selected" and group 1 made active; an empty name
+// "Ok": names cut to 16 characters; with no group active, group 1 made active
+// and the notice "At least one group must be selected"; an empty name
 // stored as one blank, every name cleaned; fields 1, 3, 4 and 5 of groups
 // 1..20 written.
 Stored store(Rows rows, Image &img, int slot);

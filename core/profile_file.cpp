@@ -4,7 +4,6 @@
 #include "core/numtext.h"
 #include "platform/settings_store.h"
 #include "platform/textfile.h"
-#include "platform/ui_service.h"
 
 #include <QFileInfo>
 
@@ -86,12 +85,12 @@ QString with_pfl(const QString &name)
 }
 } // namespace
 
-QString ask_profile_open(const AppState &st)
+QString ask_profile_open(const AppState &st, ui::Prompts &prompts)
 {
-    return with_pfl(ui::open_file(QString(), st.dirs.datadir, QStringLiteral("ZEK Profile files|*.pfl")));
+    return with_pfl(prompts.choose({ui::FileRequest::Open, QString(), st.dirs.datadir, QStringLiteral("ZEK Profile files|*.pfl"), {}}));
 }
 
-QString ask_profile_save(const AppState &st)
+QString ask_profile_save(const AppState &st, ui::Prompts &prompts)
 {
-    return with_pfl(ui::save_file(QString(), st.dirs.datadir, QStringLiteral("ZEK Profile files|*.pfl")));
+    return with_pfl(prompts.choose({ui::FileRequest::Save, QString(), st.dirs.datadir, QStringLiteral("ZEK Profile files|*.pfl"), {}}));
 }

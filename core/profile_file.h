@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/prompts.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,5 +31,5 @@ struct ProfileContent
 ProfileContent read_profile(const AppState &st, const QString &path);
 
 // The profile choosers: empty when cancelled; ".pfl" appended unless present.
-QString ask_profile_open(const AppState &st);
-QString ask_profile_save(const AppState &st);
+QString ask_profile_open(const AppState &st, ui::Prompts &prompts);
+QString ask_profile_save(const AppState &st, ui::Prompts &prompts);

@@ -70,10 +70,15 @@ QuickSaveResult quick_save_systems(AppState &st, const QList<int> &systems)
             }
         }
         path = unique_save_path(path, used);
-        if (save_memfile(st, path, slot))
+        const FileResult saved = save_memfile(st, path, slot);
+        if (saved) {
             res.written << path;
-        else
+        } else {
             res.failed << path;
+            const QString text = message_text(saved);
+            if (!text.isEmpty())
+                res.messages << text;
+        }
         if (!backup) {
             st.image.memfiles[slot][0] = path;
             st.image.memfiles[slot][1] = QStringLiteral("1");

@@ -25,6 +25,7 @@ struct QuickSaveResult
 {
     QStringList written;   // paths written
     QStringList failed;    // paths that could not be written
+    QStringList messages;  // what to tell about the failures, in order (none in an automatic backup)
     QString folder;        // backup folder of an automatic backup
 };
 

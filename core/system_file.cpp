@@ -1,13 +1,13 @@
 #include "core/system_file.h"
 
 #include "core/appstate.h"
+#include "core/file_result.h"
 #include "core/item_reader.h"
 #include "core/validators.h"
 #include "core/workfile_paths.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "platform/timing.h"
-#include "platform/ui_service.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,45 +126,42 @@ QString failed_save_backup_path(const AppState &st)
                                                    now.toString(QStringLiteral("MMddyyyy")) + QStringLiteral(".mem"));
 }
 
-bool save_memfile(AppState &st, const QString &path_in, int slot)
+FileResult save_memfile(AppState &st, const QString &path_in, int slot)
 {
-    if (!Image::valid_slot(slot))
-        return false;
+    FileResult r;
+    r.path = path_in;
+    if (!Image::valid_slot(slot)) {
+        r.status = FileResult::Status::WriteFailed;
+        r.error = kErrBadName;
+        r.quiet = true;
+        return r;
+    }
     QString path = path_in;
     if (path.size() == 4 && path.startsWith(QLatin1Char('.')))
         path = QStringLiteral("rad246") + path;
+    r.path = path;
 
     const QStringList lines = compose(st, slot, nullptr);
     int err = 0;
     if (write_lines(path, lines, &err)) {
         st.image.sys_modified[slot] = 0;
-        return true;
+        return r;
     }
-    if (st.autobackup == 1)
-        return false;
+    r.status = FileResult::Status::WriteFailed;
+    r.error = err;
+    if (st.autobackup == 1) {
+        r.quiet = true;
+        return r;
+    }
 
     log_save_error(st, err, path, slot);
-    // The backup copy goes first so the message can say whether it exists.
     const QString backup = failed_save_backup_path(st);
     int berr = 0;
-    const bool backup_ok = write_lines(backup, lines, &berr);
-    if (!backup_ok)
+    if (write_lines(backup, lines, &berr))
+        r.backup = backup;
+    else
         log_save_error(st, berr, backup, slot);
-
-    QString text = path + QStringLiteral(" NOT SAVED! Error while saving:") + QString::number(err);
-    QString sentence = QStringLiteral("A backup file was saved in My Documents .");
-    if (err == kErrPathNotFound) {
-        text += QStringLiteral(" Selected Path/Folder does not exist.");
-    } else if (err == kErrBadName) {
-        text += QStringLiteral(" Bad Filename/number.");
-        sentence = QStringLiteral("A backup file was saved in My Documents  .");
-    } else {
-        text += QStringLiteral(" The file could not be written.");
-    }
-    if (backup_ok)
-        text += QLatin1Char('\r') + sentence;
-    ui::msgbox(text);
-    return false;
+    return r;
 }
 
 namespace {
@@ -216,24 +213,26 @@ QString upgrade_chn(const QString &line, bool trunk)
 
 } // namespace
 
-QString load_memfile(AppState &st, const QString &path, int slot, QString *why)
+FileResult load_memfile(AppState &st, const QString &path, int slot)
 {
-    const QString no = QStringLiteral("false");
+    FileResult r;
+    r.path = path;
+    r.status = FileResult::Status::Missing;
     if (!Image::valid_slot(slot) || slot == 0)
-        return no;
+        return r;
     if (too_large(path)) {
-        if (why)
-            *why = too_large_text(path);
-        return no;
+        r.status = FileResult::Status::TooLarge;
+        return r;
     }
     ItemReader in;
     if (!QFileInfo(path).isFile() || !in.open(path))
-        return no;
+        return r;
     const Version ver = version_of(in.line());
     if (!ver.accepted) {
-        ui::msgbox(QStringLiteral("File not compatible, or saved in newer format"));
-        return no;
+        r.status = FileResult::Status::NotCompatible;
+        return r;
     }
+    r.status = FileResult::Status::Done;
     st.hooks->refresh_grids();
 
     Image &im = st.image;
@@ -302,25 +301,26 @@ QString load_memfile(AppState &st, const QString &path, int slot, QString *why)
     if (im.sysdata[slot][10] == QLatin1String("12"))
         im.sysdata[slot][10] = QStringLiteral("0");
     im.sys_modified[slot] = 0;
-    return QString();
+    return r;
 }
 
-QString ask_mem_save(const AppState &st)
+QString ask_mem_save(const AppState &st, ui::Prompts &prompts)
 {
-    const QString name = ui::save_file(QString(), st.dirs.datadir, QStringLiteral("ZEK330/396 data files|*.mem"));
+    const QString name =
+        prompts.choose({ui::FileRequest::Save, QString(), st.dirs.datadir, QStringLiteral("ZEK330/396 data files|*.mem"), {}});
     return with_extension(name, {QStringLiteral(".MEM"), QStringLiteral(".mem")}, QStringLiteral(".mem"));
 }
 
-QString ask_mem_open(const AppState &st)
+QString ask_mem_open(const AppState &st, ui::Prompts &prompts)
 {
-    return ui::open_file(QString(), st.dirs.datadir, QStringLiteral("ZEK330/396 data files|*.mem"));
+    return prompts.choose({ui::FileRequest::Open, QString(), st.dirs.datadir, QStringLiteral("ZEK330/396 data files|*.mem"), {}});
 }
 
-QString ask_config_file(const AppState &st, int action)
+QString ask_config_file(const AppState &st, int action, ui::Prompts &prompts)
 {
     const QString filter = QStringLiteral("ZEK config files|*.cgf");
-    const QString name = action == 1 ? ui::open_file(QString(), st.dirs.datadir, filter)
-                                     : ui::save_file(QString(), st.dirs.datadir, filter);
+    const QString name = prompts.choose(
+        {action == 1 ? ui::FileRequest::Open : ui::FileRequest::Save, QString(), st.dirs.datadir, filter, {}});
     return with_extension(name, {QStringLiteral(".CGF"), QStringLiteral(".cgf"), QStringLiteral(".CG2"), QStringLiteral(".cg2")},
                           QStringLiteral(".cgf"));
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "core/file_result.h"
+#include "platform/prompts.h"
+
 #include <QString>
 
 struct AppState;
@@ -7,15 +10,15 @@ struct AppState;
 
 // Writes the slot's system (records, the channel working file, trunk rows and
 // band plan). The file is replaced only when the new one is complete. On a
-// failure outside an automatic backup the user is told, save.err gets a record
-// and a backup copy goes to the user data folder. False when the file was not written.
-bool save_memfile(AppState &st, const QString &path, int slot);
+// failure outside an automatic backup save.err gets a record and a backup copy
+// goes to the user data folder (FileResult::backup); the caller shows
+// message_text() of the result. False when the file was not written.
+FileResult save_memfile(AppState &st, const QString &path, int slot);
 
-// Reads a system file into the slot's records and working file. "false" when
-// the file is missing or refused, otherwise the empty text. A refused file
-// changes nothing; one too large to read (too_large) puts the message naming
-// it in *why, for the window to show.
-QString load_memfile(AppState &st, const QString &path, int slot, QString *why = nullptr);
+// Reads a system file into the slot's records and working file: Missing when
+// the file is not there, NotCompatible when it is refused and TooLarge
+// when it is too large to read (too_large); neither changes anything.
+FileResult load_memfile(AppState &st, const QString &path, int slot);
 
 // Appends a record to log/save.err in the work folder.
 void log_save_error(const AppState &st, int error, const QString &path, int slot);
@@ -25,10 +28,10 @@ QString failed_save_backup_path(const AppState &st);
 
 // The save and open choosers for system files: empty when cancelled; ".mem"
 // appended unless the name already has it (any case).
-QString ask_mem_save(const AppState &st);
-QString ask_mem_open(const AppState &st);
+QString ask_mem_save(const AppState &st, ui::Prompts &prompts);
+QString ask_mem_open(const AppState &st, ui::Prompts &prompts);
 // The same for scanner settings files: action 1 open, 2 save.
-QString ask_config_file(const AppState &st, int action);
+QString ask_config_file(const AppState &st, int action, ui::Prompts &prompts);
 
 // The error numbers the save reports.
 enum SaveError { kErrBadName = 52, kErrPathNotFound = 76, kErrAccess = 75 };

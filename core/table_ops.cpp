@@ -3,7 +3,6 @@
 #include "core/grid.h"
 #include "core/numtext.h"
 #include "core/values.h"
-#include "platform/ui_service.h"
 
 #include <QStringList>
 
@@ -66,7 +65,7 @@ void grow_to(Grid &g, int rows)
     g.number_rows();
 }
 
-void refuse(const QString &text) { ui::msgbox(text, ui::Buttons::Ok, ui::Icon::Exclamation); }
+void refuse(ui::Prompts &prompts, const QString &text) { prompts.tell(text, ui::Icon::Exclamation); }
 
 bool is_conv_like(int syst_class) { return syst_class != 1; }
 
@@ -123,7 +122,7 @@ QString cut(Grid &g)
     return text;
 }
 
-bool paste(Grid &g, const QString &clipboard, int max_rows)
+bool paste(Grid &g, const QString &clipboard, ui::Prompts &prompts, int max_rows)
 {
     if (clipboard.isEmpty())
         return true;
@@ -154,7 +153,7 @@ bool paste(Grid &g, const QString &clipboard, int max_rows)
 
     const int row = g.row(), col = g.col();
     if (row + extra_rows > max_rows) {
-        refuse(paste_refused_text(max_rows));
+        refuse(prompts, paste_refused_text(max_rows));
         return false;
     }
     grow_to(g, row + extra_rows + 1);
@@ -164,7 +163,7 @@ bool paste(Grid &g, const QString &clipboard, int max_rows)
     return true;
 }
 
-bool paste_frequencies(Grid &g, const QString &clipboard, int syst_class, int max_rows)
+bool paste_frequencies(Grid &g, const QString &clipboard, int syst_class, ui::Prompts &prompts, int max_rows)
 {
     if (syst_class == 1)
         return true;
@@ -201,7 +200,7 @@ bool paste_frequencies(Grid &g, const QString &clipboard, int syst_class, int ma
     const int first = qMax(1, g.row());
     const int last = first - 1 + int(list.size());
     if (last > max_rows) {
-        refuse(paste_freq_refused_text(max_rows));
+        refuse(prompts, paste_freq_refused_text(max_rows));
         return false;
     }
     grow_to(g, last + 1);
@@ -229,7 +228,7 @@ void clear_selected_lines(Grid &g)
     g.clear_range(g.row(), 1, g.row_sel(), g.cols() - 1);
 }
 
-bool insert_line(Grid &g, int max_rows)
+bool insert_line(Grid &g, ui::Prompts &prompts, int max_rows)
 {
     const int row = g.row(), row_sel = g.row_sel();
     if (row_sel < row || row < 1)
@@ -240,7 +239,7 @@ bool insert_line(Grid &g, int max_rows)
     // Lines that would land below the last row.
     for (int r = qMax(row, new_rows - n); r < old_rows; ++r)
         if (holds_text(g, r)) {
-            refuse(insert_refused_text(max_rows));
+            refuse(prompts, insert_refused_text(max_rows));
             return false;
         }
     Grid::UpdateBlock block(g);
@@ -306,11 +305,10 @@ void clear_group_lines(Grid &g, int syst_class)
     g.select(1, 1, 1, 1);
 }
 
-bool clear_current_group(Grid &g, int syst_class)
+bool clear_current_group(Grid &g, int syst_class, ui::Prompts &prompts)
 {
-    const ui::Answer a = ui::msgbox(QStringLiteral("This will clear the current group.\r\nAre you sure?"),
-                                    ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral(" "));
-    if (a != ui::Answer::Yes)
+    if (!prompts.confirm(QStringLiteral("This will clear the current group.\r\nAre you sure?"), ui::Buttons::YesNo,
+                         ui::Icon::Question, QStringLiteral(" ")))
         return false;
     clear_group_lines(g, syst_class);
     return true;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/prompts.h"
+
 #include <QString>
 #include <vector>
 
@@ -43,14 +45,15 @@ QString cut(Grid &g);
 // Paste of spreadsheet text at the selection. One value fills the selection
 // (written into its first cell, then Fill Down); a block lands from the anchor
 // cell rightward and downward, growing the grid up to max_rows lines. A block
-// whose lines would run past line max_rows is refused with a message and
-// nothing changes (false). An empty clipboard changes nothing.
-bool paste(Grid &g, const QString &clipboard, int max_rows = kMaxRows);
+// whose lines would run past line max_rows is refused with a message through
+// `prompts` and nothing changes (false). An empty clipboard changes nothing.
+bool paste(Grid &g, const QString &clipboard, ui::Prompts &prompts, int max_rows = kMaxRows);
 // Paste Frequencies: every frequency found in the text (above 25 MHz, not a
 // CTCSS tone value, each text once) goes into column 1 from the anchor row
 // down; the grid grows as needed. Refused with a message (false) when they
 // would run past line max_rows; nothing at all on trunk grids.
-bool paste_frequencies(Grid &g, const QString &clipboard, int syst_class, int max_rows = kMaxRows);
+bool paste_frequencies(Grid &g, const QString &clipboard, int syst_class, ui::Prompts &prompts,
+                       int max_rows = kMaxRows);
 
 // Line selection before Cut/Copy/Paste Line(s): rows kept, columns 1..12 / 1..5.
 void select_lines(Grid &g, int syst_class);
@@ -65,7 +68,7 @@ void clear_selected_lines(Grid &g);
 // the grid grows up to max_rows lines. Refused with a message (false) when a
 // line holding text would be pushed off the end; a selection dragged upward
 // does nothing (true).
-bool insert_line(Grid &g, int max_rows = kMaxRows);
+bool insert_line(Grid &g, ui::Prompts &prompts, int max_rows = kMaxRows);
 // Remove Selected Lines: the lines below move up, the last rows become empty.
 void remove_selected_lines(Grid &g);
 // Remove Empty Lines: the used lines, in order, at the top; the rest empty.
@@ -79,7 +82,7 @@ void clear_lockouts(Grid &g);
 // selects row 1, column 1. The part of Clear Current Group after its question.
 void clear_group_lines(Grid &g, int syst_class);
 // Clear Current Group: asks first; false when the user said No.
-bool clear_current_group(Grid &g, int syst_class);
+bool clear_current_group(Grid &g, int syst_class, ui::Prompts &prompts);
 // Shift Channel Up / Down of a one-row selection; the moved line stays selected.
 void shift_up(Grid &g, int syst_class);
 void shift_down(Grid &g, int syst_class, int max_rows = kMaxRows);

@@ -8,7 +8,6 @@
 #include "core/table_ops.h"
 #include "core/validators.h"
 #include "core/values.h"
-#include "platform/ui_service.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -43,7 +42,7 @@ Outcome open_editor(EditState &st, int logical, const QString &text)
     return o;
 }
 
-Outcome key_in_freq(Grid &g, EditState &st, int code)
+Outcome key_in_freq(Grid &g, EditState &st, int code, ui::Prompts &prompts)
 {
     Outcome o;
     st.wide = true;
@@ -57,7 +56,7 @@ Outcome key_in_freq(Grid &g, EditState &st, int code)
         st.typing_started = false;
         if (!reads_zero(cell)) {
             const QString v = check_trunkfreq(cell);
-            write_cell(g, st, accept_frequency(g, st, v) ? v : QString());
+            write_cell(g, st, accept_frequency(g, st, v, prompts) ? v : QString());
         }
         move_down(g);
         o.place = true;
@@ -249,11 +248,11 @@ bool is_duplicate(const Grid &g, const EditState &st, const QString &v)
     return false;
 }
 
-bool accept_frequency(const Grid &g, const EditState &st, const QString &v)
+bool accept_frequency(const Grid &g, const EditState &st, const QString &v, ui::Prompts &prompts)
 {
     if (!is_duplicate(g, st, v))
         return true;
-    return ui::msgbox(duplicate_question(), ui::Buttons::OkCancel, ui::Icon::Question) == ui::Answer::Ok;
+    return prompts.confirm(duplicate_question(), ui::Buttons::OkCancel, ui::Icon::Question, QString(), ui::Answer::Ok);
 }
 
 void mark_duplicates(Grid &g, int col)
@@ -275,12 +274,12 @@ void mark_duplicates(Grid &g, int col)
 
 // ---- typing ---------------------------------------------------------------------
 
-Outcome grid_key_press(Grid &g, EditState &st, int code)
+Outcome grid_key_press(Grid &g, EditState &st, int code, ui::Prompts &prompts)
 {
     Outcome o;
     switch (getcol(g)) {
     case kFreq:
-        o = key_in_freq(g, st, code);
+        o = key_in_freq(g, st, code, prompts);
         break;
     case kName:
         o = key_in_name(g, st, code);
@@ -323,12 +322,12 @@ bool bar_accepts(int logical, int code)
     }
 }
 
-Outcome editor_enter(Grid &g, EditState &st, int logical, const QString &text)
+Outcome editor_enter(Grid &g, EditState &st, int logical, const QString &text, ui::Prompts &prompts)
 {
     Outcome o;
     if (logical == kFreq && st.freq_edit && !reads_zero(text)) {
         const QString v = check_trunkfreq(text);
-        if (accept_frequency(g, st, v)) {
+        if (accept_frequency(g, st, v, prompts)) {
             write_cell(g, st, v);
         } else {
             write_cell(g, st, QString());

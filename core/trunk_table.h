@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/prompts.h"
+
 #include <QString>
 #include <array>
 
@@ -95,7 +97,7 @@ void take_snapshot(const Grid &g, EditState &st, int type_code);
 // Rows this very write goes to (a selection-wide write) don't count.
 bool is_duplicate(const Grid &g, const EditState &st, const QString &v);
 // Asks about a duplicate: true when v may be written (no duplicate or OK).
-bool accept_frequency(const Grid &g, const EditState &st, const QString &v);
+bool accept_frequency(const Grid &g, const EditState &st, const QString &v, ui::Prompts &prompts);
 // Marks later rows that repeat an earlier row's frequency text green in
 // column `col`; leaves the current row on the last row examined.
 void mark_duplicates(Grid &g, int col);
@@ -103,12 +105,12 @@ void mark_duplicates(Grid &g, int col);
 // ---- typing ---------------------------------------------------------------------
 
 // A typed character (code) in the grid.
-Outcome grid_key_press(Grid &g, EditState &st, int code);
+Outcome grid_key_press(Grid &g, EditState &st, int code, ui::Prompts &prompts);
 // Keys the in-place editors and the cell text bar's boxes take.
 bool editor_accepts(int logical, int code);
 bool bar_accepts(int logical, int code);
 // Enter in an in-place editor (kFreq, kName, kLcn) with its text.
-Outcome editor_enter(Grid &g, EditState &st, int logical, const QString &text);
+Outcome editor_enter(Grid &g, EditState &st, int logical, const QString &text, ui::Prompts &prompts);
 // The cell (row, col) is left while an editor is open: the open editor's text
 // goes into it (a frequency through the trunk rule, no duplicate test) and
 // all editors close. False when none was open.

@@ -1,7 +1,6 @@
 #include "platform/http.h"
 
 #include <QAuthenticator>
-#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -118,21 +117,3 @@ void send(const Request &request, QObject *context, std::function<void(const Rep
 }
 
 } // namespace http
-
-namespace shell {
-
-namespace {
-std::function<void(const QUrl &)> g_opener;
-}
-
-void open_url(const QUrl &url)
-{
-    if (g_opener)
-        g_opener(url);
-    else
-        QDesktopServices::openUrl(url);
-}
-
-void set_opener(std::function<void(const QUrl &)> opener) { g_opener = std::move(opener); }
-
-} // namespace shell

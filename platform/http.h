@@ -66,7 +66,7 @@ void send(const Request &request, QObject *context, std::function<void(const Rep
 } // namespace http
 
 // Opens a web page or document in the user's browser or viewer. Tests put a
-// recorder in place of the desktop.
+// recorder in place of the desktop. Part of the widgets half (desktop.cpp).
 namespace shell {
 void open_url(const QUrl &url);
 void set_opener(std::function<void(const QUrl &)> opener); // empty: the desktop

@@ -8,23 +8,6 @@ namespace ui {
 
 namespace {
 
-Answer first_button(Buttons b)
-{
-    switch (b) {
-    case Buttons::Ok:
-    case Buttons::OkCancel:
-        return Answer::Ok;
-    case Buttons::AbortRetryIgnore:
-        return Answer::Abort;
-    case Buttons::YesNoCancel:
-    case Buttons::YesNo:
-        return Answer::Yes;
-    case Buttons::RetryCancel:
-        return Answer::Retry;
-    }
-    return Answer::Ok;
-}
-
 class DialogService : public Service
 {
 public:
@@ -157,28 +140,21 @@ ScriptedService::~ScriptedService()
         set_service(nullptr);
 }
 
-Answer ScriptedService::message(QWidget *, const MessageRecord &box)
+Answer ScriptedService::message(QWidget *, const MessageRecord &box) { return ask(box); }
+
+QString ScriptedService::choose_file(QWidget *, const FileRequest &request) { return choose(request); }
+
+Answer DialogPrompts::ask(const MessageRecord &box)
 {
-    MessageRecord r = box;
-    r.answer = answers.isEmpty() ? first_button(box.buttons) : answers.takeFirst();
-    shown.append(r);
-    return r.answer;
+    return msgbox(box.text, box.buttons, box.icon, box.title, m_parent);
 }
 
-QString ScriptedService::choose_file(QWidget *, const FileRequest &request)
-{
-    FileRequest r = request;
-    r.result = file_answers.isEmpty() ? QString() : file_answers.takeFirst();
-    file_requests.append(r);
-    return r.result;
-}
+QString DialogPrompts::choose(const FileRequest &request) { return service().choose_file(m_parent, request); }
 
-QStringList ScriptedService::texts() const
+Prompts &dialog_prompts()
 {
-    QStringList t;
-    for (const auto &r : shown)
-        t << r.text;
-    return t;
+    static DialogPrompts p;
+    return p;
 }
 
 } // namespace ui

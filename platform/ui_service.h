@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/prompts.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,29 +10,6 @@ class QWidget;
 // Every message box and file or folder chooser of the program goes through
 // one service, so that tests can answer them in advance and read them back.
 namespace ui {
-
-enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
-enum class Icon { None, Critical, Question, Exclamation, Information };
-// Values as the program's callers compare them.
-enum class Answer { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
-
-struct MessageRecord
-{
-    QString text;
-    QString title;
-    Buttons buttons = Buttons::Ok;
-    Icon icon = Icon::None;
-    Answer answer = Answer::None;
-};
-
-struct FileRequest
-{
-    enum Kind { Open, Save, Folder } kind = Open;
-    QString title;
-    QString dir;
-    QString filter;
-    QString result;
-};
 
 class Service
 {
@@ -58,24 +37,32 @@ QString browse_folder(const QString &title, const QString &start = QString(), QW
 // Turns "Text files (*.txt)|*.txt|All|*.*" into Qt's ";;" filter form.
 QString qt_filter(const QString &filter);
 
-// A service for tests: answers from queues and keeps a record of every box.
-class ScriptedService : public Service
+// The prompts a window passes to plain code: the service's message boxes and
+// choosers, over `parent`.
+class DialogPrompts : public Prompts
+{
+public:
+    explicit DialogPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
+    Answer ask(const MessageRecord &box) override;
+    QString choose(const FileRequest &request) override;
+
+private:
+    QWidget *m_parent;
+};
+
+// The dialogs without a parent window.
+Prompts &dialog_prompts();
+
+// A service for tests: answers from queues and keeps a record of every box
+// (see ScriptedPrompts), installed for as long as it lives.
+class ScriptedService : public Service, public ScriptedPrompts
 {
 public:
     ScriptedService();
     ~ScriptedService() override;
 
-    QList<Answer> answers;       // answered in order; the box's first button when empty
-    QStringList file_answers;    // chosen paths in order; cancel when empty
-    QList<MessageRecord> shown;
-    QList<FileRequest> file_requests;
-
     Answer message(QWidget *parent, const MessageRecord &box) override;
     QString choose_file(QWidget *parent, const FileRequest &request) override;
-
-    QStringList texts() const;
-    QString last_text() const { return shown.isEmpty() ? QString() : shown.last().text; }
-    void clear() { shown.clear(); file_requests.clear(); }
 };
 
 } // namespace ui

@@ -4,7 +4,6 @@
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/timing.h"
-#include "platform/ui_service.h"
 #include "scanner_link/lockout_list.h"
 #include "scanner_link/protocol.h"
 #include "scanner_link/settings_commands.h"
@@ -120,8 +119,6 @@ void tell(const Hooks &hooks, const QString &text)
         return;
     if (hooks.message)
         hooks.message(text);
-    else
-        ui::msgbox(text);
 }
 
 void call(const std::function<void(bool)> &f, bool v)

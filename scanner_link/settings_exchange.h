@@ -21,7 +21,7 @@ struct Hooks
     std::function<void(int value)> progress;             // 0..100; -1 hides the bar
     std::function<void(const QString &line)> status;     // the command going out
     std::function<void(const QString &caption)> connection; // "connect", or "NC" after a failed connect
-    // A message for the user (OK button). Empty: ui::msgbox.
+    // A message for the user (OK button); the window shows it. Also in Outcome::message.
     std::function<void(const QString &text)> message;
 };
 
@@ -41,7 +41,7 @@ struct Outcome
     // Read: the settings were replaced by what was read. Write: at least one
     // set line went out.
     bool changed = false;
-    QString message;     // what the user was told; empty when nothing was shown
+    QString message;     // what the user is told (through Hooks::message); empty when nothing
     QStringList skipped; // "SSP,3 (refused)", "CSP,0 (garbled reply)", ...
 };
 

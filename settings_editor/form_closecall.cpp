@@ -5,6 +5,7 @@
 #include "core/appstate.h"
 #include "core/settings_file.h"
 #include "core/system_file.h"
+#include "platform/ui_service.h"
 #include "platform/http.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
@@ -811,7 +812,7 @@ void FormCloseCall::check_settings()
 
 void FormCloseCall::Command9_Click()
 {
-    const QString path = ask_config_file(m_st, 2);
+    const QString path = ask_config_file(m_st, 2, ui::dialog_prompts());
     if (path.isEmpty())
         return;
     scanset::save_settings_file(path, model());
@@ -819,7 +820,7 @@ void FormCloseCall::Command9_Click()
 
 void FormCloseCall::Command2_Click()
 {
-    const QString path = ask_config_file(m_st, 1);
+    const QString path = ask_config_file(m_st, 1, ui::dialog_prompts());
     if (path.isEmpty())
         return;
     ScannerSettings m = model();
@@ -862,6 +863,7 @@ settings_exchange::Hooks FormCloseCall::exchange_hooks(std::function<void(bool)>
         m_progress->setValue(std::clamp(v, 0, 100));
     };
     h.connection = [this](const QString &caption) { m_command8->setText(caption); };
+    h.message = [this](const QString &text) { ui::msgbox(text, ui::Buttons::Ok, ui::Icon::None, QString(), this); };
     return h;
 }
 

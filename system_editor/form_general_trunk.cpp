@@ -7,6 +7,7 @@
 #include "core/trunk_table.h"
 #include "platform/grid_view.h"
 #include "platform/timing.h"
+#include "platform/ui_service.h"
 #include "system_editor/form_general.h"
 
 #include <QAction>
@@ -357,7 +358,7 @@ bool FormGeneral::trunk_grid_key(QKeyEvent *k)
         return false;
     trunk_modified();
     position_edit();
-    trunk_perform(tt::grid_key_press(m_tgrid, m_tst, code));
+    trunk_perform(tt::grid_key_press(m_tgrid, m_tst, code, ui::dialog_prompts()));
     return true;
 }
 
@@ -381,7 +382,7 @@ bool FormGeneral::trunk_filter(QObject *watched, QEvent *event)
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             return trunk_grid_key(k);
         if (is_enter(k)) {
-            trunk_perform(tt::editor_enter(m_tgrid, m_tst, logical, e->text()));
+            trunk_perform(tt::editor_enter(m_tgrid, m_tst, logical, e->text(), ui::dialog_prompts()));
             return true;
         }
         if (code < 0 || (k->modifiers() & Qt::ControlModifier))

@@ -326,7 +326,7 @@ void ProfCreator::Command7_Click()
 
 void ProfCreator::Command4_Click()
 {
-    const QString path = ask_profile_open(m_st);
+    const QString path = ask_profile_open(m_st, ui::dialog_prompts());
     if (path.isEmpty())
         return;
     const profcreator::Draft d = profcreator::read_draft(path);
@@ -342,7 +342,7 @@ void ProfCreator::Command4_Click()
 
 void ProfCreator::saveprof()
 {
-    const QString path = ask_profile_save(m_st);
+    const QString path = ask_profile_save(m_st, ui::dialog_prompts());
     if (path.isEmpty())
         return;
     if (!profcreator::save(path, entries(), m_prof_datadir, m_st.max_systems()))

@@ -46,9 +46,9 @@ void TestFileSizeLimits::too_large_files_are_not_read()
 
     if (reader == "mem") {
         st->image.sysdata[1][1] = QStringLiteral("Kept");
-        QString why;
-        QCOMPARE(load_memfile(*st, path, 1, &why), QStringLiteral("false"));
-        QCOMPARE(why, too_large_text(path));
+        const FileResult r = load_memfile(*st, path, 1);
+        QCOMPARE(r.status, FileResult::Status::TooLarge);
+        QCOMPARE(message_text(r), too_large_text(path));
         QCOMPARE(st->image.sysdata[1][1], QStringLiteral("Kept"));
     } else if (reader == "pfl") {
         const ProfileContent pc = read_profile(*st, path);

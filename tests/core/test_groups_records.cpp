@@ -1,7 +1,7 @@
 #include "core/grid.h"
 #include "core/group_ops.h"
 #include "core/image.h"
-#include "platform/ui_service.h"
+#include "platform/prompts.h"
 
 #include <QtTest>
 #include <memory>
@@ -226,10 +226,10 @@ void TestGroupsRecords::delete_then_sort_groups()
         for (int c = 1; c <= 12; ++c)
             grid.set_text(1, c, names[g - 1] + QString::number(c));
     }
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     svc.answers = {ui::Answer::No, ui::Answer::Yes};
-    QVERIFY(!confirm_delete_group());
-    QVERIFY(confirm_delete_group());
+    QVERIFY(!confirm_delete_group(svc));
+    QVERIFY(confirm_delete_group(svc));
     QCOMPARE(svc.shown.first().text, QStringLiteral("Data in group will be lost. Are you sure?"));
     QCOMPARE(svc.shown.first().title, QStringLiteral("Delete Group?"));
     QCOMPARE(svc.shown.first().icon, ui::Icon::Critical);
@@ -341,9 +341,9 @@ void TestGroupsRecords::car_records_and_navigation()
     QCOMPARE(p.qkey, 10);
     QVERIFY(p.lockout);
 
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     svc.answers = {ui::Answer::No};
-    QVERIFY(!confirm_delete_car());
+    QVERIFY(!confirm_delete_car(svc));
     QCOMPARE(svc.last_text(), QStringLiteral("This will delete the current car.\r\nAre you sure?"));
     QCOMPARE(svc.shown.last().title, QStringLiteral(" "));
     QCOMPARE(svc.shown.last().icon, ui::Icon::Question);

@@ -19,6 +19,7 @@ private slots:
     void clash_ignoring_case();
     void normal_quick_save_records_paths();
     void automatic_backup_folder();
+    void failed_system_is_told_and_others_written();
 };
 
 void TestQuickSave::file_names_data()
@@ -88,6 +89,25 @@ void TestQuickSave::automatic_backup_folder()
     QVERIFY(QFile::exists(r.written.first()));
     QCOMPARE(st->image.memfiles[4][0], QStringLiteral("/somewhere/own.mem"));
     QCOMPARE(st->image.memfiles[4][1], QString());
+}
+
+void TestQuickSave::failed_system_is_told_and_others_written()
+{
+    TestEnv env;
+    auto st = env.make_state();
+    timing::set_clock([] { return QDateTime(QDate(2026, 5, 7), QTime(9, 5, 3)); });
+    add_system(*st, QStringLiteral("Gone "), 1, 2, SystemKind::Conventional);
+    add_system(*st, QStringLiteral("Kept "), 1, 3, SystemKind::Conventional);
+    const QString gone = env.root() + QStringLiteral("/removed/gone.mem");
+    st->image.memfiles[2][0] = gone;
+    const QuickSaveResult r = quick_save_systems(*st, {2, 3});
+    QCOMPARE(r.failed, QStringList{gone});
+    QCOMPARE(r.written, QStringList{st->dirs.datadir + QStringLiteral("/Kept 3.mem")});
+    // The writer shows nothing itself: the text comes back for the window, once.
+    QCOMPARE(r.messages, QStringList{gone + QStringLiteral(" NOT SAVED! Error while saving:76 Selected Path/Folder does "
+                                                           "not exist.\rA backup file was saved in My Documents .")});
+    QVERIFY(QFile::exists(st->dirs.userdata_dir + QStringLiteral("/090503D05072026.mem")));
+    timing::set_clock({});
 }
 
 QTEST_GUILESS_MAIN(TestQuickSave)

@@ -1,7 +1,7 @@
 #include "core/grid.h"
 #include "core/grid_sort.h"
 #include "platform/textfile.h"
-#include "platform/ui_service.h"
+#include "platform/prompts.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -236,11 +236,11 @@ void TestSortDupl::find_in_group()
     std::vector<const Grid *> grids(20, nullptr);
     grids[2] = &g;
     const DuplSnapshot snap(grids);
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     const QStringList expected = {QStringLiteral("Duplicate Channel Found: 3 and 8 / Data: 155.34"),
                                   QStringLiteral("Duplicate Channel Found: 3 and 12 / Data: 155.34"),
                                   QStringLiteral("Duplicate Channel Found: 8 and 12 / Data: 155.34")};
-    QCOMPARE(find_duplicate(snap, 2, path), expected);
+    QCOMPARE(find_duplicate(snap, 2, path, svc), expected);
     QCOMPARE(svc.texts(), expected);
     QCOMPARE(svc.shown.first().buttons, ui::Buttons::OkCancel);
     QCOMPARE(svc.shown.first().icon, ui::Icon::Information);
@@ -255,9 +255,9 @@ void TestSortDupl::find_cancel_and_none()
     for (int r : {3, 8, 12})
         g.set_text(r, 1, QStringLiteral("155.34"));
     std::vector<const Grid *> grids(20, &g);
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     svc.answers = {ui::Answer::Cancel};
-    QCOMPARE(find_duplicate(DuplSnapshot(grids), 0, path).size(), 1);
+    QCOMPARE(find_duplicate(DuplSnapshot(grids), 0, path, svc).size(), 1);
     QCOMPARE(svc.shown.size(), 1);
     QCOMPARE(read_text_lines(path), QStringList{QStringLiteral("Duplicate Channel Found: 3 and 8 / Data: 155.34")});
 
@@ -265,7 +265,7 @@ void TestSortDupl::find_cancel_and_none()
     Grid t = group(4, 8);
     put(t, 1, {"1234", "01234"});
     svc.clear();
-    QVERIFY(find_duplicate(DuplSnapshot({&t}), 0, path).isEmpty());
+    QVERIFY(find_duplicate(DuplSnapshot({&t}), 0, path, svc).isEmpty());
     QCOMPARE(svc.texts(), QStringList{QStringLiteral("No duplicates found.")});
     QCOMPARE(svc.shown.first().buttons, ui::Buttons::Ok);
     QVERIFY(QFile::exists(path));
@@ -287,11 +287,11 @@ void TestSortDupl::find_in_all_groups()
     QStringList names;
     for (int q = 0; q < 20; ++q)
         names << QStringLiteral("Grp%1").arg(q + 1);
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     const QStringList expected = {
         QStringLiteral("Duplicate Channel Found Line: 5 / Grp1 and 2 / Grp4 / Frequency: 462.1"),
         QStringLiteral("Duplicate Channel Found Line: 4 / Grp4 and 6 / Grp20 / Frequency: 155.5")};
-    QCOMPARE(find_duplicate_all(DuplSnapshot(ptrs), names, path), expected);
+    QCOMPARE(find_duplicate_all(DuplSnapshot(ptrs), names, path, svc), expected);
     QCOMPARE(svc.texts(), expected);
     QCOMPARE(read_text_lines(path), expected);
 }

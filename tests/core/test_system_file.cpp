@@ -6,7 +6,6 @@
 #include "platform/settings_store.h"
 #include "platform/textfile.h"
 #include "platform/timing.h"
-#include "platform/ui_service.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -102,7 +101,7 @@ void TestSystemFile::trunk_round_trip()
 
     const Image before = st->image;
     clear_system(*st, 4);
-    QCOMPARE(load_memfile(*st, path, 4), QString());
+    QCOMPARE(load_memfile(*st, path, 4).status, FileResult::Status::Done);
     QCOMPARE(st->image.sysdata[4][1], QStringLiteral("County, Trunk")); // quotes never reach a file
     for (int f = 2; f <= 20; ++f)
         QCOMPARE(st->image.sysdata[4][f], before.sysdata[4][f]);
@@ -134,7 +133,7 @@ void TestSystemFile::race_system()
     QVERIFY(lines.filter(QStringLiteral("TRKFR#")).isEmpty());
 
     clear_system(*st, 2);
-    QCOMPARE(load_memfile(*st, path, 2), QString());
+    QCOMPARE(load_memfile(*st, path, 2).status, FileResult::Status::Done);
     QCOMPARE(st->image.sysdata[2][11], QStringLiteral("3"));
     QCOMPARE(st->image.sysdata[2][10], QStringLiteral("0"));
     QCOMPARE(st->image.groupdata[2][99][1], QStringLiteral("Driver 99"));
@@ -182,7 +181,7 @@ void TestSystemFile::older_formats()
     lines << header << header << chn << trkfr << QStringLiteral("[BANDPLAN],1,1,2,3");
     const QString path = env.root() + QStringLiteral("/old.mem");
     QVERIFY(write_text_lines(path, lines));
-    QCOMPARE(load_memfile(*st, path, 6), QString());
+    QCOMPARE(load_memfile(*st, path, 6).status, FileResult::Status::Done);
     QCOMPARE(st->image.sysdata[6][1], QStringLiteral("Old"));
     QCOMPARE(st->image.groupdata[6][20][1], QStringLiteral("G20"));
     const QStringList work = read_text_lines(channel_workfile(*st, 6));
@@ -198,13 +197,13 @@ void TestSystemFile::refused_header_changes_nothing()
     auto st = env.make_state();
     CountingHooks hooks;
     st->set_hooks(&hooks);
-    ui::ScriptedService boxes;
     add_system(*st, QStringLiteral("Keep "), 1, 8, SystemKind::Conventional);
     hooks.refreshed = 0;
     const QString path = env.root() + QStringLiteral("/new.mem");
     QVERIFY(write_text_lines(path, {QStringLiteral("ZEK500 MEM V9.00"), QStringLiteral("SYSDATA#,\"x\"")}));
-    QCOMPARE(load_memfile(*st, path, 8), QStringLiteral("false"));
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("File not compatible, or saved in newer format")});
+    const FileResult r = load_memfile(*st, path, 8);
+    QCOMPARE(r.status, FileResult::Status::NotCompatible);
+    QCOMPARE(QStringList{message_text(r)}, QStringList{QStringLiteral("File not compatible, or saved in newer format")});
     QCOMPARE(hooks.refreshed, 0);
     QCOMPARE(st->image.sysdata[8][1], QStringLiteral("Keep 8"));
     st->set_hooks(nullptr);
@@ -214,9 +213,9 @@ void TestSystemFile::missing_file()
 {
     TestEnv env;
     auto st = env.make_state();
-    ui::ScriptedService boxes;
-    QCOMPARE(load_memfile(*st, env.root() + QStringLiteral("/none.mem"), 2), QStringLiteral("false"));
-    QVERIFY(boxes.shown.isEmpty());
+    const FileResult r = load_memfile(*st, env.root() + QStringLiteral("/none.mem"), 2);
+    QCOMPARE(r.status, FileResult::Status::Missing);
+    QVERIFY(message_text(r).isEmpty());
 }
 
 void TestSystemFile::save_into_missing_folder()
@@ -224,35 +223,37 @@ void TestSystemFile::save_into_missing_folder()
     TestEnv env;
     auto st = env.make_state();
     timing::set_clock([] { return QDateTime(QDate(2025, 3, 12), QTime(14, 5, 33)); });
-    ui::ScriptedService boxes;
     add_system(*st, QStringLiteral("New System "), 1, 3, SystemKind::Conventional);
     const QString path = env.root() + QStringLiteral("/nowhere/sys.mem");
-    QVERIFY(!save_memfile(*st, path, 3));
-    QCOMPARE(boxes.texts(), QStringList{path + QStringLiteral(" NOT SAVED! Error while saving:76 Selected Path/Folder does not exist.\r"
+    FileResult r = save_memfile(*st, path, 3);
+    QVERIFY(!r);
+    QCOMPARE(QStringList{message_text(r)}, QStringList{path + QStringLiteral(" NOT SAVED! Error while saving:76 Selected Path/Folder does not exist.\r"
                                                               "A backup file was saved in My Documents .")});
     const QStringList err = read_text_lines(st->dirs.work_dir + QStringLiteral("/log/save.err"));
     QCOMPARE(err, (QStringList{"date=03-12-2025", "time=14:05:33", "err=76", "file=" + path, "app_path=" + st->dirs.program,
                                "index=3"}));
     const QString backup = st->dirs.userdata_dir + QStringLiteral("/140533D03122025.mem");
     QVERIFY(QFile::exists(backup));
+    QCOMPARE(r.backup, backup);
     QVERIFY(read_text_lines(backup).value(1).startsWith(QLatin1String("SYSDATA#,\"New System 3\"")));
     QVERIFY(!QFile::exists(path));
 
     // Without a place for the backup the message leaves out the backup sentence.
-    boxes.clear();
     QDir(st->dirs.userdata_dir).removeRecursively();
-    QVERIFY(!save_memfile(*st, path, 3));
-    QCOMPARE(boxes.texts(), QStringList{path + QStringLiteral(" NOT SAVED! Error while saving:76 Selected Path/Folder does not exist.")});
+    r = save_memfile(*st, path, 3);
+    QVERIFY(!r);
+    QVERIFY(r.backup.isEmpty());
+    QCOMPARE(QStringList{message_text(r)}, QStringList{path + QStringLiteral(" NOT SAVED! Error while saving:76 Selected Path/Folder does not exist.")});
 }
 
 void TestSystemFile::autobackup_failure_is_silent()
 {
     TestEnv env;
     auto st = env.make_state();
-    ui::ScriptedService boxes;
     st->autobackup = 1;
-    QVERIFY(!save_memfile(*st, env.root() + QStringLiteral("/nowhere/a.mem"), 1));
-    QVERIFY(boxes.shown.isEmpty());
+    const FileResult r = save_memfile(*st, env.root() + QStringLiteral("/nowhere/a.mem"), 1);
+    QVERIFY(!r);
+    QVERIFY(message_text(r).isEmpty());
     QVERIFY(!QFile::exists(st->dirs.work_dir + QStringLiteral("/log/save.err")));
 }
 

@@ -1,6 +1,6 @@
 #include "core/grid.h"
 #include "core/table_ops.h"
-#include "platform/ui_service.h"
+#include "platform/prompts.h"
 
 #include <QtTest>
 
@@ -142,8 +142,8 @@ void TestTableopsEdit::paste()
     if (text.isEmpty())
         put(g, {"1:f1", "2:f2", "3:f3"});
     g.select(sel[0], sel[1], sel[2], sel[3]);
-    ui::ScriptedService svc;
-    QVERIFY(tableops::paste(g, text));
+    ui::ScriptedPrompts svc;
+    QVERIFY(tableops::paste(g, text, svc));
     QCOMPARE(column(g, col), expect);
     QCOMPARE(g.rows(), rows_after);
     QCOMPARE(g.text(g.rows() - 1, 0), QString::number(g.rows() - 1));
@@ -152,18 +152,18 @@ void TestTableopsEdit::paste()
 
 void TestTableopsEdit::paste_refused_past_last_row()
 {
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     Grid g = group(200);
     put(g, {"199:keep199", "200:keep200"});
     g.select(199, 1, 199, 1);
-    QVERIFY(!tableops::paste(g, QStringLiteral("a\r\nb\r\nc\r\n")));
+    QVERIFY(!tableops::paste(g, QStringLiteral("a\r\nb\r\nc\r\n"), svc));
     QCOMPARE(svc.texts(), QStringList{paste_refused_text(200)});
     QCOMPARE(svc.last_text(), QStringLiteral("There is no room for the pasted lines: they would run past the end of "
                                              "the group. A group holds at most 200 lines."));
     QCOMPARE(cells(g, 1, 199, 200), QStringLiteral("keep199|keep200"));
 
     svc.clear();
-    QVERIFY(tableops::paste(g, QStringLiteral("a\r\nb\r\n")));
+    QVERIFY(tableops::paste(g, QStringLiteral("a\r\nb\r\n"), svc));
     QVERIFY(svc.shown.isEmpty());
     QCOMPARE(cells(g, 1, 199, 200), QStringLiteral("a|b"));
     QCOMPARE(g.rows(), 201);
@@ -190,11 +190,11 @@ void TestTableopsEdit::paste_frequencies()
     QFETCH(int, row);
     QFETCH(QString, text);
     QFETCH(QString, expect);
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     Grid g = group(lines);
     g.set_text(1, 2, QStringLiteral("name stays"));
     g.select(row, 3, row, 3);
-    QVERIFY(tableops::paste_frequencies(g, text, 0));
+    QVERIFY(tableops::paste_frequencies(g, text, 0, svc));
     QCOMPARE(column(g, 1), expect);
     QCOMPARE(g.text(1, 2), QStringLiteral("name stays"));
     QCOMPARE(g.text(g.rows() - 1, 0), QString::number(g.rows() - 1));
@@ -203,17 +203,17 @@ void TestTableopsEdit::paste_frequencies()
 
 void TestTableopsEdit::paste_frequencies_refused_and_trunk()
 {
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     Grid g = group(200);
     g.select(199, 1, 199, 1);
-    QVERIFY(!tableops::paste_frequencies(g, QStringLiteral("146.52 147.52 148.52"), 2));
+    QVERIFY(!tableops::paste_frequencies(g, QStringLiteral("146.52 147.52 148.52"), 2, svc));
     QCOMPARE(svc.texts(), QStringList{QStringLiteral("There is no room for the pasted frequencies: they would run "
                                                      "past the end of the group. A group holds at most 200 lines.")});
     QCOMPARE(cells(g, 1, 199, 200), QStringLiteral("|"));
 
     Grid t = group(3, 8);
     t.select(1, 1, 1, 1);
-    QVERIFY(tableops::paste_frequencies(t, QStringLiteral("146.52 147.52 148.52 149.52"), 1));
+    QVERIFY(tableops::paste_frequencies(t, QStringLiteral("146.52 147.52 148.52 149.52"), 1, svc));
     QCOMPARE(column(t, 1), QStringLiteral("||"));
     QCOMPARE(t.rows(), 4);
 }
@@ -241,18 +241,19 @@ void TestTableopsEdit::line_selection_and_select_all()
     const QString lines = copy_text(g);
     g.select(5, 6, 5, 6);
     select_lines(g, 0);
-    QVERIFY(tableops::paste(g, lines));
+    ui::ScriptedPrompts svc;
+    QVERIFY(tableops::paste(g, lines, svc));
     QCOMPARE(cells(g, 1, 5, 6), QStringLiteral("f2|f3"));
     QCOMPARE(cells(g, 2, 5, 6), QStringLiteral("n2|n3"));
 }
 
 void TestTableopsEdit::insert_line()
 {
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     Grid g = group(195);
     put(g, {"3:f3", "4:f4,n4", "5:f5", "6:f6", "195:f195"});
     g.select(4, 2, 6, 2);
-    QVERIFY(tableops::insert_line(g));
+    QVERIFY(tableops::insert_line(g, svc));
     QCOMPARE(g.rows(), 199);
     QCOMPARE(cells(g, 1, 3, 9), QStringLiteral("f3||||f4|f5|f6"));
     QCOMPARE(g.text(7, 2), QStringLiteral("n4"));
@@ -261,7 +262,7 @@ void TestTableopsEdit::insert_line()
 
     // Dragged upward: nothing.
     g.select(6, 1, 4, 1);
-    QVERIFY(tableops::insert_line(g));
+    QVERIFY(tableops::insert_line(g, svc));
     QCOMPARE(g.rows(), 199);
     QCOMPARE(cells(g, 1, 3, 9), QStringLiteral("f3||||f4|f5|f6"));
     QVERIFY(svc.shown.isEmpty());
@@ -269,12 +270,12 @@ void TestTableopsEdit::insert_line()
 
 void TestTableopsEdit::insert_line_full_grid()
 {
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     Grid g = group(200);
     put(g, {"4:f4", "197:f197"});
     g.select(4, 1, 6, 1);
     // The three last lines are empty: nothing is lost.
-    QVERIFY(tableops::insert_line(g));
+    QVERIFY(tableops::insert_line(g, svc));
     QCOMPARE(g.rows(), 201);
     QCOMPARE(g.text(7, 1), QStringLiteral("f4"));
     QCOMPARE(g.text(200, 1), QStringLiteral("f197"));
@@ -283,7 +284,7 @@ void TestTableopsEdit::insert_line_full_grid()
     // Now line 200 holds text: the insert is refused and nothing moves.
     g.set_text(200, 3, QStringLiteral("Off"));
     g.select(10, 1, 10, 1);
-    QVERIFY(!tableops::insert_line(g));
+    QVERIFY(!tableops::insert_line(g, svc));
     QCOMPARE(svc.texts(), QStringList{QStringLiteral("There is no room to insert lines here: lines at the end of the "
                                                      "group would be lost. A group holds at most 200 lines.")});
     QCOMPARE(g.text(200, 1), QStringLiteral("f197"));
@@ -339,7 +340,7 @@ void TestTableopsEdit::remove_empty_lines()
 
 void TestTableopsEdit::clear_commands()
 {
-    ui::ScriptedService svc;
+    ui::ScriptedPrompts svc;
     Grid g = group(4);
     put(g, {"1:146.52,A,On,,,,,,,,p1,c1", "2:147.52,B,Off", "3:148.52,C,On"});
     clear_lockouts(g);
@@ -353,14 +354,14 @@ void TestTableopsEdit::clear_commands()
 
     svc.answers = {ui::Answer::No};
     g.select(2, 2, 2, 2);
-    QVERIFY(!clear_current_group(g, 0));
+    QVERIFY(!clear_current_group(g, 0, svc));
     QCOMPARE(column(g, 1), QStringLiteral("146.52|147.52|148.52|"));
     QCOMPARE(svc.shown.last().text, QStringLiteral("This will clear the current group.\r\nAre you sure?"));
     QCOMPARE(svc.shown.last().title, QStringLiteral(" "));
     QCOMPARE(svc.shown.last().buttons, ui::Buttons::YesNo);
 
     svc.answers = {ui::Answer::Yes};
-    QVERIFY(clear_current_group(g, 0));
+    QVERIFY(clear_current_group(g, 0, svc));
     QCOMPARE(column(g, 1), QStringLiteral("|||"));
     QCOMPARE(column(g, 10), QStringLiteral("|||"));
     QCOMPARE(g.text(1, 11), QStringLiteral("p1"));

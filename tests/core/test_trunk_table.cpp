@@ -2,7 +2,7 @@
 #include "core/image.h"
 #include "core/system_params.h"
 #include "core/trunk_table.h"
-#include "platform/ui_service.h"
+#include "platform/prompts.h"
 
 #include <QtTest>
 
@@ -13,7 +13,7 @@ class TestTrunkTable : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_boxes = std::make_unique<ui::ScriptedService>(); }
+    void init() { m_boxes = std::make_unique<ui::ScriptedPrompts>(); }
     void cleanup() { m_boxes.reset(); }
 
     void store_row_data();
@@ -48,7 +48,7 @@ private:
             l << g.text(r, c);
         return l.join('|');
     }
-    std::unique_ptr<ui::ScriptedService> m_boxes;
+    std::unique_ptr<ui::ScriptedPrompts> m_boxes;
 };
 
 void TestTrunkTable::store_row_data()
@@ -114,14 +114,14 @@ void TestTrunkTable::typed_frequency_into_a_selection()
     g.select(3, kFreq, 7, kFreq);
     Outcome o;
     for (QChar ch : QString("851.0125"))
-        o = grid_key_press(g, st, ch.unicode());
+        o = grid_key_press(g, st, ch.unicode(), *m_boxes);
     QCOMPARE(o.open, kFreq);
     QVERIFY(st.freq_edit && st.typing_started);
     QCOMPARE(o.editor_text, QString("851.0125"));
     // The editor's Enter normalises into every selected cell, no question
     // about the rows the same write fills.
     take_snapshot(g, st, 1);
-    o = editor_enter(g, st, kFreq, "851.0125");
+    o = editor_enter(g, st, kFreq, "851.0125", *m_boxes);
     QVERIFY(m_boxes->shown.isEmpty());
     QCOMPARE(col(g, kFreq, 2, 8), QString("|0851.0125|0851.0125|0851.0125|0851.0125|0851.0125|"));
     QVERIFY(!st.editor_open() && o.close_editors && o.grid_focus);
@@ -129,9 +129,9 @@ void TestTrunkTable::typed_frequency_into_a_selection()
 
     // Enter on the last row keeps the current cell there.
     g.select(200, kFreq, 200, kFreq);
-    grid_key_press(g, st, '5');
+    grid_key_press(g, st, '5', *m_boxes);
     st.freq_edit = false; // Enter typed into the grid itself
-    grid_key_press(g, st, kEnter);
+    grid_key_press(g, st, kEnter, *m_boxes);
     QCOMPARE(g.text(200, kFreq), QString("0136.0000"));
     QCOMPARE(g.row(), 200);
 }
@@ -141,21 +141,21 @@ void TestTrunkTable::frequency_typing_limits()
     Grid g = grid(1);
     EditState st;
     g.set_text(1, kFreq, "0851.01250"); // 10 characters
-    Outcome o = grid_key_press(g, st, '7');
+    Outcome o = grid_key_press(g, st, '7', *m_boxes);
     QCOMPARE(o.open, kFreq); // the editor opens ...
     QCOMPARE(g.text(1, kFreq), QString("0851.01250")); // ... without the digit
-    grid_key_press(g, st, kBackspace);
+    grid_key_press(g, st, kBackspace, *m_boxes);
     QCOMPARE(g.text(1, kFreq), QString("0851.0125"));
-    grid_key_press(g, st, 'x');
+    grid_key_press(g, st, 'x', *m_boxes);
     QCOMPARE(g.text(1, kFreq), QString("0851.0125"));
     g.set_text(2, kFreq, "Empty");
     g.select(2, kFreq, 2, kFreq);
-    grid_key_press(g, st, '1');
+    grid_key_press(g, st, '1', *m_boxes);
     QCOMPARE(g.text(2, kFreq), QString("1"));
     // A zero frequency: Enter only moves down.
     g.set_text(3, kFreq, "0");
     g.select(3, kFreq, 3, kFreq);
-    grid_key_press(g, st, kEnter);
+    grid_key_press(g, st, kEnter, *m_boxes);
     QCOMPARE(g.text(3, kFreq), QString("0"));
     QCOMPARE(g.row(), 4);
     QVERIFY(editor_accepts(kFreq, '.') && !editor_accepts(kFreq, 'a') && editor_accepts(kFreq, kBackspace));
@@ -188,7 +188,7 @@ void TestTrunkTable::duplicate_question()
     g.select(5, kFreq, 5, kFreq);
     m_boxes->answers << ui::Answer(answer);
     st.freq_edit = true;
-    editor_enter(g, st, kFreq, "851.0125");
+    editor_enter(g, st, kFreq, "851.0125", *m_boxes);
     QCOMPARE(m_boxes->shown.size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(m_boxes->last_text(), QString("Duplicate Frequency, Select Ok to add frequency"));
@@ -204,13 +204,13 @@ void TestTrunkTable::name_and_lcn_typing()
     EditState st;
     g.select(1, kName, 1, kName);
     for (QChar ch : QString("A,\"B C"))
-        grid_key_press(g, st, ch.unicode());
+        grid_key_press(g, st, ch.unicode(), *m_boxes);
     QCOMPARE(g.text(1, kName), QString("AB C"));
     g.set_text(2, kName, QString(17, 'x'));
     g.select(2, kName, 2, kName);
-    grid_key_press(g, st, 'y');
+    grid_key_press(g, st, 'y', *m_boxes);
     QCOMPARE(g.text(2, kName), QString(17, 'x'));
-    grid_key_press(g, st, kEnter);
+    grid_key_press(g, st, kEnter, *m_boxes);
     QCOMPARE(g.text(2, kName), QString(16, 'x'));
     QCOMPARE(g.row(), 3);
 
@@ -218,16 +218,16 @@ void TestTrunkTable::name_and_lcn_typing()
     g.set_text(4, kLcn, "12");
     g.select(4, kLcn, 4, kLcn);
     st.typing_started = false;
-    const Outcome o = grid_key_press(g, st, '3');
+    const Outcome o = grid_key_press(g, st, '3', *m_boxes);
     QCOMPARE(o.open, 0);
     QCOMPARE(g.text(4, kLcn), QString("3"));
     for (QChar ch : QString("456789a"))
-        grid_key_press(g, st, ch.unicode());
+        grid_key_press(g, st, ch.unicode(), *m_boxes);
     QCOMPARE(g.text(4, kLcn), QString("34567"));
     // Enter in the LCN editor on the last row stays there.
     g.select(200, kLcn, 200, kLcn);
     st.lcn_edit = true;
-    editor_enter(g, st, kLcn, "42");
+    editor_enter(g, st, kLcn, "42", *m_boxes);
     QCOMPARE(g.text(200, kLcn), QString("42"));
     QCOMPARE(g.row(), 200);
 }

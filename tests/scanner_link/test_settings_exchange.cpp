@@ -5,7 +5,7 @@
 #include "platform/settings_store.h"
 #include "platform/textfile.h"
 #include "platform/timing.h"
-#include "platform/ui_service.h"
+#include "platform/prompts.h"
 #include "scanner_link/settings_exchange.h"
 #include "scanner_link/sim_process.h"
 #include "support/testenv.h"
@@ -117,7 +117,7 @@ private:
 
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<AppState> m_st;
-    std::unique_ptr<ui::ScriptedService> m_ui;
+    std::unique_ptr<ui::ScriptedPrompts> m_ui; // what the window is given to show
     std::unique_ptr<SimProcess> m_sim;
     QStringList m_captions;
     QList<int> m_progress;
@@ -132,8 +132,7 @@ void TestSettingsExchange::init()
     m_st = m_env->make_state();
     m_st->comport = kPortNo;
     m_st->baudrate = 57600;
-    m_ui = std::make_unique<ui::ScriptedService>();
-    ui::set_service(m_ui.get());
+    m_ui = std::make_unique<ui::ScriptedPrompts>();
     m_captions.clear();
     m_progress.clear();
     m_busy = 0;
@@ -141,7 +140,6 @@ void TestSettingsExchange::init()
 
 void TestSettingsExchange::cleanup()
 {
-    ui::set_service(nullptr);
     m_sim.reset();
     m_ui.reset();
     m_st.reset();
@@ -171,6 +169,7 @@ settings_exchange::Hooks TestSettingsExchange::hooks()
     h.connection = [this](const QString &c) { m_captions << c; };
     h.progress = [this](int v) { m_progress << v; };
     h.busy = [this](bool on) { m_busy += on ? 1 : -1; };
+    h.message = [this](const QString &text) { m_ui->tell(text); };
     return h;
 }
 

@@ -1,4 +1,4 @@
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
