@@ -485,6 +485,8 @@ void Lcd396::release()
         return;
     m_released = true;
     qApp->removeEventFilter(this);
+    if (m_mini)
+        m_mini->close();
     m_st.vc_closing = 1;
     m_link->stop();
     m_port.close();
@@ -576,6 +578,9 @@ void Lcd396::smeter(int n)
 
 void Lcd396::show_display(const live::DisplayModel &d)
 {
+    m_last_display = d;
+    if (m_mini)
+        m_mini->set_display(d);
     m_lines[0]->setFixedWidth((d.four_line ? 3420 : 1980) / kTwipsPerPixel);
     for (QWidget *w : {static_cast<QWidget *>(m_lines[7]), static_cast<QWidget *>(m_picture3),
                        static_cast<QWidget *>(m_lines[6])})
@@ -780,4 +785,28 @@ bool Lcd396::eventFilter(QObject *watched, QEvent *event)
     if (ke->key() == Qt::Key_Space && !(ke->modifiers() & ~Qt::KeypadModifier) && dynamic_cast<KeyButton *>(w))
         return false;
     return m_keys->pc_key(ke->key(), ke->modifiers());
+}
+
+// ---------------------------------------------------------------- mini panel
+
+void Lcd396::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || m_released)
+        return;
+    if (windowState() & Qt::WindowMinimized) {
+        if (m_mini || m_st.vc_closing == 1)
+            return;
+        m_mini = new MiniPanel(m_st, this);
+        m_mini->set_display(m_last_display);
+        connect(m_mini, &MiniPanel::key, this, [this](int index) {
+            dokey1(index);
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        });
+        connect(m_mini, &MiniPanel::restore_requested, this,
+                [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
+        m_mini->show();
+    } else if (m_mini) {
+        m_mini->close();
+    }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "live/form1.h"
 #include "platform/serial_port.h"
 #include "scanner_link/live_display.h"
 #include "scanner_link/live_keys.h"
@@ -6,6 +7,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -32,6 +34,8 @@ public:
 
     LivePoll &link() { return *m_link; }
     LiveKeys &keys() { return *m_keys; }
+    // The mini panel while the window is minimised, else null.
+    MiniPanel *mini() const { return m_mini; }
 
     // The keys (also called by the mini panel and the hit logger).
     void dokey1(int index);
@@ -62,6 +66,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void build();
@@ -83,6 +88,8 @@ private:
     SerialPort m_port;
     LivePoll *m_link = nullptr;
     LiveKeys *m_keys = nullptr;
+    QPointer<MiniPanel> m_mini;
+    live::DisplayModel m_last_display;
     std::array<QPushButton *, live::kFunctionKeys> m_kbutton{}; // kbutton(0..17)
     std::array<QPushButton *, live::kPadKeys> m_keyb{};         // keyb(0..18)
     bool m_loading = true;
