@@ -10,13 +10,12 @@
 #include "scanner_link/sim_process.h"
 #include "support/testenv.h"
 #include "support/wait_until.h"
+#include "live_rig.h"
 
 #include <QtTest>
 #include <functional>
 
 namespace {
-
-constexpr int kPort = 9;
 
 QString commands(const live::KeySequence &s)
 {
@@ -26,41 +25,18 @@ QString commands(const live::KeySequence &s)
     return out.join(QLatin1Char('|'));
 }
 
-struct KeysRig
+// The poll on the simulator with the keys on top, torn down keys first.
+struct KeysRig : LiveRig
 {
-    TestEnv env;
-    std::unique_ptr<AppState> st = env.make_state();
-    std::unique_ptr<SimProcess> sim;
-    std::unique_ptr<SerialPort> port;
-    std::unique_ptr<LivePoll> poll;
     std::unique_ptr<LiveKeys> keys;
 
-    ~KeysRig()
-    {
-        keys.reset();
-        poll.reset();
-        port.reset();
-        sim.reset();
-    }
+    ~KeysRig() { keys.reset(); }
 
     bool start()
     {
-        sim = std::make_unique<SimProcess>();
-        if (!sim->start())
+        if (!LiveRig::start({}, patient()))
             return false;
-        st->settings->save_setting(QStringLiteral("comdevice%1").arg(kPort), sim->path());
-        port = std::make_unique<SerialPort>();
-        port->set_store(st->settings.get());
-        port->set_comm_port(kPort);
-        port->set_settings(QStringLiteral("115200,n,8,1"));
-        if (port->open() != serial::kNoError)
-            return false;
-        poll = std::make_unique<LivePoll>(*port);
-        LivePeriods p;
-        p.watchdog = 200000; // a busy machine never trips it
-        poll->set_periods(p);
         keys = std::make_unique<LiveKeys>(*poll);
-        poll->start();
         return wait_until([&] { return poll->poll_count() >= 2; }, 5000);
     }
 
