@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -98,6 +100,8 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
     m_link = new LivePoll(m_port, this);
+    m_keys = new LiveKeys(*m_link, this);
+    m_keys->set_model_family(state.edition.model_family);
 
     // 2. A load while the program closes ends it; a stray load after closing closes again.
     if (m_st.program_closing == 1 || m_st.vc_closing == 1) {
@@ -142,6 +146,20 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
             delete m_trace->takeItem(0);
     });
 
+    connect(m_keys, &LiveKeys::volume_set, this, &Lcd396::set_vol);
+    connect(m_keys, &LiveKeys::squelch_set, this, &Lcd396::set_qvol);
+    connect(m_keys, &LiveKeys::mute_changed, this, [this](bool red) { paint_toggle(m_keyb[live::kMute], red); });
+    connect(m_keys, &LiveKeys::monitor_changed, this, [this](bool red) { paint_toggle(m_keyb[live::kMoni], red); });
+    // The PC keyboard map sees every key of the window first; the wheel turns the dial.
+    qApp->installEventFilter(this);
+    hook_wheel(this, [this](int delta) {
+        switch (live_wheel_action(delta)) {
+        case WheelAction::ScrollDown: scrolldown(); break;
+        case WheelAction::ScrollUp: ScrollUp(); break;
+        case WheelAction::None: break;
+        }
+    });
+
     // 13. Polling, and the keyboard focus a moment after the window shows.
     m_link->start();
     QPointer<Lcd396> self(this);
@@ -173,6 +191,7 @@ void Lcd396::build()
     m_status->hide();
     root->addWidget(m_status);
 
+    root->addWidget(build_keys());
     root->addWidget(build_logger());
 
     m_tabs = new QTabWidget(this);
@@ -465,6 +484,9 @@ void Lcd396::release()
     if (m_released)
         return;
     m_released = true;
+    qApp->removeEventFilter(this);
+    if (m_mini)
+        m_mini->close();
     m_st.vc_closing = 1;
     m_link->stop();
     m_port.close();
@@ -536,6 +558,16 @@ void Lcd396::set_font_bold(bool bold)
         f.setBold(bold);
         l->setFont(f);
     }
+    for (auto *keys : {m_kbutton.data(), m_keyb.data()}) {
+        const int n = keys == m_kbutton.data() ? live::kFunctionKeys : live::kPadKeys;
+        for (int i = 0; i < n; ++i) {
+            if (!keys[i])
+                continue;
+            QFont f = keys[i]->font();
+            f.setBold(bold);
+            keys[i]->setFont(f);
+        }
+    }
 }
 
 void Lcd396::smeter(int n)
@@ -546,6 +578,9 @@ void Lcd396::smeter(int n)
 
 void Lcd396::show_display(const live::DisplayModel &d)
 {
+    m_last_display = d;
+    if (m_mini)
+        m_mini->set_display(d);
     m_lines[0]->setFixedWidth((d.four_line ? 3420 : 1980) / kTwipsPerPixel);
     for (QWidget *w : {static_cast<QWidget *>(m_lines[7]), static_cast<QWidget *>(m_picture3),
                        static_cast<QWidget *>(m_lines[6])})
@@ -591,3 +626,187 @@ void draw_bar(Segs &segs, QLabel *label, const QString &caption, int level, bool
 void Lcd396::set_vol(int level) { draw_bar(m_vol_segs, m_vol_label, QStringLiteral("Volume"), level, true); }
 
 void Lcd396::set_qvol(int level) { draw_bar(m_sql_segs, m_sql_label, QStringLiteral("Squelch"), level, false); }
+
+// ---------------------------------------------------------------- keys
+
+namespace {
+
+// Runs its action when the mouse button goes down, as the scanner's keys do;
+// the right button has an action of its own on some keys.
+class KeyButton : public QPushButton
+{
+public:
+    KeyButton(const QString &name, const QString &caption, const QString &tip, QWidget *parent)
+        : QPushButton(caption, parent)
+    {
+        setObjectName(name);
+        setAccessibleName(tip.isEmpty() ? caption : tip);
+        if (!tip.isEmpty())
+            setToolTip(tip);
+        setFocusPolicy(Qt::TabFocus);
+    }
+    std::function<void()> right;
+    std::function<void()> released_;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::RightButton) {
+            if (right) {
+                setDown(true);
+                right();
+            }
+            e->accept();
+            return;
+        }
+        QPushButton::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        setDown(false);
+        if (e->button() == Qt::RightButton)
+            e->accept();
+        else
+            QPushButton::mouseReleaseEvent(e);
+        if (released_)
+            released_();
+    }
+};
+
+struct KeyFace
+{
+    const char *caption;
+    const char *tip;
+};
+
+const KeyFace kFunctionFaces[live::kFunctionKeys] = {
+    {"MENU", ""}, {"F", "Use right mouse click to toggle on/off"}, {"Hold/Res", ""}, {"SCAN", ""}, {"L/O", ""},
+    {"Light", ""}, {"\u25B2", "Dial up"}, {"\u25BC", "Dial down"}, {"Push", ""}, {"C-Call", "C-Call On/Off"},
+    {"CAR", ""}, {"CC-Bands", "Set Close Call Bands"}, {"Cust.Src", ""}, {"CC-only", "Close Call Only Mode"},
+    {"T.Out", ""}, {"Serv.Src", ""}, {"Settings", ""}, {"FCC", ""},
+};
+
+const KeyFace kPadFaces[live::kPadKeys] = {
+    {"0", ""}, {"1", ""}, {"2", ""}, {"3", ""}, {"4", ""}, {"5", ""}, {"6", ""}, {"7", ""}, {"8", ""}, {"9", ""},
+    {".", ""}, {"ENTER", ""}, {"\u25B2", "Volume up"}, {"\u25BC", "Volume down"}, {"\u25B2", "Squelch up"},
+    {"\u25BC", "Squelch down"}, {"MUTE", ""}, {"MONI", "Monitor (Conventional System Only)"}, {"ATT", ""},
+};
+
+const QColor kNavy(0x00, 0x00, 0x80);
+
+} // namespace
+
+QWidget *Lcd396::build_keys()
+{
+    auto *panel = new QWidget(this);
+    auto *h = new QHBoxLayout(panel);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto area = [&](const char *name, const QString &accessible) {
+        auto *f = new QFrame(panel);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setAccessibleName(accessible);
+        auto *g = new QGridLayout(f);
+        g->setContentsMargins(2, 2, 2, 2);
+        g->setSpacing(2);
+        h->addWidget(f);
+        return g;
+    };
+    QGridLayout *fkeys1 = area("Picture9", QStringLiteral("Function keys"));
+    QGridLayout *fkeys2 = area("Picture15", QStringLiteral("Menu keys"));
+    QGridLayout *pad = area("Picture10", QStringLiteral("Key pad"));
+
+    for (int i = 0; i < live::kFunctionKeys; ++i) {
+        const KeyFace &face = kFunctionFaces[i];
+        auto *k = new KeyButton(QStringLiteral("kbutton(%1)").arg(i), QString::fromUtf8(face.caption),
+                                QString::fromUtf8(face.tip), panel);
+        m_kbutton[i] = k;
+        connect(k, &QPushButton::pressed, this, [this, i] { dokey1(i); });
+        k->right = [this, i] { dokey1h(i); };
+        if (i == 10)
+            k->released_ = [k] { k->setStyleSheet(QStringLiteral("color: red;")); };
+        if (i == 6 || i == 7 || i == 8)
+            pad->addWidget(k, i - 6, 4); // the dial beside the key pad
+        else if (i < 9)
+            fkeys1->addWidget(k, i / 2, i % 2);
+        else
+            fkeys2->addWidget(k, (i - 9) / 2, (i - 9) % 2);
+    }
+    for (int i = 0; i < live::kPadKeys; ++i) {
+        const KeyFace &face = kPadFaces[i];
+        auto *k = new KeyButton(QStringLiteral("keyb(%1)").arg(i), QString::fromUtf8(face.caption),
+                                QString::fromUtf8(face.tip), panel);
+        m_keyb[i] = k;
+        connect(k, &QPushButton::pressed, this, [this, i] { dokey2(i); });
+        if (i == 11)
+            k->right = [this, i] { dokey2h(i); };
+        if (i >= 1 && i <= 9)
+            pad->addWidget(k, (i - 1) / 3, (i - 1) % 3);
+        else if (i == 0 || i == 10 || i == 11)
+            pad->addWidget(k, 3, i == 10 ? 0 : i == 0 ? 1 : 2);
+        else
+            pad->addWidget(k, 4 + (i - 12) / 4, (i - 12) % 4);
+    }
+    paint_toggle(m_keyb[live::kMute], false);
+    paint_toggle(m_keyb[live::kMoni], false);
+    return panel;
+}
+
+void Lcd396::paint_toggle(QPushButton *key, bool red)
+{
+    key->setStyleSheet(QStringLiteral("color: %1;").arg(red ? QColor(Qt::red).name() : kNavy.name()));
+}
+
+void Lcd396::dokey1(int index) { m_keys->dokey1(index); }
+void Lcd396::dokey1h(int index) { m_keys->dokey1h(index); }
+void Lcd396::scrolldown() { m_keys->scrolldown(); }
+void Lcd396::ScrollUp() { m_keys->ScrollUp(); }
+void Lcd396::dokey2h(int index) { m_keys->dokey2h(index); }
+
+void Lcd396::dokey2(int index)
+{
+    // ENTER also brings back a link that gave up.
+    if (index == 11 && m_link->given_up())
+        m_link->restart();
+    m_keys->dokey2(index);
+}
+
+bool Lcd396::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || m_released)
+        return QWidget::eventFilter(watched, event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !(w == this || isAncestorOf(w)))
+        return false;
+    // The emergency lists' text boxes are typed in.
+    if (m_tabs->currentIndex() == 3)
+        return false;
+    auto *ke = static_cast<QKeyEvent *>(event);
+    // A focused key takes its own Space.
+    if (ke->key() == Qt::Key_Space && !(ke->modifiers() & ~Qt::KeypadModifier) && dynamic_cast<KeyButton *>(w))
+        return false;
+    return m_keys->pc_key(ke->key(), ke->modifiers());
+}
+
+// ---------------------------------------------------------------- mini panel
+
+void Lcd396::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || m_released)
+        return;
+    if (windowState() & Qt::WindowMinimized) {
+        if (m_mini || m_st.vc_closing == 1)
+            return;
+        m_mini = new MiniPanel(m_st, this);
+        m_mini->set_display(m_last_display);
+        connect(m_mini, &MiniPanel::key, this, [this](int index) {
+            dokey1(index);
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        });
+        connect(m_mini, &MiniPanel::restore_requested, this,
+                [this] { setWindowState(windowState() & ~Qt::WindowMinimized); });
+        m_mini->show();
+    } else if (m_mini) {
+        m_mini->close();
+    }
+}

@@ -1,10 +1,13 @@
 #pragma once
+#include "live/form1.h"
 #include "platform/serial_port.h"
 #include "scanner_link/live_display.h"
+#include "scanner_link/live_keys.h"
 #include "scanner_link/live_poll.h"
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -15,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 
 // The virtual control window `lcd396`: holds the serial port while it is open,
@@ -29,6 +33,17 @@ public:
     ~Lcd396() override;
 
     LivePoll &link() { return *m_link; }
+    LiveKeys &keys() { return *m_keys; }
+    // The mini panel while the window is minimised, else null.
+    MiniPanel *mini() const { return m_mini; }
+
+    // The keys (also called by the mini panel and the hit logger).
+    void dokey1(int index);
+    void dokey1h(int index);
+    void dokey2(int index);
+    void dokey2h(int index);
+    void scrolldown();
+    void ScrollUp();
     SerialPort &port() { return m_port; }
 
     // Draws a decoded display, a hit, the frequency line and the level bars.
@@ -50,6 +65,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void build();
@@ -57,6 +74,8 @@ private:
     QWidget *build_levels();
     QWidget *build_logger();
     QWidget *build_diagnostics();
+    QWidget *build_keys();
+    void paint_toggle(QPushButton *key, bool red);
     void build_menu();
     void restore_settings();
     void store_settings();
@@ -68,6 +87,11 @@ private:
     AppState &m_st;
     SerialPort m_port;
     LivePoll *m_link = nullptr;
+    LiveKeys *m_keys = nullptr;
+    QPointer<MiniPanel> m_mini;
+    live::DisplayModel m_last_display;
+    std::array<QPushButton *, live::kFunctionKeys> m_kbutton{}; // kbutton(0..17)
+    std::array<QPushButton *, live::kPadKeys> m_keyb{};         // keyb(0..18)
     bool m_loading = true;
     bool m_released = false;
     int m_compact_state = 1;

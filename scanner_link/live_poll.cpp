@@ -119,6 +119,8 @@ void LivePoll::poll_step()
         m_watchdog.start(timing::ms(m_periods.watchdog));
         return;
     }
+    if (m_hold)
+        return;
 
     const char *next = nullptr;
     if (m_poll_count < kLongCycleAt) {
@@ -297,6 +299,8 @@ void LivePoll::on_level(bool volume)
     handled();
     if (!complete || level <= 0)
         return;
+    if (volume)
+        emit volume_reported(level);
     int &current = volume ? m_volume : m_squelch;
     if (level == current)
         return;

@@ -63,6 +63,10 @@ public:
     // A transfer that owns the port: timers off; resume() switches them on again.
     void suspend();
     void resume();
+    // A key macro owns the port: while held only queued commands are written,
+    // no poll command goes between them. Releasing polls on where it stood.
+    void hold(bool on) { m_hold = on; }
+    bool held() const { return m_hold; }
 
     using ReplyHandler = std::function<void(const QString &line)>;
     // Writes `cmd` between two poll commands and hands its reply line (without
@@ -97,6 +101,8 @@ signals:
     void gid_received(const QString &line);
     void frequency_changed(const QString &text);
     void volume_changed(int level);
+    // Every complete VOL reply of the poll with a level above 0.
+    void volume_reported(int level);
     void squelch_changed(int level);
     // The link gave up; the message is for the user.
     void gave_up(const QString &message);
@@ -140,6 +146,7 @@ private:
     int m_model_misses = 0;
     bool m_closing = false;
     bool m_given_up = false;
+    bool m_hold = false;
     int m_volume = 3;
     int m_squelch = 5;
     QByteArray m_rx;

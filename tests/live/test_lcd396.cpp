@@ -15,6 +15,9 @@
 #include "webdb_client/ui/unload_form.h"
 
 #include <QFrame>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -82,6 +85,8 @@ private slots:
     void frames_into_labels();
     void silent_scanner_message();
     void closing_releases_port_and_stores_settings();
+    void keys_wheel_and_keyboard_data();
+    void keys_wheel_and_keyboard();
 };
 
 void TestLcd396::frames_into_labels_data()
@@ -203,6 +208,72 @@ void TestLcd396::closing_releases_port_and_stores_settings()
     const proto::StepResult mdl = proto::waited_step(next, proto::plain(QStringLiteral("MDL")), {"MDL"}, 2.0);
     QVERIFY(mdl.reply.contains(QStringLiteral("MDL,BCD396T")));
     next.close();
+}
+
+void TestLcd396::keys_wheel_and_keyboard_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("input"); // w<delta> wheel over line 2, k<key> typed, c<i> / r<i> left / right on kbutton(i), p<i> on keyb(i)
+    QTest::addColumn<QStringList>("wire");
+    QTest::addColumn<QString>("mute_colour");
+
+    const QString plain = QStringLiteral("STS,111111,SCAN,,,,,,,,,,,,,1");
+    const QString four = QStringLiteral("STS,1111,ID SEARCH,,Metro,,Police,,,,,,,,,1");
+    const QString f_on = QStringLiteral("STS,111111,SCAN\\139,,,,,,,,,,,,,1");
+    QTest::newRow("wheel steps; other deltas do nothing")
+        << plain << 0 << "w120 w-120 w60 w-240" << QStringList{"KEY,>,P", "KEY,<,P"} << "#000080";
+    QTest::newRow("four-line form swaps the dial")
+        << four << 0 << "w120 k" + QString::number(Qt::Key_Up) << QStringList{"KEY,<,P", "KEY,<,P"} << "#000080";
+    QTest::newRow("keyboard and mouse keys")
+        << plain << 0 << "k" + QString::number(Qt::Key_S) + " k" + QString::number(Qt::Key_7) + " c3 p11 r1 p16"
+        << QStringList{"KEY,S,P", "KEY,7,P", "KEY,S,P", "KEY,E,P", "KEY,F,H", "VOL,0"} << "#ff0000";
+    QTest::newRow("F indicator shown: the right button lets go")
+        << f_on << 0 << "r1" << QStringList{"KEY,F,R"} << "#000080";
+    QTest::newRow("typing on the emergency page reaches no scanner")
+        << plain << 3 << "k" + QString::number(Qt::Key_5) + " k" + QString::number(Qt::Key_S) + " c2"
+        << QStringList{"KEY,H,P"} << "#000080";
+}
+
+void TestLcd396::keys_wheel_and_keyboard()
+{
+    QFETCH(QString, frame);
+    QFETCH(int, tab);
+    QFETCH(QString, input);
+    QFETCH(QStringList, wire);
+    QFETCH(QString, mute_colour);
+    WindowRig r;
+    QVERIFY(r.start({QStringLiteral("--frame"), frame}));
+    QVERIFY(wait_until([&] { return r.win->link().poll_count() >= 9; }, 10000));
+    r.child<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(tab);
+    QWidget *line2 = r.child(QStringLiteral("disline1(1)"));
+    for (const QString &in : input.split(' ')) {
+        const int n = in.mid(1).toInt();
+        switch (in.at(0).toLatin1()) {
+        case 'w': {
+            QWheelEvent ev(QPointF(2, 2), line2->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, n), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(line2, &ev);
+            break;
+        }
+        case 'k': QTest::keyClick(r.win, Qt::Key(n)); break;
+        case 'c': QTest::mouseClick(r.child(QStringLiteral("kbutton(%1)").arg(n)), Qt::LeftButton); break;
+        case 'r': QTest::mouseClick(r.child(QStringLiteral("kbutton(%1)").arg(n)), Qt::RightButton); break;
+        case 'p': QTest::mouseClick(r.child(QStringLiteral("keyb(%1)").arg(n)), Qt::LeftButton); break;
+        }
+    }
+    QVERIFY(wait_until([&] { return !r.win->keys().running(); }, 10000));
+    static const QStringList kPoll = {"STS", "GID", "GLG", "WIN", "VOL", "SQL", "MDL"};
+    QStringList sent;
+    QVERIFY(wait_until([&] {
+        sent.clear();
+        for (const QString &l : r.sim->received())
+            if (!kPoll.contains(l) && !l.isEmpty()) // a lone CR is a port reset
+                sent << l;
+        return sent.size() >= wire.size();
+    }, 2000));
+    QCOMPARE(sent, wire);
+    QVERIFY(r.child(QStringLiteral("keyb(16)"))->styleSheet().contains(mute_colour));
 }
 
 QTEST_MAIN(TestLcd396)
