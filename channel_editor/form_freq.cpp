@@ -207,7 +207,9 @@ QAction *FormFreq::add_action(QMenu *menu, const QString &caption, std::function
         a->setShortcut(key);
     if (!name.isEmpty())
         a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [slot] {
+    // A menu command leaves the cell being edited: its editor commits first.
+    connect(a, &QAction::triggered, this, [this, slot] {
+        commit_edit();
         if (slot)
             slot();
     });
@@ -430,7 +432,8 @@ void FormFreq::build_window()
     for (int p = 1; p <= 6; ++p) {
         m_panels[p] = new QLabel(m_status);
         m_panels[p]->setObjectName(QStringLiteral("Panel%1").arg(p));
-        m_panels[p]->setMinimumWidth(p == 1 ? 300 : 80);
+        // The help text takes what the counters leave; they need a few digits.
+        m_panels[p]->setMinimumWidth(p == 1 ? 300 : m_panels[p]->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
         m_status->addWidget(m_panels[p], p == 1 ? 1 : 0);
     }
     outer->addWidget(m_status);

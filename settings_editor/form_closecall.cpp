@@ -7,6 +7,7 @@
 #include "core/system_file.h"
 #include "platform/http.h"
 #include "platform/settings_store.h"
+#include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -79,7 +81,8 @@ FormCloseCall::FormCloseCall(AppState &state, QWidget *parent)
     for (int t = 0; t < 10; ++t) {
         pages[t] = new QWidget;
         pages[t]->setObjectName(indexed("Frame", t));
-        m_tabs->addTab(pages[t], QString::fromLatin1(captions[t]));
+        // A page wider or taller than the editor's place scrolls.
+        m_tabs->addTab(scrolling(pages[t]), QString::fromLatin1(captions[t]));
     }
     build_close_call(pages[0]);
     build_custom_search(pages[1]);
@@ -594,7 +597,8 @@ void FormCloseCall::build_service(QWidget *page)
 // Every tab's frame fills its page already; what is left is the tab bar.
 void FormCloseCall::init_tab()
 {
-    m_tabs->setUsesScrollButtons(false);
+    // Arrows at the tab bar's end rather than a window wider than a small screen.
+    m_tabs->setUsesScrollButtons(true);
     m_tabs->setTabVisible(8, false);
 }
 
