@@ -1,15 +1,593 @@
 #include "live/lcd396.h"
 
 #include "core/appstate.h"
+#include "platform/settings_store.h"
+#include "platform/timing.h"
+#include "platform/ui_service.h"
+#include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
-Lcd396::Lcd396(AppState &state, QWidget *parent)
-    : QWidget(parent), m_st(state)
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kDesignWidth = 10890;  // twips
+constexpr int kDesignHeight = 8955;
+constexpr int kMinSize = 500;
+constexpr int kTraceLines = 200;
+
+// "&H000080FF&" (the default), "&H80000012&" or a decimal number; false when
+// the text is neither.
+bool colour_number(const QString &text, qint64 *value)
 {
-    setObjectName(QStringLiteral("lcd396"));
-    setWindowTitle(QStringLiteral("Virtual Control"));
-    setAccessibleName(windowTitle());
-    forms::register_form(this);
+    QString t = text.trimmed();
+    bool ok = false;
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        t = t.mid(2);
+        if (t.endsWith(QLatin1Char('&')))
+            t.chop(1);
+        *value = t.toLongLong(&ok, 16);
+    } else {
+        *value = t.toLongLong(&ok);
+    }
+    return ok && *value >= 0 && *value <= 0xFFFFFFFFLL;
 }
 
-Lcd396::~Lcd396() = default;
+// A stored colour: blue, green, red from the low byte up; with the top bit set
+// a system colour (only the button text, 0x12, is used here).
+QColor colour_of(qint64 value, const QPalette &palette)
+{
+    if (value & 0x80000000LL)
+        return (value & 0xFF) == 0x12 ? palette.color(QPalette::ButtonText) : palette.color(QPalette::WindowText);
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+qint64 number_of(const QColor &c) { return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16); }
+
+QColor segment_colour(live::Segment s)
+{
+    switch (s) {
+    case live::Segment::Green: return QColor(0, 192, 0);
+    case live::Segment::Red: return QColor(255, 0, 0);
+    case live::Segment::Off: break;
+    }
+    return QColor(0xC0, 0xC0, 0xC0);
+}
+
+void paint(QWidget *w, const QColor &c)
+{
+    w->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
+}
+
+QLabel *make_label(const QString &name, const QString &text, const QString &accessible, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setAccessibleName(accessible);
+    QSizePolicy sp = l->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(sp);
+    return l;
+}
+
+} // namespace
+
+Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
+{
+    setObjectName(QStringLiteral("lcd396"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFocusPolicy(Qt::StrongFocus);
+    m_link = new LivePoll(m_port, this);
+
+    // 2. A load while the program closes ends it; a stray load after closing closes again.
+    if (m_st.program_closing == 1 || m_st.vc_closing == 1) {
+        m_released = true;
+        if (m_st.program_closing == 1)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, this, &QWidget::close);
+        return;
+    }
+    forms::register_form(this);
+
+    // 3.
+    m_st.live_open = 1;
+    m_compact_state = 1;
+    m_link->set_levels(3, 5);
+    const Edition &ed = m_st.edition;
+    m_link->set_model(ed.is330 == 1 ? QStringLiteral("BR330") : QStringLiteral("BCD396"), ed.scanner_model());
+
+    // 4.
+    const QString family = ed.is330 == 1 ? QStringLiteral("ZEK330") : QStringLiteral("ZEK396");
+    setWindowTitle(family + QStringLiteral(" - Virtual Control ") + (ed.is_pro == 1 ? QStringLiteral("PRO") : QStringLiteral("BASIC")));
+    setAccessibleName(windowTitle());
+
+    build();
+    restore_settings();
+
+    // 8. The port; the link reports a missing scanner itself.
+    init_comms();
+    connect(m_link, &LivePoll::display_changed, this, &Lcd396::show_display);
+    connect(m_link, &LivePoll::hit_changed, this, &Lcd396::show_hit);
+    connect(m_link, &LivePoll::frequency_changed, this, [this](const QString &f) { m_lines[6]->setText(f); });
+    connect(m_link, &LivePoll::volume_changed, this, &Lcd396::set_vol);
+    connect(m_link, &LivePoll::squelch_changed, this, &Lcd396::set_qvol);
+    connect(m_link, &LivePoll::gid_received, this, [this](const QString &line) { m_last_reply->setText(line); });
+    connect(m_link, &LivePoll::gave_up, this, &Lcd396::on_gave_up);
+    connect(m_link, &LivePoll::command_sent, this, [this](const QString &) {
+        m_poll_info->setText(QStringLiteral("%1/%2").arg(m_link->poll_count()).arg(m_link->awaited_reply()));
+    });
+    connect(m_link, &LivePoll::trace, this, [this](const QString &t) {
+        m_trace->addItem(t);
+        while (m_trace->count() > kTraceLines)
+            delete m_trace->takeItem(0);
+    });
+
+    // 13. Polling, and the keyboard focus a moment after the window shows.
+    m_link->start();
+    QPointer<Lcd396> self(this);
+    QTimer::singleShot(timing::ms(1000), this, [self] {
+        if (self && self->m_st.vc_closing == 0) {
+            self->activateWindow();
+            self->setFocus();
+        }
+    });
+    m_loading = false;
+}
+
+Lcd396::~Lcd396() { release(); }
+
+// ---------------------------------------------------------------- layout
+
+void Lcd396::build()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
+    auto *top = new QHBoxLayout;
+    top->addWidget(build_display(), 3);
+    top->addWidget(build_levels(), 1);
+    root->addLayout(top);
+
+    m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), this);
+    m_status->setWordWrap(true);
+    m_status->hide();
+    root->addWidget(m_status);
+
+    root->addWidget(build_logger());
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->setAccessibleName(QStringLiteral("Virtual control pages"));
+    for (const char *caption : {"History Logging:", "Recording:", "Log Settings:", "Emergency:", "System Quickkey Status:"}) {
+        auto *page = new QWidget(m_tabs);
+        page->setAccessibleName(QString::fromLatin1(caption));
+        m_tabs->addTab(page, QString::fromLatin1(caption));
+    }
+    // Command10 of the history page: the window half translucent.
+    auto *history = new QVBoxLayout(m_tabs->widget(0));
+    auto *translucent = new QPushButton(QStringLiteral("&Translucent"), m_tabs->widget(0));
+    translucent->setObjectName(QStringLiteral("Command10"));
+    translucent->setAccessibleName(QStringLiteral("Translucent"));
+    connect(translucent, &QPushButton::clicked, this, [this] { set_opacity(this, 50); });
+    history->addWidget(translucent, 0, Qt::AlignLeft | Qt::AlignTop);
+    root->addWidget(m_tabs, 1);
+    root->addWidget(build_diagnostics());
+
+    build_menu();
+    setMinimumSize(480, 400);
+}
+
+QWidget *Lcd396::build_display()
+{
+    m_picture1 = new QFrame(this);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setAccessibleName(QStringLiteral("Scanner display"));
+    m_picture1->setFrameShape(QFrame::Box);
+    m_picture1->setAutoFillBackground(true);
+    auto *g = new QGridLayout(m_picture1);
+    g->setSpacing(2);
+
+    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (int i = 0; i < 8; ++i) {
+        const QString accessible = i < 6 ? QStringLiteral("Display line %1").arg(i + 1)
+                                   : i == 6 ? QStringLiteral("Frequency") : QStringLiteral("Line 1 end");
+        m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), accessible, m_picture1);
+        m_lines[i]->setFont(mono);
+        m_lines[i]->setAutoFillBackground(true);
+    }
+    m_lines[6]->setText(QStringLiteral("000.0000"));
+    m_busy = make_label(QStringLiteral("busyind"), QStringLiteral("BUSY"), QStringLiteral("Busy"), m_picture1);
+    m_busy->hide();
+    m_fkey = make_label(QStringLiteral("Label1"), QStringLiteral("F"), QStringLiteral("Function"), m_picture1);
+    m_fkey->hide();
+
+    // Icons of the display font: the pictures are ours.
+    const char *glyphs[live::kIcons] = {"\u25C6", "\u25B2", "\u25BC", "\u25C7"};
+    auto *icons = new QHBoxLayout;
+    for (int i = 0; i < live::kIcons; ++i) {
+        m_icons[i] = make_label(QStringLiteral("Image%1").arg(i + 1), QString::fromUtf8(glyphs[i]),
+                                QStringLiteral("Display icon %1").arg(i + 1), m_picture1);
+        m_icons[i]->hide();
+        icons->addWidget(m_icons[i]);
+    }
+    icons->addStretch();
+
+    m_picture3 = new QFrame(m_picture1);
+    m_picture3->setObjectName(QStringLiteral("Picture3"));
+    m_picture3->setAccessibleName(QStringLiteral("S-meter"));
+    auto *bars = new QHBoxLayout(m_picture3);
+    bars->setContentsMargins(0, 0, 0, 0);
+    bars->setSpacing(2);
+    for (int i = 0; i < live::kSmeterBars; ++i) {
+        m_bars[i] = new QFrame(m_picture3);
+        m_bars[i]->setObjectName(QStringLiteral("Line2(%1)").arg(i));
+        m_bars[i]->setFixedSize(4, 4 + 2 * i);
+        QSizePolicy sp = m_bars[i]->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        m_bars[i]->setSizePolicy(sp);
+        m_bars[i]->hide();
+        bars->addWidget(m_bars[i], 0, Qt::AlignBottom);
+    }
+
+    m_opt1 = make_label(QStringLiteral("opt1"), QStringLiteral("B.cast Screen On"), QStringLiteral("B.cast Screen On"), m_picture1);
+    m_opt2 = make_label(QStringLiteral("opt2"), QStringLiteral("Rep.Find On"), QStringLiteral("Rep.Find On"), m_picture1);
+    m_opt1->hide();
+    m_opt2->hide();
+
+    g->addWidget(m_lines[0], 0, 0, 1, 2);
+    g->addWidget(m_lines[7], 0, 2);
+    g->addWidget(m_picture3, 0, 3);
+    g->addWidget(m_fkey, 0, 4);
+    for (int k = 1; k < live::kLines; ++k)
+        g->addWidget(m_lines[k], k, 0, 1, 5);
+    g->addWidget(m_lines[6], 6, 0);
+    g->addLayout(icons, 6, 1, 1, 2);
+    g->addWidget(m_busy, 6, 3, 1, 2);
+    g->addWidget(m_opt1, 7, 0, 1, 2);
+    g->addWidget(m_opt2, 7, 2, 1, 3);
+    m_lines[0]->setFixedWidth(1980 / kTwipsPerPixel);
+    return m_picture1;
+}
+
+QWidget *Lcd396::build_levels()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Picture4"));
+    panel->setAccessibleName(QStringLiteral("Volume and squelch"));
+    paint(panel, QColor(0xE0, 0xE0, 0xE0));
+    auto *g = new QGridLayout(panel);
+    auto bar = [&](int row, const QString &caption, const QString &prefix, auto &segs, QLabel *&label) {
+        label = make_label(prefix + QStringLiteral("_level"), caption, caption, panel);
+        g->addWidget(label, row, 0);
+        auto *h = new QHBoxLayout;
+        h->setSpacing(1);
+        for (int i = 0; i < live::kLevelSegments; ++i) {
+            segs[i] = new QFrame(panel);
+            segs[i]->setObjectName(QStringLiteral("%1(%2)").arg(prefix).arg(i));
+            segs[i]->setFixedSize(3, 14);
+            h->addWidget(segs[i]);
+        }
+        h->addStretch();
+        g->addLayout(h, row + 1, 0);
+    };
+    bar(0, QStringLiteral("Volume"), QStringLiteral("Line3"), m_vol_segs, m_vol_label);
+    bar(2, QStringLiteral("Squelch"), QStringLiteral("Line4"), m_sql_segs, m_sql_label);
+    g->setRowStretch(4, 1);
+    set_vol(m_link->volume());
+    set_qvol(m_link->squelch());
+    return panel;
+}
+
+QWidget *Lcd396::build_logger()
+{
+    auto *box = new QGroupBox(QStringLiteral("logger:"), this);
+    box->setObjectName(QStringLiteral("logger"));
+    auto *g = new QGridLayout(box);
+    const char *captions[7] = {"ID:", "Freq:", "System", "Group", "name:", "subtone:", "mode:"};
+    for (int i = 0; i < 7; ++i) {
+        auto *label = new QLabel(QString::fromLatin1(captions[i]), box);
+        m_ldat[i] = new QLineEdit(box);
+        m_ldat[i]->setObjectName(QStringLiteral("ldat(%1)").arg(i));
+        m_ldat[i]->setReadOnly(true);
+        m_ldat[i]->setAccessibleName(QString::fromLatin1(captions[i]).remove(QLatin1Char(':')));
+        label->setBuddy(m_ldat[i]);
+        g->addWidget(label, i / 4 * 2, i % 4);
+        g->addWidget(m_ldat[i], i / 4 * 2 + 1, i % 4);
+    }
+    m_hit_busy = make_label(QStringLiteral("hit_busy"), QStringLiteral("BUSY"), QStringLiteral("Hit busy"), box);
+    m_hit_busy->hide();
+    g->addWidget(m_hit_busy, 3, 3);
+    return box;
+}
+
+QWidget *Lcd396::build_diagnostics()
+{
+    auto *box = new QGroupBox(QStringLiteral("communicatie frame:"), this); // "communication frame"
+    box->setObjectName(QStringLiteral("diagnostics"));
+    auto *h = new QHBoxLayout(box);
+    m_poll_info = make_label(QStringLiteral("poll_info"), QStringLiteral("0/0"), QStringLiteral("Poll count"), box);
+    m_last_reply = new QLineEdit(box);
+    m_last_reply->setObjectName(QStringLiteral("gid_reply"));
+    m_last_reply->setReadOnly(true);
+    m_last_reply->setAccessibleName(QStringLiteral("Last GID reply"));
+    m_trace = new QListWidget(box);
+    m_trace->setObjectName(QStringLiteral("link_trace"));
+    m_trace->setAccessibleName(QStringLiteral("Link trace"));
+    m_trace->setMaximumHeight(48);
+    h->addWidget(m_poll_info);
+    h->addWidget(m_last_reply, 1);
+    h->addWidget(m_trace, 2);
+    return box;
+}
+
+void Lcd396::build_menu()
+{
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("tb_menu"));
+    m_menu->addAction(QStringLiteral("Set Display BackColor"), this, [this] {
+        const QColor c = QColorDialog::getColor(m_back, this);
+        if (c.isValid()) {
+            m_back_value = number_of(c);
+            set_kleur(c, m_text);
+        }
+    });
+    m_menu->addAction(QStringLiteral("Set Display TextColor"), this, [this] {
+        const QColor c = QColorDialog::getColor(m_text, this);
+        if (c.isValid()) {
+            m_text_value = number_of(c);
+            set_kleur(m_back, c);
+        }
+    });
+    m_bold = m_menu->addAction(QStringLiteral("Font Bold"), this, [this](bool on) { set_font_bold(on); });
+    m_bold->setCheckable(true);
+    m_on_top = m_menu->addAction(QStringLiteral("Window On Top"), this,
+                                 [this](bool on) { set_topmost(this, on ? -1 : 0); });
+    m_on_top->setCheckable(true);
+}
+
+void Lcd396::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_menu->popup(event->globalPos());
+    event->accept();
+}
+
+// ---------------------------------------------------------------- settings
+
+void Lcd396::restore_settings()
+{
+    SettingsStore &reg = *m_st.settings;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    auto number = [&](const char *key, const char *def) {
+        return reg.get_setting(QString::fromLatin1(key), QString::fromLatin1(def)).trimmed().toInt();
+    };
+    // 5. Position only when it lies on the screen; size at least 500 twips.
+    const int left = number("vc396left", "100x");
+    const int top = number("vc396top", "100x");
+    resize(kDesignWidth / kTwipsPerPixel, kDesignHeight / kTwipsPerPixel);
+    if (left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel)
+        move(left / kTwipsPerPixel, top / kTwipsPerPixel);
+    m_compact_state = number("vc_wstat", "0x");
+    if (m_st.edition.is_pro == 1) {
+        const int h = std::max(kMinSize, number("vc_height", "8955x"));
+        const int w = std::max(kMinSize, number("vc_width", "10890x"));
+        // Never larger than the screen.
+        resize(std::min(w / kTwipsPerPixel, screen.width()), std::min(h / kTwipsPerPixel, screen.height()));
+        if (number("vc_state", "0x") == 2)
+            setWindowState(Qt::WindowMaximized);
+    }
+
+    // 9. Colours.
+    qint64 back = 0, text = 0;
+    if (!colour_number(reg.get_setting(QStringLiteral("vc_color"), QStringLiteral("&H000080FF&x")), &back))
+        colour_number(QStringLiteral("&H000080FF&"), &back);
+    if (!colour_number(reg.get_setting(QStringLiteral("vc_colortxt"), QStringLiteral("&H80000012&x")), &text))
+        colour_number(QStringLiteral("&H80000012&"), &text);
+    m_back_value = back;
+    m_text_value = text;
+    set_kleur(colour_of(back, palette()), colour_of(text, palette()));
+
+    // 10.
+    m_on_top->setChecked(reg.get_setting(QStringLiteral("vc_ontop"), QStringLiteral("0x")) == QLatin1String("1"));
+    const bool bold = reg.get_setting(QStringLiteral("vc_bold"), QStringLiteral("0x")) == QLatin1String("1");
+    m_bold->setChecked(bold);
+    set_font_bold(bold);
+}
+
+void Lcd396::store_settings()
+{
+    SettingsStore &reg = *m_st.settings;
+    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+    reg.save_setting(QStringLiteral("vc_color"), QString::number(m_back_value));
+    reg.save_setting(QStringLiteral("vc_colortxt"), QString::number(m_text_value));
+    reg.save_setting(QStringLiteral("vc_wstat"), QString::number(m_compact_state));
+    reg.save_setting(QStringLiteral("vc_ontop"), m_on_top->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    reg.save_setting(QStringLiteral("vc_bold"), m_bold->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (normal && isVisible()) {
+        reg.save_setting(QStringLiteral("vc396left"), QString::number(x() * kTwipsPerPixel));
+        reg.save_setting(QStringLiteral("vc396top"), QString::number(y() * kTwipsPerPixel));
+    }
+    if (m_st.edition.is_pro == 1) {
+        if (normal) {
+            reg.save_setting(QStringLiteral("vc_height"), QString::number(height() * kTwipsPerPixel));
+            reg.save_setting(QStringLiteral("vc_width"), QString::number(width() * kTwipsPerPixel));
+        }
+        const int state = windowState() & Qt::WindowMinimized ? 1 : windowState() & Qt::WindowMaximized ? 2 : 0;
+        reg.save_setting(QStringLiteral("vc_state"), QString::number(state));
+    }
+}
+
+void Lcd396::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_loading || m_released || m_st.edition.is_pro != 1 || (windowState() & Qt::WindowMinimized))
+        return;
+    m_st.settings->save_setting(QStringLiteral("vc_height"), QString::number(height() * kTwipsPerPixel));
+    m_st.settings->save_setting(QStringLiteral("vc_width"), QString::number(width() * kTwipsPerPixel));
+}
+
+// ---------------------------------------------------------------- port and closing
+
+void Lcd396::init_comms()
+{
+    m_port.close();
+    m_port.set_store(m_st.settings.get());
+    // Only the speeds the scanner offers; another keeps the port's settings.
+    static const int kSpeeds[] = {9600, 19200, 38400, 57600, 115200};
+    if (std::find(std::begin(kSpeeds), std::end(kSpeeds), m_st.baudrate) != std::end(kSpeeds))
+        m_port.set_settings(serial::line_settings(m_st.baudrate));
+    m_port.set_comm_port(m_st.comport);
+    m_port.set_rthreshold(0);
+    m_port.open();
+}
+
+void Lcd396::release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    m_st.vc_closing = 1;
+    m_link->stop();
+    m_port.close();
+    m_st.live_open = 0;
+}
+
+void Lcd396::closeEvent(QCloseEvent *event)
+{
+    if (!m_released) {
+        m_st.vc_closing = 1;
+        m_link->stop();
+        store_settings();
+        release();
+    }
+    event->accept();
+}
+
+void Lcd396::on_gave_up(const QString &message)
+{
+    m_status->setText(message);
+    m_status->show();
+    // The box comes after the timer event that gave up, outside the link's steps.
+    QPointer<Lcd396> self(this);
+    QTimer::singleShot(0, this, [self, message] {
+        if (self && self->m_st.vc_closing == 0)
+            ui::msgbox(message, ui::Buttons::Ok, ui::Icon::None, QString(), self);
+    });
+}
+
+QString Lcd396::status_text() const { return m_status ? m_status->text() : QString(); }
+
+// ---------------------------------------------------------------- drawing
+
+void Lcd396::set_kleur(const QColor &back, const QColor &text)
+{
+    m_back = back;
+    m_text = text;
+    QPalette p = m_picture1->palette();
+    p.setColor(QPalette::Window, back);
+    p.setColor(QPalette::WindowText, text);
+    m_picture1->setPalette(p);
+    for (int k = 0; k < live::kLines; ++k)
+        style_line(k, m_inverse[k], m_underline[k]);
+    const QString normal = QStringLiteral("color: %1; background-color: %2;").arg(text.name(), back.name());
+    for (QLabel *l : {m_lines[6], m_lines[7], m_busy, m_opt1, m_opt2})
+        l->setStyleSheet(normal);
+    for (QLabel *l : m_icons)
+        l->setStyleSheet(normal);
+    m_fkey->setStyleSheet(QStringLiteral("color: %1; background-color: %2;").arg(back.name(), text.name()));
+    for (QFrame *b : m_bars)
+        paint(b, text);
+}
+
+void Lcd396::style_line(int k, bool inverse, bool underline)
+{
+    m_inverse[k] = inverse;
+    m_underline[k] = underline;
+    const QColor fg = inverse ? m_back : m_text;
+    const QColor bg = inverse ? m_text : m_back;
+    m_lines[k]->setStyleSheet(QStringLiteral("color: %1; background-color: %2;%3")
+                                  .arg(fg.name(), bg.name(),
+                                       underline ? QStringLiteral(" text-decoration: underline;") : QString()));
+}
+
+void Lcd396::set_font_bold(bool bold)
+{
+    for (QLabel *l : m_lines) {
+        QFont f = l->font();
+        f.setBold(bold);
+        l->setFont(f);
+    }
+}
+
+void Lcd396::smeter(int n)
+{
+    for (int i = 0; i < live::kSmeterBars; ++i)
+        m_bars[i]->setVisible(n != 99 && i <= n);
+}
+
+void Lcd396::show_display(const live::DisplayModel &d)
+{
+    m_lines[0]->setFixedWidth((d.four_line ? 3420 : 1980) / kTwipsPerPixel);
+    for (QWidget *w : {static_cast<QWidget *>(m_lines[7]), static_cast<QWidget *>(m_picture3),
+                       static_cast<QWidget *>(m_lines[6])})
+        w->setVisible(!d.four_line);
+    m_busy->setVisible(d.busy);
+    smeter(d.smeter);
+    m_fkey->setVisible(d.f_key);
+    for (int i = 0; i < live::kIcons; ++i)
+        m_icons[i]->setVisible(d.icons[i]);
+    for (int k = 0; k < live::kLines; ++k) {
+        m_lines[k]->setVisible(d.visible[k]);
+        style_line(k, d.inverse[k], d.underline[k]);
+        m_lines[k]->setText(d.text[k]);
+    }
+    m_lines[7]->setText(d.tail);
+    if (windowState() & Qt::WindowMinimized)
+        setWindowTitle(d.text[1].trimmed() + QLatin1Char('/') + d.text[2].trimmed());
+    else
+        setWindowTitle(accessibleName());
+    m_opt1->setVisible(d.bcast_screen);
+    m_opt2->setVisible(d.rep_find);
+}
+
+void Lcd396::show_hit(const live::HitFields &hit)
+{
+    const QString values[7] = {hit.id, hit.freq, hit.system, hit.group, hit.name, hit.subtone, hit.mode};
+    for (int i = 0; i < 7; ++i)
+        m_ldat[i]->setText(values[i]);
+    m_hit_busy->setVisible(hit.busy);
+}
+
+namespace {
+template <typename Segs>
+void draw_bar(Segs &segs, QLabel *label, const QString &caption, int level, bool volume)
+{
+    const auto colours = live::level_segments(level, volume);
+    for (int i = 0; i < live::kLevelSegments; ++i)
+        paint(segs[i], segment_colour(colours[i]));
+    label->setAccessibleDescription(QStringLiteral("%1 %2").arg(caption).arg(level));
+}
+} // namespace
+
+void Lcd396::set_vol(int level) { draw_bar(m_vol_segs, m_vol_label, QStringLiteral("Volume"), level, true); }
+
+void Lcd396::set_qvol(int level) { draw_bar(m_sql_segs, m_sql_label, QStringLiteral("Squelch"), level, false); }

@@ -1,9 +1,26 @@
 #pragma once
+#include "platform/serial_port.h"
+#include "scanner_link/live_display.h"
+#include "scanner_link/live_poll.h"
+
+#include <QColor>
+#include <QList>
 #include <QWidget>
+#include <array>
 
 struct AppState;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QTabWidget;
 
-// The virtual control window `lcd396`.
+// The virtual control window `lcd396`: holds the serial port while it is open,
+// polls the scanner (LivePoll) and draws its display, S-meter, icons, level
+// bars and the current channel. `live_open` is 1 from the moment it loads
+// until it closes; closing releases the port and stores the settings.
 class Lcd396 : public QWidget
 {
     Q_OBJECT
@@ -11,6 +28,79 @@ public:
     explicit Lcd396(AppState &state, QWidget *parent = nullptr);
     ~Lcd396() override;
 
+    LivePoll &link() { return *m_link; }
+    SerialPort &port() { return m_port; }
+
+    // Draws a decoded display, a hit, the frequency line and the level bars.
+    void show_display(const live::DisplayModel &d);
+    void show_hit(const live::HitFields &hit);
+    void set_vol(int level);
+    void set_qvol(int level);
+    // Shows bars 0..n of the S-meter (-1 or 99: none lit).
+    void smeter(int n);
+
+    // Applies the display colours (`set_kleur`).
+    void set_kleur(const QColor &back, const QColor &text);
+    void set_font_bold(bool bold);
+
+    // The status line under the display: the link's last word to the user.
+    QString status_text() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
+    void build();
+    QWidget *build_display();
+    QWidget *build_levels();
+    QWidget *build_logger();
+    QWidget *build_diagnostics();
+    void build_menu();
+    void restore_settings();
+    void store_settings();
+    void init_comms();
+    void style_line(int k, bool inverse, bool underline);
+    void on_gave_up(const QString &message);
+    void release();
+
     AppState &m_st;
+    SerialPort m_port;
+    LivePoll *m_link = nullptr;
+    bool m_loading = true;
+    bool m_released = false;
+    int m_compact_state = 1;
+
+    QColor m_back;
+    QColor m_text;
+    qint64 m_back_value = 0;  // as stored (a system colour stays a system colour)
+    qint64 m_text_value = 0;
+
+    QFrame *m_picture1 = nullptr;
+    std::array<QLabel *, 8> m_lines{};   // disline1(0..7)
+    std::array<bool, live::kLines> m_inverse{};
+    std::array<bool, live::kLines> m_underline{};
+    QLabel *m_busy = nullptr;            // busyind
+    QLabel *m_fkey = nullptr;            // Label1
+    std::array<QLabel *, live::kIcons> m_icons{};
+    QFrame *m_picture3 = nullptr;
+    std::array<QFrame *, live::kSmeterBars> m_bars{};
+    QLabel *m_opt1 = nullptr;
+    QLabel *m_opt2 = nullptr;
+    QLabel *m_status = nullptr;
+    std::array<QFrame *, live::kLevelSegments> m_vol_segs{};
+    std::array<QFrame *, live::kLevelSegments> m_sql_segs{};
+    QLabel *m_vol_label = nullptr;
+    QLabel *m_sql_label = nullptr;
+    std::array<QLineEdit *, 7> m_ldat{};
+    QLabel *m_hit_busy = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QLabel *m_poll_info = nullptr;
+    QLineEdit *m_last_reply = nullptr;
+    QListWidget *m_trace = nullptr;
+
+    QMenu *m_menu = nullptr;
+    QAction *m_bold = nullptr;
+    QAction *m_on_top = nullptr;
 };

@@ -44,6 +44,23 @@ bool add_rules(SimLink &link, FaultRule::Action action, const QStringList &posit
     return true;
 }
 
+// "live load FILE", "live frame LINE", "live status".
+QString live_control(const QString &key, const QString &value, SimLive &live)
+{
+    QString error;
+    if (key == "load")
+        return live.load_script(value, &error) ? "ok" : "error: " + error;
+    if (key == "frame")
+        return live.add_line(value, &error) ? "ok" : "error: " + error;
+    if (key == "status")
+        return QStringLiteral("ok frame=%1 frames=%2 volume=%3 squelch=%4")
+            .arg(live.shown())
+            .arg(live.frames())
+            .arg(live.volume)
+            .arg(live.squelch);
+    return "error: live load FILE|frame LINE|status";
+}
+
 // One control line from stdin; the answer goes to stdout.
 QString control(const QString &line, SimScanner &scanner, SimLink &link, const QString &dump_path)
 {
@@ -147,6 +164,8 @@ QString control(const QString &line, SimScanner &scanner, SimLink &link, const Q
             return "ok " + link.clone.state();
         return "error: clone master [sum]|slave|off|status";
     }
+    if (cmd == "live")
+        return live_control(key, value, scanner.live);
     if (cmd == "quit") {
         QCoreApplication::quit();
         return "ok";
@@ -185,9 +204,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption o_silent("silent", "Never answer.");
     const QCommandLineOption o_baud("baud", "Answer only while the line runs at BAUD.", "BAUD");
     const QCommandLineOption o_program("program-mode", "Start in program mode.");
+    const QCommandLineOption o_live("live", "Play the display script in FILE (STS, GID, GLG, WIN lines).", "FILE");
+    const QCommandLineOption o_frame("frame", "Add one script line after the --live file (repeatable).", "LINE");
     const QCommandLineOption o_nostdin("ignore-stdin", "Don't read control lines from stdin (run in the background).");
     cl.addOptions({o_load, o_dump, o_log, o_path, o_model, o_fw, o_latency, o_split, o_gap, o_drop, o_garble, o_err,
-                   o_ng, o_short, o_late, o_late_ms, o_capacity, o_silent, o_baud, o_program, o_nostdin});
+                   o_ng, o_short, o_late, o_late_ms, o_capacity, o_silent, o_baud, o_program, o_nostdin, o_live, o_frame});
     cl.process(app);
 
     auto number = [&](const QCommandLineOption &o, int def) {
@@ -230,6 +251,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "scanner_sim: %s: %s\n", qPrintable(cl.value(o_load)), qPrintable(error));
         return 2;
     }
+    if (cl.isSet(o_live) && !scanner.live.load_script(cl.value(o_live), &error)) {
+        std::fprintf(stderr, "scanner_sim: %s\n", qPrintable(error));
+        return 2;
+    }
+    for (const QString &line : cl.values(o_frame))
+        if (!scanner.live.add_line(line, &error)) {
+            std::fprintf(stderr, "scanner_sim: --frame: %s\n", qPrintable(error));
+            return 2;
+        }
     if (cl.isSet(o_log) && !link.set_log(cl.value(o_log), &error)) {
         std::fprintf(stderr, "scanner_sim: %s\n", qPrintable(error));
         return 2;

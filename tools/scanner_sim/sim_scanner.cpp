@@ -284,6 +284,8 @@ QString SimScanner::handle(const QString &raw)
     if (SimSettings::handles(word))
         return m_program ? m_settings.handle(word, p) : word + QStringLiteral(",NG");
 
+    if (SimLive::handles(word))
+        return m_program ? word + QStringLiteral(",NG") : live.handle(word, p);
     if (word == "MDL")
         return "MDL," + model;
     if (word == "VER")

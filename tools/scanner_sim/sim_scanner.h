@@ -1,4 +1,5 @@
 #pragma once
+#include "sim_live.h"
 #include "sim_settings.h"
 
 #include <QString>
@@ -38,6 +39,8 @@ public:
     // Model text of MDL and version of VER.
     QString model = QStringLiteral("BCD396T");
     QString firmware = QStringLiteral("Version 1.04.00");
+    // The live commands outside program mode (display script, levels).
+    SimLive live;
     // Records the memory holds at most (systems, sites, groups, channels, IDs, frequencies).
     int capacity = 6000;
 
