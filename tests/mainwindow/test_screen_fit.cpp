@@ -202,12 +202,14 @@ void TestScreenFit::window_fits()
 {
     QFETCH(Factory, make);
     World world;
-    // A splash closes (and deletes) itself after a moment: checked at once.
+    // Checked as shown and once its events ran; a splash closes (and
+    // deletes) itself after a moment.
     QPointer<QWidget> w(make(world));
     w->show();
-    QApplication::processEvents();
-    QVERIFY(w);
     check(w);
+    QApplication::processEvents();
+    if (w)
+        check(w);
     delete w;
 }
 
