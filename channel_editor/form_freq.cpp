@@ -770,6 +770,15 @@ bool FormFreq::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::MouseButtonPress)
             show_highlight(b, true);
     } else if (watched == m_band || watched == m_edit_band || watched == m_text_frame) {
+        // The edit bar is as wide as the window's band, never wider: its
+        // boxes stay whole in a narrow window.
+        if (watched == m_band && event->type() == QEvent::Resize) {
+            const int w = m_band->width();
+            m_edit_band->resize(w, m_edit_band->height());
+            m_text_frame->resize(w, m_text_frame->height());
+            m_option_frame->resize(w, m_option_frame->height());
+            m_group_bar->resize(qMin(1200, w), m_group_bar->height());
+        }
         if (event->type() == QEvent::MouseMove)
             hide_highlight();
         // A press on the edit bar's frame hides the tone suggestions.
