@@ -79,6 +79,13 @@ SimLink::SimLink(SimScanner &scanner, QObject *parent) : QObject(parent), m_scan
     m_pump->setSingleShot(true);
     m_pump->setTimerType(Qt::PreciseTimer);
     connect(m_pump, &QTimer::timeout, this, &SimLink::pump);
+    // The band-scope sample stream, while the search runs (not logged: it never ends).
+    auto *scope = new QTimer(this);
+    connect(scope, &QTimer::timeout, this, [this] {
+        if (m_scanner.scope().streaming() && !silent && m_master >= 0)
+            queue_write(m_scanner.scope().next_samples(20).join(QLatin1Char('\r')).toLatin1() + '\r');
+    });
+    scope->start(10);
 }
 
 SimLink::~SimLink()

@@ -281,6 +281,8 @@ QString SimScanner::handle(const QString &raw)
 
     if (kMemoryWords.contains(word) && !m_program)
         return word + QStringLiteral(",NG");
+    if (SimScope::handles(word))
+        return m_scope.handle(word, p, m_program, m_settings);
     if (SimSettings::handles(word))
         return m_program ? m_settings.handle(word, p) : word + QStringLiteral(",NG");
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "sim_live.h"
+#include "sim_scope.h"
 #include "sim_settings.h"
 
 #include <QString>
@@ -61,6 +62,7 @@ public:
     const std::vector<int> &systems() const { return m_systems; }
     const Record *record(int index) const;
     QString qsl() const { return m_qsl; }
+    SimScope &scope() { return m_scope; }
 
     static bool is_trunk_type(const QString &word);
     static bool is_type_word(const QString &word);
@@ -103,4 +105,5 @@ private:
     QStringList m_search_lockouts; // 8-digit frequencies
     int m_glf_cursor = 0;
     SimSettings m_settings; // global settings (PWT .. CSP)
+    SimScope m_scope;       // band-scope search (CSC, and CSP in its plain form)
 };

@@ -1,0 +1,98 @@
+#include "scanner_link/scope_graph.h"
+
+#include "scanner_link/scope_sweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace scope {
+
+namespace {
+// Halves go to the even neighbour.
+long long nearest(double x) { return static_cast<long long>(std::nearbyint(x)); }
+uint32_t rgb(long long r, long long g, long long b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+} // namespace
+
+void Scale::clamp()
+{
+    gain = std::clamp(gain, 0.5, 10.0);
+    shift = std::clamp(shift, -200, 10);
+}
+
+int Scale::top() const { return static_cast<int>(1024 / gain - shift); }
+int Scale::middle() const { return static_cast<int>(512 / gain - shift); }
+int Scale::bottom() const { return static_cast<int>(0 / gain - shift); }
+QString Scale::gain_text() const { return QString::number(gain) + QStringLiteral(" X"); }
+
+std::vector<Box> graph_boxes(const GraphData &g, int itemcount, int first, int last, int w, int h, int border,
+                             const Scale &sc, const GraphOptions &opt, int *drawn)
+{
+    std::vector<Box> out;
+    const int maxvalue = opt.maxvalue == 0 ? 1024 : opt.maxvalue;
+    if (first == 0)
+        first = 1;
+    if (last == 0 || last > itemcount)
+        last = itemcount;
+    const int n = last - first + 1;
+    if (drawn)
+        *drawn = n;
+    if (n <= 0 || w <= 0 || h <= 0)
+        return out;
+    auto y = [&](int v) {
+        return static_cast<int>(std::lround(h - 2 * border - sc.gain * (double(h) / maxvalue) * (v + sc.shift)));
+    };
+    const double p = double(w) / n;
+    const int bw = p >= 1 ? static_cast<int>(p) - 1 : 0;
+    const int bgw = p >= 1 ? static_cast<int>(p) : 0;
+    for (int k = first; k <= last; ++k) {
+        const int x = static_cast<int>((k - first) * p);
+        const int sig = g.at(kSignal, k), peak = g.at(kPeak, k), bg = g.at(kLast, k), mn = g.at(kMinimum, k);
+        if (opt.drawpeak && peak > 0) {
+            if (peak > opt.threshold) {
+                out.push_back({x, h, x + bw, y(peak), kBlue});
+                if (opt.showminlevel && mn < peak)
+                    out.push_back({x, y(mn), x + bw, y(mn) + 1, kRed});
+            } else {
+                out.push_back({x, h, x + bw, y(peak), kButtonFace});
+            }
+        }
+        if (opt.showbackground && peak == 0)
+            out.push_back({x, h, x + bgw, y(bg), kDarkGrey});
+        if (sig > 0)
+            out.push_back({x, h, x + bw, y(sig), kGreen});
+    }
+    return out;
+}
+
+const std::array<uint32_t, 256> &wf_palette()
+{
+    static const std::array<uint32_t, 256> pal = [] {
+        std::array<uint32_t, 256> p{};
+        p[0] = rgb(0, 0, 255);
+        for (int k = 1; k <= 64; ++k)
+            p[k] = rgb(0, nearest((k - 1) * 255.0 / 65), 255);
+        for (int k = 65; k <= 128; ++k)
+            p[k] = rgb(0, 255, 255 - nearest((k - 64) * 255.0 / 65));
+        for (int k = 129; k <= 192; ++k)
+            p[k] = rgb(nearest((k - 128) * 255.0 / 65), 255, 0);
+        for (int k = 193; k <= 255; ++k)
+            p[k] = rgb(255, nearest(255 - (k - 192) * 255.0 / 64), 0);
+        return p;
+    }();
+    return pal;
+}
+
+int wf_index(int level, const Scale &sc)
+{
+    const long long b = nearest((level + sc.shift) * sc.gain);
+    return static_cast<int>(std::clamp<long long>(nearest(b / 4.0), 0, 255));
+}
+
+int legend_index(int k, int h)
+{
+    if (h <= 0)
+        return 0;
+    return static_cast<int>(std::clamp<long long>(nearest(k * 255.0 / h), 0, 255));
+}
+
+} // namespace scope

@@ -1,0 +1,23 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace scope {
+
+class ScopeStats;
+
+// The statistics report of a sweep run, as text lines (written CR LF).
+// `sweep_count` 0 counts as 1. The counts of steps with more hits than
+// sweeps are cut to the sweep count in the statistical section (the
+// statistics keep the cut value, as the report always did).
+QStringList report_lines(ScopeStats &stats, long long start_freq, int step_size, long long sweep_count,
+                         const QDateTime &now);
+
+// "REPORT" + the time of day as hundred-thousandths of a day + ".TXT" in `folder`.
+QString report_path(const QString &folder, const QTime &time);
+
+// A percentage as a bar: one asterisk per 2.5 %.
+QString bar(long long percent);
+
+} // namespace scope

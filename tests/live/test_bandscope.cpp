@@ -1,0 +1,458 @@
+// Band scope: range checks, the set-up and restore traffic against the
+// simulator, sweep rows, the graph and waterfall pictures and the report.
+#include "live/frm_bandscope.h"
+#include "live/scope_render.h"
+#include "platform/serial_port.h"
+#include "platform/settings_store.h"
+#include "platform/textfile.h"
+#include "platform/timing.h"
+#include "platform/ui_service.h"
+#include "scanner_link/scope_report.h"
+#include "scanner_link/scope_setup.h"
+#include "scanner_link/scope_sweep.h"
+#include "scanner_link/sim_process.h"
+#include "support/testenv.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace scope;
+
+class TestBandscope : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { timing::set_scale(0.1); }
+    void cleanup() { timing::set_clock({}); }
+
+    void range_checks_data();
+    void range_checks();
+    void search_lines_data();
+    void search_lines();
+    void sweep_rows();
+    void split_and_noise();
+    void setup_and_restore_trace();
+    void refused_setup_leaves_program_mode();
+    void old_firmware_refused();
+    void graph_render();
+    void waterfall_render_save_reload();
+    void report();
+    void window_fits_and_keeps_settings();
+};
+
+void TestBandscope::range_checks_data()
+{
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<QString>("error");
+    const QString small = QStringLiteral("Search range is too small (8), please increase range or select smaller step.");
+    const QString large =
+        QStringLiteral("Search range is limited to 1600 steps, please select different range or increase steps.");
+    QTest::newRow("144-148 at 20 kHz") << false << "144.0000" << "148.0000" << 7 << 200 << 500 << QString();
+    QTest::newRow("centre 146 span 4") << true << "146" << "4" << 7 << 200 << 500 << QString();
+    QTest::newRow("8 steps") << false << "144.0000" << "144.0400" << 0 << 8 << 250 << small;
+    QTest::newRow("10 steps") << false << "144.0000" << "144.0500" << 0 << 10 << 250 << QString();
+    QTest::newRow("99 steps") << false << "144.0000" << "144.4950" << 0 << 99 << 250 << QString();
+    QTest::newRow("1000 steps") << false << "144.0000" << "149.0000" << 0 << 1000 << 500 << QString();
+    QTest::newRow("1001 steps") << false << "144.0000" << "149.0050" << 0 << 1001 << 750 << QString();
+    QTest::newRow("1600 steps") << false << "144.0000" << "152.0000" << 0 << 1600 << 750 << QString();
+    QTest::newRow("1601 steps") << false << "144.0000" << "152.0050" << 0 << 1601 << 750 << large;
+    QTest::newRow("20000 steps") << false << "100" << "200" << 0 << 20000 << 750 << large;
+    // Compared as numbers: "99" is below "148" though it sorts after it as text.
+    QTest::newRow("99 to 148 MHz") << false << "99.0000" << "148.0000" << 10 << 490 << 500 << QString();
+    QTest::newRow("reversed") << false << "148" << "144" << 7 << 0 << 250 << QStringLiteral("Error, check frequency range");
+    QTest::newRow("overflow") << false << "25" << "1300" << 0 << 0 << 250 << QStringLiteral("Error, check frequency range.");
+}
+
+void TestBandscope::range_checks()
+{
+    QFETCH(bool, center);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, step);
+    QFETCH(int, count);
+    QFETCH(int, period);
+    QFETCH(QString, error);
+    RangeInput in;
+    in.center_span = center;
+    (center ? in.center : in.start) = a;
+    (center ? in.span : in.stop) = b;
+    in.step_index = step;
+    const Range r = compute_range(in);
+    QCOMPARE(r.error, error);
+    QCOMPARE(r.step_count, count);
+    if (r.ok())
+        QCOMPARE(sweep_period(r.step_count), period);
+    if (QTest::currentDataTag() == QByteArray("144-148 at 20 kHz") || center) {
+        QCOMPARE(r.start_freq, 1440000LL);
+        QCOMPARE(r.stop_freq, 1480000LL);
+        QCOMPARE(r.step_code, 2000);
+    }
+}
+
+void TestBandscope::search_lines_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("csp");
+    QTest::addColumn<QString>("csg");
+    QTest::newRow("item 3") << 3 << "CSP,3,BANDSCOPE,1440000,1480000,2000,FM,1,1,0,1,1,0,," << "CSG,1101111111";
+    QTest::newRow("item 10") << 10 << "CSP,0,BANDSCOPE,1440000,1480000,2000,FM,1,1,0,1,1,0,," << "CSG,1111111110";
+}
+
+void TestBandscope::search_lines()
+{
+    QFETCH(int, item);
+    SearchSetup s;
+    s.range_item = item;
+    s.start_freq = 1440000;
+    s.stop_freq = 1480000;
+    s.step_code = 2000;
+    s.mode = QStringLiteral("FM");
+    s.att = true;
+    QTEST(csp_line(s), "csp");
+    QTEST(csg_line(item), "csg");
+    QCOMPARE(display(1440000), QStringLiteral("144.0000"));
+    QCOMPARE(display2(14400000), QStringLiteral("144.00000"));
+    QCOMPARE(display(12345), QString());
+}
+
+namespace {
+QString sample(int level, long long freq, int sql)
+{
+    return QStringLiteral("CSC,%1,%2,%3\r").arg(level).arg(freq, 8, 10, QLatin1Char('0')).arg(sql);
+}
+QDateTime monday_noon() { return QDateTime(QDate(2026, 12, 14), QTime(12, 0)); }
+} // namespace
+
+void TestBandscope::sweep_rows()
+{
+    Sweep sw;
+    sw.start(1440000, 200, 200);
+    int before = 0, after = 0;
+    sw.on_sweep_end_before = [&] { ++before; };
+    sw.on_sweep_end_after = [&] { ++after; };
+
+    // Right after opening, the first sample above the start ends a (partial) sweep.
+    sw.tick(sample(300, 1440200, 1), monday_noon());
+    QCOMPARE(sw.sweep_count, 1LL);
+    for (int r : {kSignal, kPeak, kLast, kMinimum})
+        QCOMPARE(sw.graph.at(r, 1), 300);
+
+    QString rest;
+    for (long long f = 1440400; f <= 1480000; f += 200)
+        rest += sample(50, f, 0);
+    rest += sample(90, 1440000, 0); // the jump back to the start: no sweep end yet
+    QCOMPARE(sw.tick(rest, monday_noon()).sweep_ends, 0);
+    const auto info = sw.tick(sample(120, 1440200, 0), monday_noon());
+    QCOMPARE(info.sweep_ends, 1);
+    QCOMPARE(sw.sweep_count, 2LL);
+    QCOMPARE(info.marker, 1);
+    QCOMPARE(sw.graph.at(kSignal, 1), 0); // emptied at the sweep end, closed squelch writes nothing
+    QCOMPARE(sw.graph.at(kPeak, 1), 300);
+    QCOMPARE(sw.graph.at(kMinimum, 1), 300);
+    QCOMPARE(sw.graph.at(kLast, 1), 120);
+    QCOMPARE(sw.graph.at(kLast, 0), 90);
+    QCOMPARE(before, 2);
+    QCOMPARE(after, 2);
+
+    // Hits: squelch open and a level above 0.
+    QCOMPARE(sw.stats.step_hits[1], 1LL);
+    sw.tick(sample(0, 1440400, 1), monday_noon());
+    QCOMPARE(sw.stats.step_hits[2], 0LL);
+    QCOMPARE(sw.stats.hour_sweeps[12][2], 2LL); // Monday is weekday 2
+}
+
+void TestBandscope::split_and_noise()
+{
+    Sweep sw;
+    sw.start(1440000, 200, 200);
+    const QString line = sample(400, 1441000, 1);
+    // Cut across two reads: joined, not dropped.
+    sw.tick(QStringLiteral("CSC,1,2\r") + line.left(9), monday_noon());
+    QCOMPARE(sw.graph.at(kLast, 5), 0);
+    sw.tick(line.mid(9) + QStringLiteral("GLG,1,2,3\rCSC,7,1440600,1,9\r") + sample(999, 1500000, 1), monday_noon());
+    QCOMPARE(sw.graph.at(kLast, 5), 400);
+    QCOMPARE(sw.graph.at(kLast, 3), 0); // five fields: not a sample
+    // A run of noise without any CR is dropped, not kept growing.
+    sw.tick(QString(10000, QLatin1Char('x')), monday_noon());
+    sw.tick(sample(77, 1440800, 0), monday_noon());
+    QCOMPARE(sw.graph.at(kLast, 4), 77);
+}
+
+namespace {
+struct ScopeRig
+{
+    TestEnv env;
+    ui::ScriptedService boxes;
+    std::unique_ptr<AppState> st = env.make_state();
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<FrmBandscope> win;
+
+    bool start(QStringList args)
+    {
+        // The set-up reads the replies after its pauses: real pauses, so a
+        // busy machine still has the simulator's answers in by then.
+        timing::set_scale(1.0);
+        sim = std::make_unique<SimProcess>(args);
+        if (!sim->start())
+            return false;
+        st->comport = 9;
+        st->baudrate = 115200;
+        st->settings->save_setting(QStringLiteral("comdevice9"), sim->path());
+        win = std::make_unique<FrmBandscope>(*st);
+        return true;
+    }
+    ~ScopeRig()
+    {
+        win.reset();
+        sim.reset();
+    }
+    QStringList commands() const
+    {
+        QStringList out;
+        for (const QString &l : sim->received())
+            out << l;
+        return out;
+    }
+};
+const QStringList kV3 = {QStringLiteral("--firmware"), QStringLiteral("Version 3.00.00")};
+} // namespace
+
+void TestBandscope::setup_and_restore_trace()
+{
+    ScopeRig rig;
+    QVERIFY(rig.start(kV3));
+    rig.win->findChild<QComboBox *>(QStringLiteral("cmb_range"))->setCurrentIndex(2);
+    rig.win->start_update();
+    QVERIFY2(rig.boxes.shown.isEmpty(), qPrintable(rig.boxes.last_text()));
+    QVERIFY(rig.win->sweeping());
+    QCOMPARE(rig.win->sweep_period_ms(), 500);
+
+    // Sweep rows from the simulator's spectrum: a steady carrier at a quarter
+    // of the range, noise with a closed squelch elsewhere.
+    QElapsedTimer t;
+    t.start();
+    while (rig.win->sweep().sweep_count < 3 && t.elapsed() < 10000)
+        QTest::qWait(20);
+    QVERIFY(rig.win->sweep().sweep_count >= 3);
+    QCOMPARE(rig.commands().mid(0, 15),
+             QStringList({"MDL", "MDL", "VER", "VER", "CSC,OFF", "KEY,H,P", "PRG", "CLC,0,,,,,,",
+                          "CSP,3,BANDSCOPE,1440000,1480000,2000,AUTO,0,1,0,1,1,0,,", "CSG,1101111111", "EPG", "SQL",
+                          "SQL", "CSC,ON", "KEY,>,P"}));
+    const GraphData &g = rig.win->sweep().graph;
+    QCOMPARE(g.at(kPeak, 50), 800);
+    QCOMPARE(g.at(kMinimum, 50), 800);
+    QCOMPARE(g.at(kPeak, 10), 0);
+    QVERIFY(g.at(kLast, 10) >= 20 && g.at(kLast, 10) < 80);
+    QVERIFY(rig.win->sweep().stats.step_hits[50] >= 2);
+
+    rig.win->stop();
+    QVERIFY(!rig.win->sweeping());
+    const QStringList all = rig.commands();
+    QCOMPARE(all.mid(all.size() - 2), QStringList({"CSC,OFF", "KEY,H,P"}));
+    // The waterfall was kept for the next opening.
+    QVERIFY(QFile::exists(rig.st->dirs.work_dir + QStringLiteral("/waterfall.bmp")));
+    QVERIFY(QFile::exists(rig.st->dirs.userdata_dir + QStringLiteral("/waterfall.bmp")));
+}
+
+void TestBandscope::refused_setup_leaves_program_mode()
+{
+    ScopeRig rig;
+    QVERIFY(rig.start(kV3 + QStringList{QStringLiteral("--err"), QStringLiteral("CSP")}));
+    rig.win->start_update();
+    QVERIFY(!rig.win->sweeping());
+    QCOMPARE(rig.boxes.shown.size(), 1);
+    QVERIFY(rig.boxes.last_text().startsWith(QStringLiteral("Data upload failure, check comport settings")));
+    QVERIFY(rig.boxes.last_text().contains(QStringLiteral("CSP,ERR")));
+    const QStringList all = rig.commands();
+    QVERIFY(all.last() == QStringLiteral("EPG"));
+    QVERIFY(!all.contains(QStringLiteral("CSC,ON")));
+    rig.win->close();
+    QCOMPARE(rig.commands().mid(all.size()), QStringList({"CSC,OFF", "KEY,H,P"}));
+    QCOMPARE(rig.st->live_open, 0);
+}
+
+void TestBandscope::old_firmware_refused()
+{
+    ScopeRig rig;
+    QVERIFY(rig.start({QStringLiteral("--firmware"), QStringLiteral("Version 2.05")}));
+    rig.win->start_update();
+    QCOMPARE(rig.boxes.texts(),
+             QStringList{QStringLiteral("Firmware V2 detected, Firmware V3 or higher is required for the Bandscope")});
+    QVERIFY(!rig.commands().contains(QStringLiteral("PRG")));
+}
+
+void TestBandscope::graph_render()
+{
+    GraphData g;
+    g.resize(800);
+    g.rows[kSignal][1] = 512;
+    g.rows[kPeak][1] = 800;
+    g.rows[kPeak][2] = 600;
+    g.rows[kLast][3] = 256;
+    g.rows[kPeak][4] = 700;
+    g.rows[kLast][4] = 900; // a step with a peak never shows its background
+    QImage img(800, 200, QImage::Format_RGB32);
+    Scale sc;
+    GraphOptions opt;
+    QCOMPARE(scope_render::draw_graph(img, g, 800, sc, opt), 800);
+    auto px = [&](int x, int y) { return img.pixel(x, y) & 0xffffff; };
+    QCOMPARE(px(0, 0), kRed);            // border
+    QCOMPARE(px(799, 100), kRed);
+    QCOMPARE(px(0, 190), kGreen);        // step 1: signal 512 in front of its peak
+    QCOMPARE(px(0, 50), kBlue);          // above the signal: the peak
+    QCOMPARE(px(1, 150), kBlue);         // step 2: peak only, one pixel column
+    QCOMPARE(px(2, 180), kDarkGrey);     // step 3: background, two columns wide
+    QCOMPARE(px(3, 180), kBlue);         // step 4 paints over the second background column
+    QCOMPARE(px(400, 150), kBlack);
+
+    // Gain 2 doubles the bar; a shift moves the baseline.
+    sc.gain = 2;
+    scope_render::draw_graph(img, g, 800, sc, opt);
+    QCOMPARE(px(2, 180), kDarkGrey);
+    QCOMPARE(px(2, 100), kDarkGrey);     // 256 x 2 reaches half the height
+    QCOMPARE(px(2, 95), kBlack);
+    QCOMPARE(sc.top(), 512);
+    sc.gain = 1;
+    sc.shift = -50;
+    QCOMPARE(sc.top(), 1074);
+    QCOMPARE(sc.middle(), 562);
+    QCOMPARE(sc.bottom(), 50);
+    for (int i = 0; i < 30; ++i) {
+        sc.gain_up();
+        sc.shift_down();
+    }
+    QCOMPARE(sc.gain, 10.0);
+    QCOMPARE(sc.shift, -200);
+
+    // More items than steps: only 1..itemcount are drawn.
+    QCOMPARE(scope_render::draw_graph(img, g, 200, Scale(), opt, 1, 1600), 200);
+}
+
+void TestBandscope::waterfall_render_save_reload()
+{
+    const auto &pal = wf_palette();
+    QCOMPARE(pal[64], 0x00f7ffu);
+    QCOMPARE(pal[128], 0x00ff04u);
+    QCOMPARE(pal[192], 0xfbff00u);
+    QCOMPARE(pal[224], 0xff8000u);
+    QCOMPARE(pal[255], 0xff0400u);
+    Scale sc;
+    QCOMPARE(wf_index(0, sc), 0);
+    QCOMPARE(wf_index(512, sc), 128);
+    QCOMPARE(wf_index(1020, sc), 255);
+    sc.gain = 2;
+    QCOMPARE(wf_index(600, sc), 255);
+    sc = Scale();
+    sc.shift = -200;
+    QCOMPARE(wf_index(150, sc), 0);
+
+    GraphData g;
+    g.resize(200);
+    g.rows[kLast][1] = 512;
+    g.rows[kLast][2] = 1020;
+    scope_render::Waterfall wf;
+    wf.steps = 200;
+    wf.reset();
+    wf.shift(1, QTime(12, 0));
+    QVERIFY(wf.draw(g, Scale()));
+    auto px = [&](int x, int y) { return wf.image().pixel(x, y) & 0xffffff; };
+    QCOMPARE(px(0, 1), pal[128]);
+    QCOMPARE(px(4, 1), pal[255]); // step 1 paints x 0..4, step 2 from 4 on
+    QCOMPARE(px(3, 1), pal[128]);
+    QCOMPARE(px(7, 1), pal[255]);
+    QCOMPARE(px(8, 1), pal[0]); // step 3 (level 0) from 8 on
+    wf.shift(1, QTime(12, 0));
+    QCOMPARE(wf.image().height(), 3);
+    QCOMPARE(px(0, 2), pal[128]); // the history moved one row down
+
+    TestEnv env;
+    const QString path = env.root() + QStringLiteral("/waterfall.bmp");
+    QVERIFY(wf.save(path));
+    scope_render::Waterfall back;
+    QVERIFY(back.load(path));
+    QCOMPARE(back.image(), wf.image());
+    // A broken file leaves the picture as it was.
+    QVERIFY(write_text_file(path, QStringLiteral("not a bitmap")));
+    QVERIFY(!back.load(path));
+    QCOMPARE(back.image(), wf.image());
+}
+
+void TestBandscope::report()
+{
+    Sweep sw;
+    sw.start(1440000, 200, 200);
+    auto hit = [&](long long freq, int level) {
+        Sample s;
+        s.level = level;
+        s.freq = freq;
+        s.freq_text = QString::number(freq).rightJustified(8, QLatin1Char('0'));
+        s.open = true;
+        sw.stats.sample(s, static_cast<int>((freq - 1440000) / 200), 12, 2, sw.graph);
+    };
+    for (int i = 0; i < 10; ++i)
+        hit(1440200, 150);
+    for (int i = 0; i < 100; ++i)
+        hit(1440400, 1500);
+    for (int i = 0; i < 500; ++i)
+        hit(1440600, 50);
+    const QStringList lines = report_lines(sw.stats, 1440000, 200, 400, monday_noon());
+    auto line_of = [&](const QString &start) {
+        for (const QString &l : lines)
+            if (l.startsWith(start))
+                return l;
+        return QString();
+    };
+    const QString ten = line_of(QStringLiteral("01440200 : "));
+    QVERIFY2(ten.contains(QStringLiteral(" 2.5  % ")) && !ten.contains(QLatin1Char('*')), qPrintable(ten));
+    QVERIFY(line_of(QStringLiteral("01440400 : ")).endsWith(QStringLiteral("**********")));
+    QVERIFY(line_of(QStringLiteral("01440600 : ")).contains(QStringLiteral(" 500 ")));
+    QVERIFY(lines.contains(QStringLiteral("Total hits: 400 / 400 / 100 %")));
+    QCOMPARE(sw.stats.step_hits[3], 400LL);
+    // Levels above 1000 count in the top bin.
+    QVERIFY(lines.filter(QStringLiteral("900 - 1000 : ")).filter(QStringLiteral(" 100 ")).size() == 1);
+    QCOMPARE(report_path(QStringLiteral("/data"), QTime(12, 0)), QStringLiteral("/data/REPORT50000.TXT"));
+
+    // The window writes it under the user's data folder.
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    timing::set_clock([] { return monday_noon(); });
+    FrmBandscope win(*st);
+    const QString path = win.save_report();
+    QCOMPARE(path, st->dirs.userdata_dir + QStringLiteral("/REPORT50000.TXT"));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(boxes.last_text().startsWith(QStringLiteral("The statistical results of this search are saved in ")));
+}
+
+void TestBandscope::window_fits_and_keeps_settings()
+{
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    st->settings->save_setting(QStringLiteral("bc_height"), QStringLiteral("8000"));
+    st->settings->save_setting(QStringLiteral("bs_gain"), QStringLiteral("20"));
+    {
+        FrmBandscope win(*st);
+        win.show();
+        QCOMPARE(st->live_open, 1);
+        QCOMPARE(win.height(), 10000 / 15); // the stored height is not used
+        QVERIFY(win.frameGeometry().width() <= 1024 && win.frameGeometry().height() <= 768);
+        QCOMPARE(win.scale().gain, 10.0);
+        win.findChild<QLineEdit *>(QStringLiteral("txt_start"))->setText(QStringLiteral("150.0000"));
+        win.close();
+        QCOMPARE(st->live_open, 0);
+    }
+    QCOMPARE(st->settings->get_setting(QStringLiteral("bc_fr1"), QStringLiteral("x")), QStringLiteral("150.0000"));
+    QCOMPARE(st->settings->get_setting(QStringLiteral("bs_gain"), QStringLiteral("x")), QStringLiteral("10"));
+    QVERIFY(boxes.shown.isEmpty()); // no port was used: closing sends nothing and shows nothing
+}
+
+QTEST_MAIN(TestBandscope)
+#include "test_bandscope.moc"
