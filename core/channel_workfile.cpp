@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 
 namespace workfile {
@@ -81,7 +80,7 @@ int stored_lines(const WorkfileSource &src, const Grid &grid, int g)
 bool write_lines(const QString &path, const QStringList &lines)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return write_text_lines(path, lines);
+    return write_scratch_lines(path, lines);
 }
 
 } // namespace
@@ -271,12 +270,5 @@ bool copy_tempfile(const AppState &st, int source, int target)
     }
     const QString path = channel_workfile(st, target);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(out) != out.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return write_scratch_bytes(path, out);
 }

@@ -9,8 +9,8 @@ void Image::reset()
     sysdata.assign(kSlots, SysRecord{});
     trsdata.assign(kSlots, TrsRecord{});
     bandplan.assign(kSlots, BandRecord{});
-    trunkfreqs.assign(kSlots, std::array<TrunkRow, kTrunkRows>{});
-    groupdata.assign(kSlots, std::array<GroupRecord, kGroups>{});
+    trunkfreqs.reset(kSlots);
+    groupdata.reset(kSlots);
     memfiles.assign(kSlots, std::array<QString, 2>{});
     sys_modified.assign(kSlots, 0);
     sysqkeys = QString(100, QLatin1Char('1'));

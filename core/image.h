@@ -1,7 +1,61 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
+
+// A table with one large record per system slot, built when a slot is first
+// written: a slot never used costs one pointer. Reading a slot that was never
+// built gives an empty record without building it.
+template <class Record>
+class LazySlots
+{
+public:
+    LazySlots() = default;
+    LazySlots(const LazySlots &o) { *this = o; }
+    LazySlots(LazySlots &&) noexcept = default;
+    LazySlots &operator=(LazySlots &&) noexcept = default;
+    LazySlots &operator=(const LazySlots &o)
+    {
+        if (this == &o)
+            return *this;
+        m_slots.clear();
+        m_slots.resize(o.m_slots.size());
+        for (size_t i = 0; i < o.m_slots.size(); ++i)
+            if (o.m_slots[i])
+                m_slots[i] = std::make_unique<Record>(*o.m_slots[i]);
+        return *this;
+    }
+
+    Record &operator[](size_t slot)
+    {
+        std::unique_ptr<Record> &p = m_slots[slot];
+        if (!p)
+            p = std::make_unique<Record>();
+        return *p;
+    }
+    const Record &operator[](size_t slot) const
+    {
+        const std::unique_ptr<Record> &p = m_slots[slot];
+        return p ? *p : empty();
+    }
+    size_t size() const { return m_slots.size(); }
+    bool built(size_t slot) const { return slot < m_slots.size() && m_slots[slot] != nullptr; }
+    // n empty slots; every record built so far is dropped.
+    void reset(size_t n)
+    {
+        m_slots.clear();
+        m_slots.resize(n);
+    }
+
+private:
+    static const Record &empty()
+    {
+        static const Record e{};
+        return e;
+    }
+    std::vector<std::unique_ptr<Record>> m_slots;
+};
 
 // The scanner image: the program's copy of everything the scanner holds per
 // system, in tables indexed by system slot. Every field is text; numbers and
@@ -33,9 +87,9 @@ struct Image
     // bandplan[slot][field]: Motorola custom band plan, row r at fields 4r+1..4r+4.
     std::vector<BandRecord> bandplan;
     // trunkfreqs[slot][row][col]: rows 1..200 of frequency, name, LCN and two carried columns.
-    std::vector<std::array<TrunkRow, kTrunkRows>> trunkfreqs;
+    LazySlots<std::array<TrunkRow, kTrunkRows>> trunkfreqs;
     // groupdata[slot][group][field]: groups 1..20 (cars 1..99 in a race system).
-    std::vector<std::array<GroupRecord, kGroups>> groupdata;
+    LazySlots<std::array<GroupRecord, kGroups>> groupdata;
     // memfiles[slot][0]: path of the system file; [1]: "1" after a normal Quick Save.
     std::vector<std::array<QString, 2>> memfiles;
     std::vector<int> sys_modified;

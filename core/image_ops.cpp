@@ -11,14 +11,16 @@ void clear_system(AppState &st, int slot)
     delete_workfile(st, slot);
     im.memfiles[slot] = {};
     im.bandplan[slot] = {};
-    for (int g = 0; g <= 20; ++g)
-        im.groupdata[slot][g] = {};
+    if (im.groupdata.built(slot))
+        for (int g = 0; g <= 20; ++g)
+            im.groupdata[slot][g] = {};
     im.sysdata[slot] = {};
     im.trsdata[slot] = {};
     // Columns 4 and 5 and row 0 are carried through system files; they stay.
-    for (int r = 1; r <= 200; ++r)
-        for (int c = 0; c <= 3; ++c)
-            im.trunkfreqs[slot][r][c].clear();
+    if (im.trunkfreqs.built(slot))
+        for (int r = 1; r <= 200; ++r)
+            for (int c = 0; c <= 3; ++c)
+                im.trunkfreqs[slot][r][c].clear();
     im.sys_modified[slot] = 0;
     ++im.generation[slot];
 }

@@ -267,7 +267,7 @@ QString load_memfile(AppState &st, const QString &path, int slot)
         }
         work << line;
     }
-    write_text_lines(channel_workfile(st, slot), work);
+    write_scratch_lines(channel_workfile(st, slot), work);
 
     if (!ver.race && ver.v > 0 && !trkfr_line.isNull()) {
         const int cols = ver.v == 1 ? 4 : 6;

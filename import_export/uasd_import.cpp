@@ -253,7 +253,7 @@ Result import_file(AppState &st, const QString &path, int slot)
     clear_system(st, slot);
     const QString wf = channel_workfile(st, slot);
     QDir().mkpath(QFileInfo(wf).absolutePath());
-    if (!write_text_lines(wf, lines)) {
+    if (!write_scratch_lines(wf, lines)) {
         clear_system(st, slot);
         res.error = QStringLiteral("Cannot write the working file ") + wf;
         return res;

@@ -38,7 +38,7 @@ struct Bank
 bool write_lines(const QString &path, const QStringList &lines)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return write_text_lines(path, lines);
+    return write_scratch_lines(path, lines);
 }
 
 int new_system(AppState &st, const Zek250Host &host, const Bank &bank, SystemKind kind)

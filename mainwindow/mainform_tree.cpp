@@ -184,7 +184,9 @@ void MainForm::plain_tree_labels()
 
 void MainForm::set_system_icons()
 {
-    for (QTreeWidgetItem *item : m_tree->nodes_in_added_order()) {
+    // System nodes are top-level nodes; set_pictures leaves unchanged ones alone.
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_tree->topLevelItem(i);
         const QString key = SystemTreeView::key_of(item);
         if (!tree::is_system_key(key))
             continue;
@@ -226,9 +228,13 @@ void MainForm::sync_group_tabs(int slot)
         return;
     for (int i = 0; i < FormFreq::kTabCount; ++i)
         m_freq->set_tab_visible(i, false);
-    for (const QString &key : m_tree->keys())
+    // A system's group nodes are its children: no walk over the whole tree.
+    const QTreeWidgetItem *system = m_tree->find(tree::system_key(slot));
+    for (int i = 0; system && i < system->childCount(); ++i) {
+        const QString key = SystemTreeView::key_of(system->child(i));
         if (tree::is_group_of(key, slot))
             m_freq->set_tab_visible(tree::group_of_key(key) - 1, true);
+    }
 }
 
 void MainForm::list_tree_order()

@@ -60,10 +60,21 @@ SystemTreeView::SystemTreeView(QWidget *parent)
     header()->setStretchLastSection(true);
     // Nodes are indexed by key however they arrive (added here, or copied in by a sort).
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+        m_added_stale = true;
         for (int r = first; r <= last; ++r)
             index_subtree(itemFromIndex(model()->index(r, 0, parent)));
     });
-    connect(model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+    // Before the rows go, so that no stale pointer is handed out in between.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_added_stale = true; });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { m_added_stale = true; });
+    connect(model(), &QAbstractItemModel::rowsMoved, this, [this] { m_added_stale = true; });
+    connect(model(), &QAbstractItemModel::layoutChanged, this, [this] { m_added_stale = true; });
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+        if (roles.isEmpty() || roles.contains(OrderRole))
+            m_added_stale = true;
+        if (!roles.isEmpty() && !roles.contains(KeyRole))
+            return;
         for (int r = from.row(); r <= to.row(); ++r)
             if (QTreeWidgetItem *item = itemFromIndex(from.siblingAtRow(r))) {
                 const QString key = key_of(item);
@@ -71,7 +82,10 @@ SystemTreeView::SystemTreeView(QWidget *parent)
                     m_index.insert(key, QPersistentModelIndex(indexFromItem(item)));
             }
     });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] { m_index.clear(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] {
+        m_index.clear();
+        m_added_stale = true;
+    });
 }
 
 SystemTreeView::~SystemTreeView()
@@ -168,6 +182,9 @@ void SystemTreeView::set_pictures(QTreeWidgetItem *item, int pic, int selected_p
 {
     if (!item)
         return;
+    const QVariant was = item->data(0, PictureRole);
+    if (was.isValid() && was.toInt() == pic && item->data(0, SelectedPictureRole).toInt() == selected_pic)
+        return;
     item->setData(0, PictureRole, pic);
     item->setData(0, SelectedPictureRole, selected_pic);
     QIcon icon;
@@ -181,15 +198,26 @@ void SystemTreeView::remove(const QString &key)
     delete find(key);
 }
 
-QList<QTreeWidgetItem *> SystemTreeView::nodes_in_added_order() const
+void SystemTreeView::build_added_order() const
 {
-    QList<QTreeWidgetItem *> all;
+    m_added.clear();
     for (QTreeWidgetItemIterator it(const_cast<SystemTreeView *>(this)); *it; ++it)
-        all.append(*it);
-    std::stable_sort(all.begin(), all.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+        m_added.append(*it);
+    std::stable_sort(m_added.begin(), m_added.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
         return a->data(0, OrderRole).toLongLong() < b->data(0, OrderRole).toLongLong();
     });
-    return all;
+    m_added_position.clear();
+    m_added_position.reserve(m_added.size());
+    for (int i = 0; i < m_added.size(); ++i)
+        m_added_position.insert(m_added[i], i + 1);
+    m_added_stale = false;
+}
+
+QList<QTreeWidgetItem *> SystemTreeView::nodes_in_added_order() const
+{
+    if (m_added_stale)
+        build_added_order();
+    return m_added;
 }
 
 QStringList SystemTreeView::keys() const
@@ -210,19 +238,18 @@ QStringList SystemTreeView::top_level_keys() const
 
 int SystemTreeView::added_position(const QTreeWidgetItem *item) const
 {
-    const QList<QTreeWidgetItem *> all = nodes_in_added_order();
-    const int i = static_cast<int>(all.indexOf(const_cast<QTreeWidgetItem *>(item)));
-    return i < 0 ? 0 : i + 1;
+    if (m_added_stale)
+        build_added_order();
+    return m_added_position.value(item, 0);
 }
 
 void SystemTreeView::clear_nodes()
 {
-    QList<QTreeWidgetItem *> all = nodes_in_added_order();
-    // Last first; a removed parent takes its children along.
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        const QString key = key_of(*it);
-        delete find(key);
-    }
+    // Last first; a removed parent takes its children along, so nodes are
+    // looked up by key, never by a pointer that may have gone with a parent.
+    const QStringList all = keys();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        delete find(*it);
     clear();
     m_index.clear();
 }

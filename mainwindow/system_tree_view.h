@@ -29,10 +29,11 @@ public:
                               int selected_picture);
     QTreeWidgetItem *find(const QString &key) const;
     static QString key_of(const QTreeWidgetItem *item);
+    // Sets the node's pictures; a node that shows them already is left alone.
     void set_pictures(QTreeWidgetItem *item, int picture, int selected_picture);
     // Removes a node and its children.
     void remove(const QString &key);
-    // Every node, in the order they were added.
+    // Every node, in the order they were added (kept between changes of the tree).
     QList<QTreeWidgetItem *> nodes_in_added_order() const;
     // Keys in the order the nodes were added.
     QStringList keys() const;
@@ -63,10 +64,17 @@ protected:
 
 private:
     void index_subtree(QTreeWidgetItem *item);
+    void build_added_order() const;
 
     // Key -> node, so that finding a node does not walk a tree of thousands of
     // nodes. Entries follow the model; one whose node went is dropped when met.
     mutable QHash<QString, QPersistentModelIndex> m_index;
+    // Nodes in added order and each node's 1-based place in it, rebuilt on
+    // first use after nodes were inserted, removed or renumbered, so that a
+    // click does not sort the whole tree.
+    mutable QList<QTreeWidgetItem *> m_added;
+    mutable QHash<const QTreeWidgetItem *, int> m_added_position;
+    mutable bool m_added_stale = true;
     QTreeWidgetItem *m_pressed = nullptr;
     Qt::MouseButton m_last_button = Qt::NoButton;
     qint64 m_next_order = 1;

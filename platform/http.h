@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QUrl>
 #include <functional>
 
@@ -10,17 +13,50 @@ class QObject;
 // out fetch gives ok false and an empty text.
 namespace http {
 
+// No exchange is given up sooner than this, however far the timing layer
+// scales a time-out down: a busy machine can't answer a loopback request in less.
+inline constexpr int kMinTimeoutMs = 1000;
+
 struct Reply
 {
     bool ok = false;
     int status = 0;
     QString text;
+    // Filled by send() only: the raw body (also of an error status), whether
+    // any HTTP answer came, and why the exchange failed.
+    QByteArray body;
+    bool answered = false;
+    bool timed_out = false;
+    bool too_large = false;
+    QString error;
+};
+
+// One request for send(): GET without a body, POST with one.
+struct Request
+{
+    QUrl url;
+    QByteArray body;                               // non-empty or post: a POST
+    bool post = false;
+    QList<QPair<QByteArray, QByteArray>> headers;  // raw header name and value
+    QString user;                                  // credentials answered once to a server challenge
+    QString password;
+    int timeout_ms = 30000;
+    qint64 max_bytes = 256 * 1024;
+    bool cut_large = false;                        // keep the first max_bytes instead of failing
 };
 
 // `context` ends the request when it is destroyed (the callback is then not called).
 // At most `max_bytes` of the page are kept.
 void get(const QUrl &url, int timeout_ms, QObject *context, std::function<void(const Reply &)> done,
          qint64 max_bytes = 256 * 1024);
+
+// A GET or POST with headers and optional credentials. Only http and https
+// addresses are fetched; certificates are always verified. `ok` is true for a
+// 2xx answer; `body` holds what the server sent, error statuses included, so
+// that callers can read an error document. A body beyond `max_bytes` aborts
+// the exchange (too_large). The credentials are given only when the server
+// asks for them, and only once.
+void send(const Request &request, QObject *context, std::function<void(const Reply &)> done);
 
 } // namespace http
 

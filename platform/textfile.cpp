@@ -62,14 +62,44 @@ bool write_text_file(const QString &path, const QString &text)
     return f.commit();
 }
 
-bool write_text_lines(const QString &path, const QStringList &lines)
+namespace {
+
+QString joined_lines(const QStringList &lines)
 {
+    qsizetype size = 0;
+    for (const QString &l : lines)
+        size += l.size() + 2;
     QString text;
+    text.reserve(size);
     for (const QString &l : lines) {
         text += l;
         text += QLatin1String("\r\n");
     }
-    return write_text_file(path, text);
+    return text;
+}
+
+} // namespace
+
+bool write_text_lines(const QString &path, const QStringList &lines)
+{
+    return write_text_file(path, joined_lines(lines));
+}
+
+bool write_scratch_bytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool ok = f.write(bytes) == bytes.size();
+    f.close();
+    return ok && f.error() == QFileDevice::NoError;
+}
+
+bool write_scratch_file(const QString &path, const QString &text) { return write_scratch_bytes(path, to_cp1252(text)); }
+
+bool write_scratch_lines(const QString &path, const QStringList &lines)
+{
+    return write_scratch_file(path, joined_lines(lines));
 }
 
 QStringList read_text_lines(const QString &path, bool *ok)

@@ -15,6 +15,13 @@ QString from_cp1252(const QByteArray &bytes);
 bool write_text_lines(const QString &path, const QStringList &lines);
 bool write_text_file(const QString &path, const QString &text);
 
+// For scratch and working files that are rebuilt from the image: written in
+// place, without the temporary file, the rename and the sync to disk that the
+// files the user keeps get. False when not every byte was written.
+bool write_scratch_lines(const QString &path, const QStringList &lines);
+bool write_scratch_file(const QString &path, const QString &text);
+bool write_scratch_bytes(const QString &path, const QByteArray &bytes);
+
 // Reads a whole file as lines; a last line without its end is kept, an empty
 // last line after the final end is not. *ok is false when it can't be opened.
 QStringList read_text_lines(const QString &path, bool *ok = nullptr);

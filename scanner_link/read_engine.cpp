@@ -259,7 +259,7 @@ void ReadEngine::read_group()
         const int cls = system_class();
         // The kind of the file follows the system: a race system gets a race file.
         const QStringList lines = new_channelfile_lines(10, 0, cls - 1);
-        if (!write_text_lines(staged_file(m_out.staging_dir, m_slot), lines)) {
+        if (!write_scratch_lines(staged_file(m_out.staging_dir, m_slot), lines)) {
             leave_out_current(QStringLiteral("its channel working file could not be written"));
             m_read_timer.start(timing::ms(m_disp.periods().read_step));
             return;
@@ -422,7 +422,7 @@ bool ReadEngine::write_staged_file()
     QStringList out{line1, line2};
     for (int g = 1; g <= groups && g <= kKeptGroups; ++g)
         out += m_lines[g];
-    return write_text_lines(staged_file(m_out.staging_dir, m_slot), out);
+    return write_scratch_lines(staged_file(m_out.staging_dir, m_slot), out);
 }
 
 bool ReadEngine::read_bandplan()

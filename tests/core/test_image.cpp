@@ -3,7 +3,9 @@
 #include "core/workfile_paths.h"
 #include "support/testenv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 class TestImage : public QObject
@@ -17,6 +19,8 @@ private slots:
     void clear_system_out_of_range();
     void clear_alldata_resets();
     void clear_sysqkeys_keeps_status();
+    void slot_tables_built_on_first_write();
+    void kill_tempfiles_removes_only_working_files();
 };
 
 void TestImage::add_system_defaults_data()
@@ -140,6 +144,62 @@ void TestImage::clear_sysqkeys_keeps_status()
     QCOMPARE(st->image.sysdata[3][2], QString());
     QCOMPARE(st->image.sysdata[400][2], QString());
     QCOMPARE(st->image.sysqkeys, before);
+}
+
+void TestImage::slot_tables_built_on_first_write()
+{
+    Image im;
+    const Image &ro = im;
+    // Reading a slot never written gives empty records and builds nothing.
+    QCOMPARE(ro.groupdata[12][3][1], QString());
+    QCOMPARE(ro.trunkfreqs[12][200][5], QString());
+    QVERIFY(!im.groupdata.built(12));
+    QVERIFY(!im.trunkfreqs.built(12));
+
+    im.groupdata[12][3][1] = QStringLiteral("Fire");
+    im.trunkfreqs[12][200][5] = QStringLiteral("carried");
+    QVERIFY(im.groupdata.built(12));
+    QVERIFY(!im.groupdata.built(13));
+
+    // A copy owns its records: the saved state of a test or an undo stays put.
+    Image copy = im;
+    im.groupdata[12][3][1] = QStringLiteral("Police");
+    QCOMPARE(copy.groupdata[12][3][1], QStringLiteral("Fire"));
+    QCOMPARE(copy.trunkfreqs[12][200][5], QStringLiteral("carried"));
+    copy = im;
+    QCOMPARE(copy.groupdata[12][3][1], QStringLiteral("Police"));
+
+    // clear_system of a slot never used leaves its tables unbuilt; reset drops every record.
+    TestEnv env;
+    auto st = env.make_state();
+    clear_system(*st, 30);
+    QVERIFY(!st->image.groupdata.built(30));
+    QVERIFY(!st->image.trunkfreqs.built(30));
+    im.reset();
+    QVERIFY(!im.groupdata.built(12));
+    QCOMPARE(ro.groupdata[12][3][1], QString());
+    QCOMPARE(im.groupdata.size(), size_t(Image::kSlots));
+}
+
+void TestImage::kill_tempfiles_removes_only_working_files()
+{
+    TestEnv env;
+    auto st = env.make_state();
+    const QString temp = QFileInfo(channel_workfile(*st, 1)).absolutePath();
+    QVERIFY(QDir().mkpath(temp));
+    const QStringList gone{"temp1.txt", "temp37.txt", "newtemp2.txt", "upl20.txt", "zek250c0.tmp", "zek250t9.tmp",
+                           "lotemp.dat"};
+    const QStringList kept{"notes.txt", "temp1.txt.bak", "upl21.txt", "Temp1.txt"};
+    for (const QString &name : gone + kept) {
+        QFile f(QDir(temp).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    kill_tempfiles(*st);
+    for (const QString &name : gone)
+        QVERIFY2(!QFile::exists(QDir(temp).filePath(name)), qPrintable(name));
+    for (const QString &name : kept)
+        QVERIFY2(QFile::exists(QDir(temp).filePath(name)), qPrintable(name));
+    delete_workfile(*st, 5); // nothing there: nothing happens
 }
 
 QTEST_GUILESS_MAIN(TestImage)

@@ -25,8 +25,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -65,16 +65,13 @@ int records(int systems, int groups, int channels)
     return systems + trunk * 11 + systems * groups * (1 + channels);
 }
 
-// Runs the loop until `done` turns true.
-void run_until(const bool &done)
+// Runs the loop until `finished` comes, as the link window does: no polling
+// timer of our own wakes the loop between the engine's own events.
+template <class Sender, class Signal>
+void run_until(Sender *sender, Signal finished)
 {
     QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done)
-            loop.quit();
-    });
-    poll.start(1);
+    QObject::connect(sender, finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     loop.exec();
 }
 
@@ -108,8 +105,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     QProcess sim;
+    // Replies paced at the line's speed: the wire time in the bound is real.
     sim.start(cl.value(o_sim), {QStringLiteral("--load"), mem, QStringLiteral("--log"), log,
-                                QStringLiteral("--capacity"), QStringLiteral("32767")});
+                                QStringLiteral("--capacity"), QStringLiteral("32767"), QStringLiteral("--pace")});
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
         std::fprintf(stderr, "bench_read: scanner_sim did not start (%s)\n", qPrintable(cl.value(o_sim)));
         return 1;
@@ -150,7 +148,8 @@ int main(int argc, char *argv[])
         });
         if (model) {
             census.start();
-            run_until(census_done);
+            if (!census_done)
+                run_until(&census, &Census::finished);
         }
         const qint64 t_census = clock.elapsed();
         bool read_done = false;
@@ -161,7 +160,8 @@ int main(int argc, char *argv[])
             for (int p = 1; p <= census.count(); ++p)
                 req.positions << p;
             engine.start(req);
-            run_until(read_done);
+            if (!read_done)
+                run_until(&engine, &ReadEngine::finished);
         } else {
             std::fprintf(stderr, "bench_read: the census did not connect\n");
             rc = 1;
@@ -183,9 +183,12 @@ int main(int argc, char *argv[])
                 }
             }
         const int trunk_systems = census.count() / 2;
+        // The first SIN goes out at once; every later request waits its delay.
         const double pauses_census = 0.5 + 1.0 + 0.3 * 7 + 0.5 + 0.5
-                                     + (words.value("SIN") + words.value("TRN")) * 0.010 + words.value("QGL") * 0.050;
-        const double pauses_read = census.count() * 0.25 + trunk_systems * 0.4 + 0.3
+                                     + (std::max(0, words.value("SIN") - 1) + words.value("TRN")) * 0.010
+                                     + words.value("QGL") * 0.050;
+        // One read tick before each system and one more that ends the read.
+        const double pauses_read = (census.count() + 1) * 0.25 + trunk_systems * 0.4 + 0.3
                                    + (words.value("TFQ") + words.value("CIN") + words.value("TIN") + words.value("GIN")
                                       - trunk_systems) * 0.010;
         const double line = bytes * 10.0 / baud;

@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int kPort = 9;
+constexpr double kModelCheck = 1.0; // the Send Data window's model check
 
 QString quoted(const QString &item) { return QLatin1String(",\"") + item + QLatin1Char('"'); }
 
@@ -141,8 +142,9 @@ int main(int argc, char *argv[])
     const QString log = dir.filePath(QStringLiteral("sim.log"));
     const QString dump = dir.filePath(QStringLiteral("sim.mem"));
     QProcess sim;
+    // Replies paced at the line's speed: the wire time in the bound is real.
     sim.start(cl.value(o_sim), {QStringLiteral("--log"), log, QStringLiteral("--dump"), dump,
-                                QStringLiteral("--capacity"), QStringLiteral("32767")});
+                                QStringLiteral("--capacity"), QStringLiteral("32767"), QStringLiteral("--pace")});
     if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
         std::fprintf(stderr, "bench_write: scanner_sim did not start (%s)\n", qPrintable(cl.value(o_sim)));
         return 1;
@@ -168,6 +170,14 @@ int main(int argc, char *argv[])
 
         QElapsedTimer clock;
         clock.start();
+        // Send Data begins with the model check the window makes (up to a second).
+        const bool model = proto::waited_step(port, proto::plain(QStringLiteral("MDL")), {QStringLiteral("MDL")},
+                                              kModelCheck)
+                               .reply.contains(QLatin1String("396"));
+        if (!model) {
+            std::fprintf(stderr, "bench_write: the model check failed\n");
+            return 1;
+        }
         comlink::enter_program_mode(port);
         outcome = engine.run(rows, opt);
         t_send = clock.elapsed();
@@ -186,7 +196,7 @@ int main(int argc, char *argv[])
             else if (l.startsWith("> "))
                 bytes += l.size() - 2 - 4 + 1; // "<CR>" stands for one byte
         }
-    const double pauses = systems * (2 * opt.memory_pause + groups * opt.group_pause);
+    const double pauses = kModelCheck + systems * (2 * opt.memory_pause + groups * opt.group_pause);
     const double line = bytes * 10.0 / baud;
     const double bound = pauses * scale + line;
 
@@ -195,7 +205,8 @@ int main(int argc, char *argv[])
     std::printf("written: %d records in the scanner, %d of %d systems sent completely\n", records_in(dump),
                 int(outcome.sent.size()), outcome.ticked);
     std::printf("traffic: %lld bytes at %d baud = %.2f s on the line\n", static_cast<long long>(bytes), baud, line);
-    std::printf("fixed pauses (x%.3g): %.2f s\n", scale, pauses * scale);
+    std::printf("fixed pauses (x%.3g, the model check's %.1f s included): %.2f s\n", scale, kModelCheck,
+                pauses * scale);
     std::printf("measured: %.2f s\n", t_send / 1000.0);
     std::printf("bound (pauses + line): %.2f s; measured / bound = %.2f\n", bound,
                 bound > 0 ? t_send / 1000.0 / bound : 0.0);

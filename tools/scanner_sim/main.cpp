@@ -204,11 +204,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption o_silent("silent", "Never answer.");
     const QCommandLineOption o_baud("baud", "Answer only while the line runs at BAUD.", "BAUD");
     const QCommandLineOption o_program("program-mode", "Start in program mode.");
+    const QCommandLineOption o_pace("pace", "Hold every reply back by the time it and its command take on the line at "
+                                            "the speed the port is set to.");
     const QCommandLineOption o_live("live", "Play the display script in FILE (STS, GID, GLG, WIN lines).", "FILE");
     const QCommandLineOption o_frame("frame", "Add one script line after the --live file (repeatable).", "LINE");
     const QCommandLineOption o_nostdin("ignore-stdin", "Don't read control lines from stdin (run in the background).");
     cl.addOptions({o_load, o_dump, o_log, o_path, o_model, o_fw, o_latency, o_split, o_gap, o_drop, o_garble, o_err,
-                   o_ng, o_short, o_late, o_late_ms, o_capacity, o_silent, o_baud, o_program, o_nostdin, o_live, o_frame});
+                   o_ng, o_short, o_late, o_late_ms, o_capacity, o_silent, o_baud, o_program, o_pace, o_nostdin, o_live,
+                   o_frame});
     cl.process(app);
 
     auto number = [&](const QCommandLineOption &o, int def) {
@@ -238,6 +241,7 @@ int main(int argc, char *argv[])
     link.late_ms = number(o_late_ms, 1000);
     link.only_baud = number(o_baud, 0);
     link.silent = cl.isSet(o_silent);
+    link.pace.on = cl.isSet(o_pace);
     if (!add_rules(link, FaultRule::Action::Drop, cl.values(o_drop), &error)
         || !add_rules(link, FaultRule::Action::Garble, cl.values(o_garble), &error)
         || !add_rules(link, FaultRule::Action::Err, cl.values(o_err), &error)

@@ -240,6 +240,7 @@ void SimLink::answer(const QString &line)
     }
     const QByteArray bytes = reply.toLatin1() + '\r';
     log(QStringLiteral("> ") + printable(bytes));
+    extra += pace.delay_ms(line.size() + 1, bytes.size(), line_baud());
     queue_write(bytes, extra);
 }
 

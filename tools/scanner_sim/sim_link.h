@@ -1,5 +1,6 @@
 #pragma once
 #include "sim_clone.h"
+#include "sim_pace.h"
 #include "sim_scanner.h"
 
 #include <QByteArray>
@@ -49,6 +50,7 @@ public:
     int late_ms = 1000;   // extra wait of a reply the Late fault holds back
     int only_baud = 0;    // answer only while the line runs at this speed (0: any)
     QList<FaultRule> rules;
+    LinePacer pace; // replies at the line's own speed
 
     // The line speed the other end has set, 0 when unknown.
     int line_baud() const;

@@ -1,0 +1,58 @@
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestTextfile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void scratch_writes_what_the_kept_writer_writes_data();
+    void scratch_writes_what_the_kept_writer_writes();
+    void scratch_write_to_a_missing_folder_fails();
+};
+
+namespace {
+QByteArray bytes_of(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+} // namespace
+
+void TestTextfile::scratch_writes_what_the_kept_writer_writes_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("none") << QStringList{};
+    QTest::newRow("one empty line") << QStringList{QString()};
+    QTest::newRow("windows-1252 and Latin-1") << QStringList{QStringLiteral("CHN,\"155.3400\",\"\u20ac caf\u00e9\""),
+                                                             QStringLiteral("\u2122 \u0416")};
+}
+
+void TestTextfile::scratch_writes_what_the_kept_writer_writes()
+{
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.txt"));
+    const QString scratch = dir.filePath(QStringLiteral("scratch.txt"));
+    // A longer file there before: the scratch write must not leave its tail behind.
+    QVERIFY(write_scratch_lines(scratch, QStringList(40, QStringLiteral("an older and longer working file"))));
+    QVERIFY(write_text_lines(kept, lines));
+    QVERIFY(write_scratch_lines(scratch, lines));
+    QCOMPARE(bytes_of(scratch), bytes_of(kept));
+    QCOMPARE(read_text_lines(scratch), read_text_lines(kept));
+}
+
+void TestTextfile::scratch_write_to_a_missing_folder_fails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no such folder/temp1.txt"));
+    QVERIFY(!write_scratch_lines(path, {QStringLiteral("C")}));
+    QVERIFY(!write_scratch_bytes(path, "C\r\n"));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestTextfile)
+#include "test_textfile.moc"

@@ -1,0 +1,222 @@
+// The web database client's offline parts: the XML reader's refusals, the
+// service description parse, the number and tone routines and the settings.
+#include "platform/settings_store.h"
+#include "support/testenv.h"
+#include "webdb_client/service_description.h"
+#include "webdb_client/soap_client.h"
+#include "webdb_client/text_utils.h"
+#include "webdb_client/webdb_settings.h"
+#include "webdb_client/xml_tree.h"
+
+#include <QtTest>
+
+using namespace webdb;
+
+namespace {
+// A description with two operations; `extra` goes into getMode's binding operation.
+QByteArray description(const QByteArray &port_prefix, const QByteArray &mode_binding)
+{
+    return "<w:definitions xmlns:w=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:s=\"http://schemas.xmlsoap.org/wsdl/soap/\""
+           " targetNamespace=\"urn:t\">"
+           "<w:message name=\"getMode\"><w:part name=\"mode\" type=\"xsd:int\"/></w:message>"
+           "<w:message name=\"getModeResponse\"><w:part name=\"return\" type=\"tns:Modes\"/></w:message>"
+           "<w:message name=\"getTag\"/><w:message name=\"getTagResponse\"/>"
+           "<w:portType name=\"P\">"
+           "<w:operation name=\"getMode\"><w:input message=\"" + port_prefix + "getMode\"/>"
+           "<w:output message=\"" + port_prefix + "getModeResponse\"/></w:operation>"
+           "<w:operation name=\"getTag\"><w:input message=\"tns:getTag\"/><w:output message=\"tns:getTagResponse\"/>"
+           "</w:operation></w:portType>"
+           "<w:binding name=\"B\" type=\"tns:P\"><s:binding style=\"rpc\"/>"
+           "<w:operation name=\"getMode\">" + mode_binding + "</w:operation>"
+           "<w:operation name=\"getTag\"><s:operation soapAction=\"urn:t#getTag\"/></w:operation>"
+           "</w:binding></w:definitions>";
+}
+} // namespace
+
+class TestWebdbText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void xml_refusals_data();
+    void xml_refusals();
+    void xml_names_without_prefix_and_nil();
+    void description_parse_and_select();
+    void description_lists_every_missing_item();
+    void text_to_double_data();
+    void text_to_double();
+    void tone_indexes();
+    void location_address_data();
+    void location_address();
+    void settings_and_login_defaults();
+};
+
+void TestWebdbText::xml_refusals_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("doctype") << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << "document type";
+    QTest::newRow("undeclared entity") << QByteArray("<a>&e;</a>") << "not well-formed";
+    QTest::newRow("html page") << QByteArray("<html><body><h1>Error<br></h1></body></html>") << "not well-formed";
+    QTest::newRow("too large") << QByteArray("<a>") + QByteArray(2000, 'x') + "</a>" << "larger than";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void TestWebdbText::xml_refusals()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, why);
+    const XmlParse p = xmltree::parse(xml, 1000);
+    QVERIFY(!p.ok);
+    QVERIFY2(p.error.contains(why), qPrintable(p.error));
+}
+
+void TestWebdbText::xml_names_without_prefix_and_nil()
+{
+    const XmlParse p = xmltree::parse(
+        "<e:Envelope xmlns:e=\"urn:e\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><e:Body>"
+        "<ns9:r xsi:type=\"x\"><a xsi:nil=\"true\">stale</a><b>1 &amp; 2</b></ns9:r></e:Body></e:Envelope>");
+    QVERIFY2(p.ok, qPrintable(p.error));
+    const XmlNode &r = p.root.child("Body").child("r");
+    QCOMPARE(r.qname, QStringLiteral("ns9:r"));
+    QCOMPARE(r.attr("type"), QStringLiteral("x"));
+    QVERIFY(r.child("a").nil);
+    QCOMPARE(r.child_text("a"), QString());
+    QCOMPARE(r.child_text("b"), QStringLiteral("1 & 2"));
+    QVERIFY(r.child("missing").is_null());
+}
+
+void TestWebdbText::description_parse_and_select()
+{
+    // A prefix of another length than "tns:" still names the message.
+    const DescriptionParse d =
+        parse_description(description("x:", "<s:operation soapAction=\"urn:t#getMode\" style=\"rpc\"/>"
+                                            "<w:input><s:body use=\"encoded\" namespace=\"urn:t\"/></w:input>"));
+    QVERIFY2(d.ok, qPrintable(d.error));
+    QVERIFY2(d.missing.isEmpty(), qPrintable(d.missing.join('|')));
+    QCOMPARE(d.model.target_namespace, QStringLiteral("urn:t"));
+    CurrentOperation op;
+    QVERIFY(select_operation(d.model, 8, op));
+    QCOMPARE(op.method_name(), QStringLiteral("getMode"));
+    QCOMPARE(op.response_name(), QStringLiteral("getModeResponse"));
+    QCOMPARE(op.binding.soap_action, QStringLiteral("urn:t#getMode"));
+    QCOMPARE(op.binding.input.use, QStringLiteral("encoded"));
+    QCOMPARE(op.input_parts.size(), 1);
+
+    // An operation the description lacks keeps nothing of the one before.
+    QVERIFY(!select_operation(d.model, 9, op));
+    QCOMPARE(op.name, QStringLiteral("getTrsType"));
+    QVERIFY(op.binding.soap_action.isEmpty());
+    QVERIFY(op.input_message.isEmpty());
+    QVERIFY(!select_operation(d.model, 29, op));
+    QVERIFY(op.name.isEmpty());
+}
+
+void TestWebdbText::description_lists_every_missing_item()
+{
+    // getMode has no soapAction; the port type's getMode input has no message.
+    QByteArray text = description("tns:", "<s:operation style=\"rpc\"/>");
+    text.replace("<w:input message=\"tns:getMode\"/>", "<w:input/>");
+    const DescriptionParse d = parse_description(text);
+    QVERIFY(d.ok);
+    QCOMPARE(d.missing.size(), 2);
+    QVERIFY(d.missing.join('|').contains("soapAction"));
+    QVERIFY(d.missing.join('|').contains("message"));
+    // The rest is read.
+    CurrentOperation op;
+    QVERIFY(select_operation(d.model, 7, op));
+    QCOMPARE(op.binding.soap_action, QStringLiteral("urn:t#getTag"));
+
+    QVERIFY(!parse_description("<html><body>503</body></html>").ok);
+    QVERIFY(!parse_description("<a/>").ok);
+}
+
+void TestWebdbText::text_to_double_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("frequency") << "154.4300" << 154.43;
+    QTest::newRow("leading blanks") << "  851.0125" << 851.0125;
+    QTest::newRow("trailing text") << "12.5 MHz" << 12.5;
+    QTest::newRow("comma is no point") << "154,43" << 154.0;
+    QTest::newRow("negative") << "-118.25" << -118.25;
+    QTest::newRow("point first") << ".5" << 0.5;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("no number") << "abc" << 0.0;
+    QTest::newRow("sign only") << "-" << 0.0;
+}
+
+void TestWebdbText::text_to_double()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(webdb::text_to_double(text), value);
+}
+
+void TestWebdbText::tone_indexes()
+{
+    QCOMPARE(tone_pl_index("CSQ"), 0);
+    QCOMPARE(tone_pl_index("67.0 PL"), 1);
+    QCOMPARE(tone_pl_index("69.3 PL"), 2);
+    QCOMPARE(tone_pl_index("71.0 PL"), 3);
+    QCOMPARE(tone_pl_index("71.9 PL"), 4);
+    QCOMPARE(tone_pl_index("254.1 PL"), 51);
+    QCOMPARE(tone_pl_index("67.0"), 0);
+    QCOMPARE(tone_dpl_index("23 DPL"), 1);
+    QCOMPARE(tone_dpl_index("244 DPL"), tone_dpl_index("274 DPL") - 1);
+    QCOMPARE(tone_dpl_index("245 DPL"), tone_dpl_index("274 DPL") + 1);
+    QCOMPARE(tone_dpl_index("754 DPL"), 104);
+    QCOMPARE(tone_dpl_index("023 DPL"), 0);
+    QCOMPARE(mode_letter_text("M"), QStringLiteral("Mixed Mode"));
+    QCOMPARE(mode_letter_text("FMN"), QStringLiteral("FMN"));
+    QCOMPARE(site_use_text("d"), QStringLiteral(" Control"));
+    QCOMPARE(site_use_text("x"), QString());
+}
+
+void TestWebdbText::location_address_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("normalised"); // empty: refused
+    QTest::newRow("local default") << local_default_address() << local_default_address();
+    QTest::newRow("slash added") << "http://10.0.0.5:9000/soap2" << "http://10.0.0.5:9000/soap2/";
+    QTest::newRow("https") << "https://example.org/soap2/" << "https://example.org/soap2/";
+    QTest::newRow("no scheme") << "127.0.0.1/soap2/" << "";
+    QTest::newRow("ftp") << "ftp://example.org/" << "";
+    QTest::newRow("file") << "file:///etc/passwd" << "";
+    QTest::newRow("credentials in it") << "http://u:p@example.org/" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestWebdbText::location_address()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, normalised);
+    QString out;
+    QCOMPARE(valid_location_address(text, &out), !normalised.isEmpty());
+    if (!normalised.isEmpty())
+        QCOMPARE(out, normalised);
+}
+
+void TestWebdbText::settings_and_login_defaults()
+{
+    TestEnv env;
+    auto st = env.make_state();
+    SettingsStore &s = *st->settings;
+    QCOMPARE(get_webdb_setting(s, "appkey", ""), QString());
+    QCOMPARE(get_webdb_setting(s, "country", "1x"), QStringLiteral("1"));
+    save_webdb_setting(s, "appkey", "  12345678 ");
+    QCOMPARE(get_webdb_setting(s, "appkey", ""), QStringLiteral("12345678 "));
+    QCOMPARE(s.read_regvalue(kWebdbSettingsKey, "appkey").toString(), QStringLiteral("12345678 x"));
+
+    Client c(&s);
+    c.location = Location{1, "http://127.0.0.1:1/soap2/"};
+    c.set_login_defaults();
+    QVERIFY(c.login.username.isEmpty());
+    QVERIFY(c.login.password.isEmpty());
+    QCOMPARE(c.login.zipcode, QStringLiteral("90271"));
+    QCOMPARE(c.location.index, 0);
+    QCOMPARE(c.location.address, web_service_endpoint());
+    QVERIFY(c.location.address.startsWith("https://"));
+}
+
+QTEST_GUILESS_MAIN(TestWebdbText)
+#include "test_webdb_text.moc"
