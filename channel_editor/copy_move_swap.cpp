@@ -124,10 +124,17 @@ EditMenu::EditMenu(AppState &state, FormFreq &editor, Mode mode, QWidget *parent
             if (!m_quiet)
                 changed();
         });
+    // A choice counts when it becomes checked, however that happened.
+    auto when_on = [this](QRadioButton *o, void (EditMenu::*f)()) {
+        connect(o, &QRadioButton::toggled, this, [this, f](bool on) {
+            if (on)
+                (this->*f)();
+        });
+    };
     for (QRadioButton *o : {m_copy, m_move, m_swap})
-        connect(o, &QRadioButton::clicked, this, &EditMenu::changed);
-    connect(m_current, &QRadioButton::clicked, this, &EditMenu::rebuild_lists);
-    connect(m_all, &QRadioButton::clicked, this, &EditMenu::rebuild_lists);
+        when_on(o, &EditMenu::changed);
+    when_on(m_current, &EditMenu::rebuild_lists);
+    when_on(m_all, &EditMenu::rebuild_lists);
     connect(m_apply, &QPushButton::clicked, this, &EditMenu::apply_clicked);
     connect(ok, &QPushButton::clicked, this, &EditMenu::ok_clicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -161,7 +161,7 @@ Easy2::Easy2(AppState &state, Grid &current, tableops::GridCopy &copy, QWidget *
     connect(m_from, &QLineEdit::textEdited, this, &Easy2::changed);
     connect(m_to, &QLineEdit::textEdited, this, &Easy2::changed);
     for (QCheckBox *c : {m_freq_on, m_tag_on, m_lockout_on, m_tone_on, m_tlockout_on, m_att_on, m_mode_on})
-        connect(c, &QCheckBox::clicked, this, &Easy2::changed);
+        connect(c, &QCheckBox::toggled, this, &Easy2::changed);
     for (QComboBox *c : {m_lockout, m_tlockout, m_att, m_mode})
         connect(c, &QComboBox::activated, this, &Easy2::changed);
     connect(m_tag, &QLineEdit::textChanged, m_tag_count,
@@ -201,6 +201,8 @@ easyfill::Form Easy2::form() const
 
 void Easy2::show_form(const easyfill::Form &f)
 {
+    // Filling the form is no change of the user's.
+    const bool apply = m_apply->isEnabled();
     m_from->setText(f.from);
     m_to->setText(f.to);
     m_freq_on->setChecked(f.freq);
@@ -222,6 +224,7 @@ void Easy2::show_form(const easyfill::Form &f)
     m_att->setCurrentIndex(f.att.index);
     m_mode_on->setChecked(f.mode.on);
     m_mode->setCurrentIndex(f.mode.index);
+    m_apply->setEnabled(apply);
 }
 
 void Easy2::changed() { m_apply->setEnabled(true); }

@@ -207,7 +207,9 @@ QAction *FormFreq::add_action(QMenu *menu, const QString &caption, std::function
         a->setShortcut(key);
     if (!name.isEmpty())
         a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [slot] {
+    // A menu command leaves the cell being edited: its editor commits first.
+    connect(a, &QAction::triggered, this, [this, slot] {
+        commit_edit();
         if (slot)
             slot();
     });
@@ -430,7 +432,8 @@ void FormFreq::build_window()
     for (int p = 1; p <= 6; ++p) {
         m_panels[p] = new QLabel(m_status);
         m_panels[p]->setObjectName(QStringLiteral("Panel%1").arg(p));
-        m_panels[p]->setMinimumWidth(p == 1 ? 300 : 80);
+        // The help text takes what the counters leave; they need a few digits.
+        m_panels[p]->setMinimumWidth(p == 1 ? 300 : m_panels[p]->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
         m_status->addWidget(m_panels[p], p == 1 ? 1 : 0);
     }
     outer->addWidget(m_status);
@@ -767,6 +770,15 @@ bool FormFreq::eventFilter(QObject *watched, QEvent *event)
         else if (event->type() == QEvent::MouseButtonPress)
             show_highlight(b, true);
     } else if (watched == m_band || watched == m_edit_band || watched == m_text_frame) {
+        // The edit bar is as wide as the window's band, never wider: its
+        // boxes stay whole in a narrow window.
+        if (watched == m_band && event->type() == QEvent::Resize) {
+            const int w = m_band->width();
+            m_edit_band->resize(w, m_edit_band->height());
+            m_text_frame->resize(w, m_text_frame->height());
+            m_option_frame->resize(w, m_option_frame->height());
+            m_group_bar->resize(qMin(1200, w), m_group_bar->height());
+        }
         if (event->type() == QEvent::MouseMove)
             hide_highlight();
         // A press on the edit bar's frame hides the tone suggestions.

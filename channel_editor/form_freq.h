@@ -292,6 +292,8 @@ public:
     void edit_alldisable();
     // Hides the in-place editors without writing them (another group tab).
     void hide_edit();
+    // Commits an open in-place editor into its cell (true when one was open).
+    bool commit_edit();
     // Status bar panels 1 and 4..6 for the current column.
     void show_column_help();
     // Default channel data into the current row of the current grid.
@@ -378,6 +380,7 @@ private:
     int m_tabs_per_row = 10;
     std::array<bool, 20> m_tab_visible{};
     bool m_group_edited = false;
+    bool m_group_filling = false; // the group bar is being filled, not edited
     int m_sort_up = 0;
     int m_profile_slot = 0; // slot counter of a profile opening
     tableops::GridCopy m_gridcopy;
@@ -413,6 +416,7 @@ private:
     QCheckBox *m_car_lockout = nullptr;
     QComboBox *m_car_qkey = nullptr;
     int m_car_edited = 0;
+    bool m_car_filling = false;
     QFrame *m_tone_panel = nullptr;   // Picture5
     QComboBox *m_ctc_combo = nullptr, *m_step_combo = nullptr, *m_combo3 = nullptr, *m_alert = nullptr;
     QComboBox *m_ctcss_edit = nullptr, *m_step_edit = nullptr, *m_group_qkey = nullptr;

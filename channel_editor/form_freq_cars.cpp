@@ -109,7 +109,10 @@ void FormFreq::build_car_panel()
     auto edited = [this] { m_car_edited = 1; };
     connect(m_car_number, &QLineEdit::textEdited, this, edited);
     connect(m_car_driver, &QLineEdit::textEdited, this, edited);
-    connect(m_car_lockout, &QCheckBox::clicked, this, edited);
+    connect(m_car_lockout, &QCheckBox::toggled, this, [this, edited] {
+        if (!m_car_filling)
+            edited();
+    });
     connect(m_car_qkey, qOverload<int>(&QComboBox::activated), this, edited);
     m_car_number->installEventFilter(new CarKeys(m_car_number, false, [this] { race_opslaan2(0); }));
     m_car_driver->installEventFilter(new CarKeys(m_car_driver, true, [this] { race_opslaan2(0); }));
@@ -130,7 +133,9 @@ void FormFreq::showcar()
     // the same name as the last one still needs them.
     m_car_number->setText(p.car);
     m_car_driver->setText(p.driver);
+    m_car_filling = true;
     m_car_lockout->setChecked(p.lockout);
+    m_car_filling = false;
     m_car_qkey->setCurrentIndex(p.qkey >= 0 && p.qkey < m_car_qkey->count() ? p.qkey : 0);
     m_car_edited = 0;
 }

@@ -4,6 +4,7 @@
 #include "channel_editor/form_freq.h"
 
 #include "channel_editor/print_job.h"
+#include "platform/printer.h"
 #include "channel_editor/setup_groups.h"
 #include "core/appstate.h"
 #include "core/entry_rules.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTabBar>
 
@@ -107,7 +107,9 @@ void FormFreq::wire_commands()
             m_host.tick_group_qkey(index - 1);
     });
     if (lockout)
-        connect(lockout, &QCheckBox::clicked, this, [this] {
+        connect(lockout, &QCheckBox::toggled, this, [this] {
+            if (m_group_filling)
+                return;
             m_group_edited = true;
             m_st.data_changed = 1;
         });
@@ -175,6 +177,7 @@ void FormFreq::staged_dialog(const QString &window, int mode)
 
 void FormFreq::table_command(const QString &name)
 {
+    commit_edit();
     const int cur = m_st.cur_group;
     if (cur < 0 || cur >= kGridCount)
         return;
@@ -344,8 +347,11 @@ void FormFreq::showgroup()
     const groups::GroupBar bar = groups::showgroup(m_st.image, sys, m_st.cur_group + 1);
     auto *name = m_group_bar->findChild<QLineEdit *>(QStringLiteral("group_name"));
     auto *lockout = m_group_bar->findChild<QCheckBox *>(QStringLiteral("group_lockout"));
-    if (lockout)
+    if (lockout) {
+        m_group_filling = true;
         lockout->setChecked(bar.lockout);
+        m_group_filling = false;
+    }
     if (name)
         name->setText(bar.name);
     m_group_qkey->setCurrentIndex(bar.qkey >= 0 && bar.qkey < m_group_qkey->count() ? bar.qkey : 0);
@@ -493,13 +499,17 @@ void FormFreq::print_document(const PrintDocument &doc, int group)
     begin_print();
     PrintSession &s = *m_print;
     if (!s.chosen && !s.cancelled) {
-        s.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         bool ok = false;
         if (choose_printer) {
+            s.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             ok = choose_printer(*s.printer);
         } else {
-            QPrintDialog dlg(s.printer.get(), this);
-            ok = dlg.exec() == QDialog::Accepted;
+            // The default printer, without a dialog; said once per command when there is none.
+            QString missing;
+            s.printer = printing::default_printer(&missing);
+            ok = s.printer != nullptr;
+            if (!ok)
+                ui::msgbox(missing, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
         }
         s.chosen = ok;
         s.cancelled = !ok;

@@ -13,13 +13,13 @@
 #include "platform/textfile.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
 #include <QTabBar>
@@ -302,6 +302,7 @@ void FormFreq::SSTab1_Click(int index)
     const int prev = m_st.cur_group;
     if (index == prev && m_shown_grid == index)
         return;
+    commit_edit();
     // Leaving a group: store its bar, normalise it, carry its widths to the others.
     m_st.data_changed = 1;
     group_opslaan();
@@ -510,7 +511,8 @@ void FormFreq::keyboard_shortcuts()
 
 void FormFreq::open_manual()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folders::join(m_st.dirs.program, QStringLiteral("zek396.pdf"))));
+    open_document(folders::join(m_st.dirs.program, QStringLiteral("zek396.pdf")), QStringLiteral("software manual"),
+                  this);
 }
 
 void FormFreq::print_dispatch(int which)

@@ -18,6 +18,8 @@
 #include "platform/grid_view.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -116,6 +118,8 @@ struct FormFreq::Input : public QObject
     void selection_event();
     void track(const Grid *g);
     void leave(Grid &g, int row, int col);
+    bool commit_open();
+    bool leave_by_arrow(QKeyEvent *k);
     void mark_freq(Grid &g, int row, int col, const QString &typed);
     void mirror();
     void mirror_options();
@@ -208,7 +212,8 @@ void FormFreq::init_input()
         in.mirror();
     };
     connect(m_view, &GridView::user_selection_changed, &in, [&in] { in.selection_event(); });
-    // Another group tab: the editors of the old grid go without writing.
+    // Another group tab: what the old grid's editor holds was committed
+    // before the switch (SSTab1_Click); the rest hides.
     connect(m_tabs, &QTabBar::currentChanged, &in, [this] { hide_edit(); });
 
     // The in-place editors.
@@ -230,11 +235,20 @@ void FormFreq::init_input()
     connect(m_step_combo, &QComboBox::activated, &in, [&in](int index) { in.choose(entry::BarList::Steps, index); });
     connect(m_combo3, &QComboBox::activated, &in, [&in](int index) { in.choose(entry::BarList::Levels, index); });
     connect(m_alert, &QComboBox::activated, &in, [&in](int index) { in.choose(entry::BarList::Alerts, index); });
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
+        // A click writes the choice again into a new selection; a change of
+        // state made any other way (a screen reader's action) writes it too.
         connect(m_options[i], &QRadioButton::clicked, &in, [&in, i] {
             if (Grid *g = in.grid())
                 in.perform(entry::option_click(*g, in.st, i));
         });
+        connect(m_options[i], &QRadioButton::toggled, &in, [&in, i](bool on) {
+            if (!on || in.st.options.selected == i)
+                return;
+            if (Grid *g = in.grid())
+                in.perform(entry::option_click(*g, in.st, i));
+        });
+    }
     // A pick under the name box only fills the box (the window's own handler does that).
     connect(m_list4, &QListWidget::itemPressed, &in, [&in] { in.st.list4 = false; });
 }
@@ -278,6 +292,11 @@ void FormFreq::edit_alldisable()
 {
     if (m_input)
         m_input->edit_alldisable();
+}
+
+bool FormFreq::commit_edit()
+{
+    return m_input && m_input->commit_open();
 }
 
 void FormFreq::hide_edit()
@@ -432,7 +451,8 @@ void FormFreq::Input::sync()
     if (!g)
         return;
     if (g != track_grid) {
-        // Another grid is shown: nothing open belongs to it.
+        // Another grid is shown: an editor of the old one is committed there.
+        commit_open();
         st.hide_editors();
         st.drop_saved();
         st.tone_panel = false;
@@ -477,6 +497,43 @@ void FormFreq::Input::leave(Grid &g, int row, int col)
     if (freq)
         mark_freq(g, row, col, texts.freq);
     w.mark_modified();
+}
+
+// An in-place editor is open and its cell is being left by something that
+// doesn't move the selection first (a click outside the grid, a menu
+// command, another group): its text goes into the cell it lies over, by
+// the rules Enter follows. False when no editor was open.
+bool FormFreq::Input::commit_open()
+{
+    if (!(st.freq_edit || st.name_edit || st.ctcss_edit))
+        return false;
+    Grid *g = nullptr;
+    for (int i = 0; i < kGridCount && !g; ++i)
+        if (&w.memtabel(i) == track_grid)
+            g = &w.memtabel(i);
+    if (!g || track_row < g->fixed_rows() || track_col < g->fixed_cols()) {
+        st.hide_editors();
+        mirror();
+        return false;
+    }
+    leave(*g, track_row, track_col);
+    st.list1 = false;
+    mirror();
+    return true;
+}
+
+// Up and Down in freq_edit or name_edit leave the cell as they do in the
+// grid: the text is committed and the grid takes the key.
+bool FormFreq::Input::leave_by_arrow(QKeyEvent *k)
+{
+    if (k->key() != Qt::Key_Up && k->key() != Qt::Key_Down)
+        return false;
+    if (!commit_open())
+        return false;
+    w.m_view->setFocus();
+    QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text());
+    QCoreApplication::sendEvent(w.m_view, &copy);
+    return true;
 }
 
 // A frequency or talkgroup ID the normaliser changed shows light yellow. A
@@ -533,6 +590,7 @@ void FormFreq::Input::mirror_options()
     for (int i = 0; i < 5; ++i) {
         QRadioButton *b = w.m_options[i];
         const QString caption = st.options.captions[static_cast<size_t>(i)];
+        const QSignalBlocker quiet(b);
         b->setAutoExclusive(false);
         b->setChecked(i == st.options.selected);
         b->setAutoExclusive(true);
@@ -803,6 +861,12 @@ void FormFreq::Input::tab(bool back)
     Grid *g = grid();
     if (!g)
         return;
+    // An open editor is committed and Tab goes on from its cell: the refocus
+    // the window's activation asked for is no longer needed.
+    if (commit_open()) {
+        st.list_pick = false;
+        w.m_list_pick = false;
+    }
     // The window's activation asks for one Tab that only refocuses.
     if (w.m_list_pick) {
         st.list_pick = true;
@@ -869,6 +933,8 @@ bool FormFreq::Input::freq_edit_key(QKeyEvent *k)
         tab(is_back_tab(k));
         return true;
     }
+    if (leave_by_arrow(k))
+        return true;
     const int code = entry::key_code(k->key(), k->modifiers(), k->text());
     if (code < 0)
         return false;
@@ -892,6 +958,8 @@ bool FormFreq::Input::name_edit_key(QKeyEvent *k)
         tab(is_back_tab(k));
         return true;
     }
+    if (leave_by_arrow(k))
+        return true;
     const int code = entry::key_code(k->key(), k->modifiers(), k->text());
     if (code < 0)
         return false;
@@ -1065,6 +1133,13 @@ bool FormFreq::Input::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (type == QEvent::FocusOut) {
+        // Focus taken by a click or a key elsewhere: the open editor is
+        // committed. A pop-up (a menu, the tone list) or another window
+        // leaves it open; menu commands commit by themselves.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if ((watched == freq_edit || watched == name_edit || watched == ctcss) && reason != Qt::PopupFocusReason
+            && reason != Qt::ActiveWindowFocusReason && w.isVisible())
+            commit_open();
         if (watched == name_text) {
             if (QMenu *edit = w.menu(QStringLiteral("&Edit")))
                 edit->setEnabled(true);

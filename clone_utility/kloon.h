@@ -77,7 +77,8 @@ public:
         auto *status_caption = new QLabel(QStringLiteral("Status:"), this);
         named(status_caption, QStringLiteral("Label1(0)"), status_caption->text());
         m_status = new QLabel(QStringLiteral("None."), this);
-        named(m_status, QStringLiteral("Label2"), QStringLiteral("Status:"));
+        // No fixed accessible name: a screen reader reads the status itself.
+        m_status->setObjectName(QStringLiteral("Label2"));
         m_progress = new QProgressBar(this);
         named(m_progress, QStringLiteral("ProgressBar1"), QStringLiteral("Progress"));
         m_progress->setRange(0, 100);

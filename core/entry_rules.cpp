@@ -428,17 +428,12 @@ Placement position_edit(const Grid &g, EditorState &st)
     return p;
 }
 
-Outcome freq_edit_enter(Grid &g, EditorState &st, const Context &ctx, const QString &text)
+void commit_freq_edit(Grid &g, EditorState &st, const Context &ctx, int row, int col, const QString &text)
 {
-    Outcome o;
-    o.modified = true;
-    const int row = g.row();
-    const int col = g.col();
     if (ctx.syst_class == 1) {
         if (st.freq_edit)
             g.set_text(row, col, verid(text, ctx.shown_type));
         fil_defdatat(g, row, ctx.defdata, ctx.type_code);
-        move_cursor(g, enter_moves(ColKind::TrunkId, 1, ctx.opts, EnterFrom::Editor));
     } else {
         if (st.freq_edit)
             g.set_text(row, col, check_freq(text));
@@ -454,10 +449,18 @@ Outcome freq_edit_enter(Grid &g, EditorState &st, const Context &ctx, const QStr
         // Entering a frequency always applies the band plan, whichever way it is typed.
         if (ctx.plan && num::val(freq) != 0)
             check_bandplan(g, row, freq, *ctx.plan);
-        move_cursor(g, enter_moves(ColKind::Frequency, ctx.syst_class, ctx.opts, EnterFrom::Editor));
     }
     st.drop_saved();
     st.freq_edit = false;
+}
+
+Outcome freq_edit_enter(Grid &g, EditorState &st, const Context &ctx, const QString &text)
+{
+    Outcome o;
+    o.modified = true;
+    commit_freq_edit(g, st, ctx, g.row(), g.col(), text);
+    move_cursor(g, enter_moves(ctx.syst_class == 1 ? ColKind::TrunkId : ColKind::Frequency, ctx.syst_class, ctx.opts,
+                               EnterFrom::Editor));
     o.focus = Outcome::Focus::Grid;
     o.place_editors = true;
     return o;

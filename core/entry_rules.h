@@ -209,6 +209,10 @@ Placement position_edit(const Grid &g, EditorState &st);
 // Enter in freq_edit / name_edit / ctcss_edit: the value committed into the
 // current cell, the line completed and the cursor moved as the options say.
 Outcome freq_edit_enter(Grid &g, EditorState &st, const Context &ctx, const QString &text);
+// What Enter in freq_edit writes into (row, col) and its line, without moving:
+// the value checked (frequency or trunk ID), the line's defaults and the band
+// plan. freq_edit hides.
+void commit_freq_edit(Grid &g, EditorState &st, const Context &ctx, int row, int col, const QString &text);
 Outcome name_edit_enter(Grid &g, EditorState &st, const Context &ctx, const QString &text);
 Outcome ctcss_edit_enter(Grid &g, EditorState &st, const QString &text);
 // A tone typed into a cell: through versub when its numeric value isn't 0

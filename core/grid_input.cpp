@@ -472,7 +472,7 @@ void tab_prev(Grid &g, EditorState &st)
 void leave_cell(Grid &g, EditorState &st, const Context &ctx, int row, int col, const EditorTexts &texts)
 {
     if (st.freq_edit)
-        g.set_text(row, col, ctx.syst_class == 1 ? verid(texts.freq, ctx.shown_type) : check_freq(texts.freq));
+        commit_freq_edit(g, st, ctx, row, col, texts.freq);
     else if (st.name_edit)
         g.set_text(row, col, texts.name);
     else if (st.ctcss_edit)

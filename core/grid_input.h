@@ -61,7 +61,8 @@ struct EditorTexts
     QString freq, name, ctcss;
 };
 // The current cell (row, col) is being left while an in-place editor is
-// shown: that editor's text is committed into it, and the editors hide.
+// shown (Tab, arrows, a click, another group, a menu command): that editor's
+// text is committed into it by the rules Enter follows, and the editors hide.
 void leave_cell(Grid &g, EditorState &st, const Context &ctx, int row, int col, const EditorTexts &texts);
 
 // The grid's selection moved: the name suggestions hide; a saved frequency

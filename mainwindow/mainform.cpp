@@ -20,6 +20,7 @@
 #include "platform/folders.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/window_services.h"
 #include "settings_editor/form_closecall.h"
 #include "system_editor/form_general.h"
 #include "system_editor/easysys.h"
@@ -33,7 +34,6 @@
 #include <QHash>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 
 #include "core/update_check.h"
 #include "scanner_link/ui/read_data_command.h"
@@ -50,6 +50,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -235,7 +236,11 @@ void MainForm::build_layout()
     m_client->setObjectName(QStringLiteral("client"));
     m_client_layout = new QGridLayout(m_client);
     m_client_layout->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_client, 1);
+    // An editor wider or taller than the space beside the browser pane
+    // scrolls there instead of pushing the window past a small screen.
+    QScrollArea *client_scroll = scrolling(m_client);
+    client_scroll->setObjectName(QStringLiteral("client_scroll"));
+    row->addWidget(client_scroll, 1);
 
     m_bottom = new QWidget;
     m_bottom->setObjectName(QStringLiteral("Picture1"));
@@ -261,6 +266,12 @@ void MainForm::build_layout()
         if (m_tree_menu)
             m_tree_menu->popup(pos);
     });
+    // The pane's controls in reading order for Tab: QuickKeys, tree, Add.
+    setTabOrder(m_show_hide, m_overview);
+    setTabOrder(m_overview, m_tree);
+    setTabOrder(m_tree, m_add_system);
+    setTabOrder(m_add_system, m_add_group);
+    setTabOrder(m_add_group, m_add_site);
     connect(m_show_hide, &QPushButton::clicked, this, &MainForm::Command1_Click);
     connect(m_overview, &QPushButton::clicked, this, &MainForm::Command2_Click);
     connect(m_add_system, &QPushButton::clicked, this, &MainForm::add_newsys);
@@ -277,6 +288,15 @@ void MainForm::apply_panewidth()
     layout_container();
 }
 
+namespace {
+// The width a button needs for its caption: the style's minimum width of
+// push buttons would push "Overview" past the edge of a narrow pane.
+int caption_width(const QPushButton *b)
+{
+    return b->fontMetrics().horizontalAdvance(b->text()) + 16;
+}
+} // namespace
+
 void MainForm::layout_container()
 {
     if (!m_pane || !m_container)
@@ -292,9 +312,9 @@ void MainForm::layout_container()
     const int bh = qMax(px(255), m_show_hide->sizeHint().height());
     m_qk_label->setGeometry(px(60), px(60), qMax(px(1000), m_qk_label->sizeHint().width()), m_qk_label->sizeHint().height());
     const int show_x = qMax(px(1140), m_qk_label->x() + m_qk_label->sizeHint().width() + 4);
-    const int show_w = qMax(px(615), m_show_hide->sizeHint().width());
+    const int show_w = qMax(px(615), caption_width(m_show_hide));
     m_show_hide->setGeometry(show_x, px(30), show_w, bh);
-    m_overview->setGeometry(qMax(px(1800), show_x + show_w + 4), px(30), qMax(px(915), m_overview->sizeHint().width()), bh);
+    m_overview->setGeometry(qMax(px(1800), show_x + show_w + 4), px(30), qMax(px(915), caption_width(m_overview)), bh);
     const int top_line = qMax(px(300), px(30) + bh + 2);
     m_line_top->setGeometry(0, top_line, qMax(1, cw - px(100)), 2);
     const int tree_top = qMax(px(360), top_line + 4);
@@ -303,7 +323,7 @@ void MainForm::layout_container()
     const int add_y = m_tree->geometry().bottom() + 1 + px(100);
     m_line_bottom->setGeometry(0, add_y - px(60), qMax(1, cw - px(100)), 2);
     m_add_label->setGeometry(px(60), add_y, m_add_label->sizeHint().width(), bh);
-    const int bw = qMax(px(795), m_add_system->sizeHint().width());
+    const int bw = qMax(px(795), qMax(caption_width(m_add_system), caption_width(m_add_group)));
     const int bx = m_add_label->x() + m_add_label->width() + 6;
     m_add_system->setGeometry(bx, add_y, bw, bh);
     m_add_group->setGeometry(bx + bw + 4, add_y, bw, bh);
@@ -335,10 +355,49 @@ void MainForm::add_editor(QWidget *w)
     w->setWindowFlags(Qt::Widget);
     m_client_layout->addWidget(w, 0, 0);
     w->hide();
+    // The editor's own bar stays hidden; its menus show in this window's bar.
+    if (auto *bar = w->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        bar->hide();
+        bar->installEventFilter(this);
+        m_editor_bars.push_back({w, bar});
+        w->installEventFilter(this);
+    }
+}
+
+void MainForm::update_menu_bar()
+{
+    QMenuBar *own = m_own_bar;
+    if (!own)
+        return;
+    QList<QAction *> want = m_main_menus;
+    for (const EditorBar &e : m_editor_bars)
+        if (e.editor && e.bar && e.editor->isVisibleTo(this)) {
+            want = e.bar->actions();
+            break;
+        }
+    if (own->actions() == want)
+        return;
+    for (QAction *a : own->actions())
+        own->removeAction(a);
+    own->addActions(want);
 }
 
 bool MainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ActionAdded:
+    case QEvent::ActionRemoved:
+        for (const EditorBar &e : m_editor_bars)
+            if (watched == e.editor || watched == e.bar) {
+                update_menu_bar();
+                break;
+            }
+        break;
+    default:
+        break;
+    }
     if ((watched == m_pane || watched == m_container) && event->type() == QEvent::Resize)
         layout_container();
     if ((watched == m_qk_label || watched == m_add_label) && event->type() == QEvent::MouseButtonDblClick) {
@@ -520,6 +579,8 @@ void MainForm::build_menus()
     for (QAction *a : findChildren<QAction *>())
         if (!a->text().isEmpty())
             a->setToolTip(a->text());
+    m_own_bar = bar;
+    m_main_menus = bar->actions();
 }
 
 void MainForm::freq_command(QAction *a, void (FormFreq::*command)())
@@ -717,7 +778,8 @@ void MainForm::open_support_page() { shell::open_url(QUrl(update::support_url(*m
 
 void MainForm::open_manual()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folders::join(m_st.dirs.program, QStringLiteral("zek396.pdf"))));
+    open_document(folders::join(m_st.dirs.program, QStringLiteral("zek396.pdf")), QStringLiteral("software manual"),
+                  this);
 }
 
 void MainForm::radioreference_Click()

@@ -11,6 +11,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTreeWidgetItem;
 class QGridLayout;
@@ -246,6 +247,9 @@ public:
 
 private:
     void add_editor(QWidget *w);
+    // One menu bar at a time: while an editor with menus of its own is shown,
+    // the window's bar holds that editor's menus in place of its own.
+    void update_menu_bar();
     void new_system(int kind);
     void update_diag();
     void set_tree_menu_for(const QString &kind);
@@ -302,6 +306,14 @@ private:
     QAction *m_autosort = nullptr;
     QAction *m_vw_sysed = nullptr;
     QAction *m_vw_cfed = nullptr;
+    QPointer<QMenuBar> m_own_bar;
+    QList<QAction *> m_main_menus;      // the bar's own entries
+    struct EditorBar
+    {
+        QPointer<QWidget> editor;
+        QPointer<QMenuBar> bar;
+    };
+    std::vector<EditorBar> m_editor_bars;
 
     // Timers.
     QTimer m_timer2, m_timer6, m_timer7, m_timer5, m_timer8, m_timer_diag;

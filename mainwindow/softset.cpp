@@ -4,6 +4,7 @@
 #include "core/softoptions.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
+#include "platform/window_services.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +12,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,6 +27,8 @@ QLabel *folder_label(const QString &name, const QString &text)
     l->setFrameShape(QFrame::Box);
     l->setToolTip(text);
     l->setMinimumWidth(320);
+    // A long path doesn't widen the dialog past the screen; the tip shows it whole.
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
 
@@ -65,7 +70,7 @@ SoftSet::SoftSet(AppState &state, QWidget *parent)
         m_box[i] = new QCheckBox(softopt::caption(i));
         m_box[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
         m_box[i]->setAccessibleName(softopt::caption(i));
-        connect(m_box[i], &QCheckBox::clicked, this, &SoftSet::box_clicked);
+        connect(m_box[i], &QCheckBox::toggled, this, &SoftSet::box_clicked);
     }
     m_box[4]->setVisible(false);
     m_box[4]->setEnabled(false);
@@ -87,7 +92,11 @@ SoftSet::SoftSet(AppState &state, QWidget *parent)
         v->addStretch(1);
         cols->addWidget(frame);
     }
-    m_tabs->addTab(editor, QStringLiteral("Customize Editor"));
+    // The three columns scroll where the screen is too narrow for them.
+    QScrollArea *editor_scroll = scrolling(editor);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        editor_scroll->setMinimumSize(editor->sizeHint().boundedTo(s->availableSize() - QSize(80, 240)));
+    m_tabs->addTab(editor_scroll, QStringLiteral("Customize Editor"));
 
     auto *general = new QWidget;
     auto *g = new QVBoxLayout(general);
@@ -162,11 +171,13 @@ SoftSet::SoftSet(AppState &state, QWidget *parent)
         b.enabled[i] = true;
     }
     softopt::apply_exclusions(b);
+    m_applying = true;
     for (int i = 0; i < softopt::kCount; ++i) {
         m_box[i]->setChecked(b.ticked[i]);
         if (i != 4)
             m_box[i]->setEnabled(b.enabled[i]);
     }
+    m_applying = false;
     const int groups = m_st.defgroupie >= 1 && m_st.defgroupie <= 20 ? m_st.defgroupie : 10;
     m_groups->setCurrentIndex(groups - 1);
     m_loadlast->setChecked(m_st.settings->get_setting(QStringLiteral("loadlast"), QStringLiteral("0x"))
@@ -177,6 +188,10 @@ SoftSet::SoftSet(AppState &state, QWidget *parent)
 
 void SoftSet::box_clicked()
 {
+    // The exclusions below tick and untick boxes themselves.
+    if (m_applying)
+        return;
+    m_applying = true;
     softopt::Boxes b;
     for (int i = 0; i < softopt::kCount; ++i) {
         b.ticked[i] = m_box[i]->isChecked();
@@ -188,6 +203,7 @@ void SoftSet::box_clicked()
         if (i != 4)
             m_box[i]->setEnabled(b.enabled[i]);
     }
+    m_applying = false;
 }
 
 void SoftSet::ok_clicked()

@@ -39,6 +39,7 @@ private:
 
     AppState &m_st;
     std::array<QCheckBox *, 20> m_box{};
+    bool m_applying = false;
     QCheckBox *m_loadlast = nullptr;
     QComboBox *m_groups = nullptr;
     QLabel *m_datadir = nullptr;

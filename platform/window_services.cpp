@@ -1,10 +1,50 @@
 #include "platform/window_services.h"
 
+#include "platform/ui_service.h"
+
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QUrl>
 #include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
 #include <cmath>
+
+QScrollArea *scrolling(QWidget *content)
+{
+    auto *area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
+}
+
+QString document_missing_text(const QString &path, const QString &what)
+{
+    return QStringLiteral("The %1 was not found.\nIt should be the file %2").arg(what, path);
+}
+
+QString no_viewer_text(const QString &path, const QString &what)
+{
+    return QStringLiteral("No program to show the %1 could be started.\nInstall a PDF viewer, or open the file %2 "
+                          "yourself.")
+        .arg(what, path);
+}
+
+bool open_document(const QString &path, const QString &what, QWidget *parent)
+{
+    if (!QFileInfo(path).isFile()) {
+        ui::msgbox(document_missing_text(path, what), ui::Buttons::Ok, ui::Icon::Exclamation, QString(), parent);
+        return false;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        ui::msgbox(no_viewer_text(path, what), ui::Buttons::Ok, ui::Icon::Exclamation, QString(), parent);
+        return false;
+    }
+    return true;
+}
 
 void set_topmost(QWidget *window, int flag)
 {

@@ -2,10 +2,24 @@
 #include <QObject>
 #include <functional>
 
+class QScrollArea;
+class QString;
 class QWidget;
 
 // Window services shared by several windows: always-on-top, translucency and
 // the delivery of mouse-wheel turns to windows whose controls don't scroll.
+
+// A frameless scroll area around `content`, for a page or dialog that may not
+// fit a small screen: nothing of it is ever out of reach.
+QScrollArea *scrolling(QWidget *content);
+
+// Opens a document (the user manual) with the desktop's viewer. When the file
+// is missing or nothing could show it, the user is told which, with the path.
+// True when the viewer was started.
+bool open_document(const QString &path, const QString &what, QWidget *parent);
+// The message open_document shows when the file is missing / no viewer took it.
+QString document_missing_text(const QString &path, const QString &what);
+QString no_viewer_text(const QString &path, const QString &what);
 
 // flag -1 puts the window into the always-on-top layer, any other value takes it out.
 void set_topmost(QWidget *window, int flag);

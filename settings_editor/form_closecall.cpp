@@ -9,6 +9,7 @@
 #include "platform/http.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
+#include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -81,7 +83,8 @@ FormCloseCall::FormCloseCall(AppState &state, QWidget *parent)
     for (int t = 0; t < 10; ++t) {
         pages[t] = new QWidget;
         pages[t]->setObjectName(indexed("Frame", t));
-        m_tabs->addTab(pages[t], QString::fromLatin1(captions[t]));
+        // A page wider or taller than the editor's place scrolls.
+        m_tabs->addTab(scrolling(pages[t]), QString::fromLatin1(captions[t]));
     }
     build_close_call(pages[0]);
     build_custom_search(pages[1]);
@@ -596,7 +599,8 @@ void FormCloseCall::build_service(QWidget *page)
 // Every tab's frame fills its page already; what is left is the tab bar.
 void FormCloseCall::init_tab()
 {
-    m_tabs->setUsesScrollButtons(false);
+    // Arrows at the tab bar's end rather than a window wider than a small screen.
+    m_tabs->setUsesScrollButtons(true);
     m_tabs->setTabVisible(8, false);
 }
 

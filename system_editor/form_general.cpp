@@ -112,6 +112,9 @@ FormGeneral::FormGeneral(AppState &state, QWidget *parent)
     m_label7 = new QLabel(m_st.dirs.datadir, this);
     m_label7->setObjectName(QStringLiteral("Label7"));
     m_label7->setToolTip(m_st.dirs.datadir);
+    // A deep folder doesn't widen the window; the tip shows it whole.
+    m_label7->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_label7->setMinimumWidth(150);
     path_row->addWidget(caption(QStringLiteral("Default path for files:"), m_label7, this));
     path_row->addWidget(m_label7, 1);
     path_row->addWidget(button(QStringLiteral("datadir_button"), QStringLiteral("..."), this));

@@ -133,12 +133,19 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
     m_list->setToolTip(QStringLiteral("Systemlist, click Qkeynumber to see list of systems"));
     m_list->setGeometry(twips_rect(7740, 480, 2475, 3570));
 
-    auto button = [this](const char *name, const QString &caption, int left, int width) {
+    // A caption wider than its place in twips widens the button and moves
+    // the next ones along the row.
+    int next_x = 0;
+    auto button = [this, &next_x](const char *name, const QString &caption, int left, int width) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAccessibleName(caption);
         b->setAutoDefault(false);
-        b->setGeometry(twips_rect(left, 4320, width, 315));
+        QRect r = twips_rect(left, 4320, width, 315);
+        r.moveLeft(qMax(r.left(), next_x));
+        r.setWidth(qMax(r.width(), b->fontMetrics().horizontalAdvance(caption) + 16));
+        b->setGeometry(r);
+        next_x = r.right() + 5;
         return b;
     };
     m_read = button("Command1", QStringLiteral("Read From Scanner"), 60, 1800);

@@ -83,6 +83,9 @@ ProfCreator::ProfCreator(AppState &state, QWidget *parent) : QDialog(parent), m_
     for (const QFileInfo &d : QDir::drives())
         m_drive->addItem(d.absolutePath());
     m_dir_label = label("Label6", QString());
+    // A deep folder doesn't widen the window past the screen; the tip shows it whole.
+    m_dir_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_dir_label->setMinimumWidth(150);
     m_dirs = new QListWidget(this);
     m_dirs->setObjectName(QStringLiteral("Dir1"));
     m_dirs->setAccessibleName(QStringLiteral("Folder"));

@@ -1,8 +1,10 @@
 #include "system_editor/qview.h"
 
 #include "channel_editor/print_job.h"
+#include "platform/printer.h"
 #include "core/appstate.h"
 #include "platform/timing.h"
+#include "platform/ui_service.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QComboBox>
@@ -68,10 +70,14 @@ QView::QView(AppState &state, int qview_single, QWidget *parent) : QkeyOverviewB
         b->setObjectName(QStringLiteral("Option1_%1").arg(p));
         b->setAccessibleName(b->text());
         b->setGeometry(px(60 + 900 * p), px(510), px(900), px(255));
-        connect(b, &QRadioButton::clicked, this, [this, p] { choose_page(p); });
         m_pages[static_cast<size_t>(p)] = b;
     }
     m_pages[0]->setChecked(true);
+    for (int p = 0; p < 10; ++p)
+        connect(m_pages[static_cast<size_t>(p)], &QRadioButton::toggled, this, [this, p](bool on) {
+            if (on)
+                choose_page(p);
+        });
 
     for (int i = 0; i < 9; ++i)
         make_list(i, kListX[i % 3], kListY[i / 3], 2175, 1875, QStringLiteral("QuickKey:") + QString::number(i));
@@ -205,9 +211,13 @@ void QView::Cancel_Click() { reject(); }
 void QView::Print_Click()
 {
     write_back();
-    std::unique_ptr<QPrinter> printer = make_printer ? make_printer() : std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!printer)
+    QString missing;
+    std::unique_ptr<QPrinter> printer = make_printer ? make_printer() : printing::default_printer(&missing);
+    if (!printer) {
+        if (!missing.isEmpty())
+            ui::msgbox(missing, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
         return;
+    }
     const qkeys::PrintMetrics m = metrics_of(*printer);
     const QString date = QLocale::system().toString(timing::now().date(), QLocale::ShortFormat);
     const PrintDocument doc = m_shown == 0 ? qkeys::systems_print(m_st, date, m)

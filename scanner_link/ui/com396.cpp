@@ -176,7 +176,11 @@ void Com396::build()
         m_option1[i] = new QRadioButton(read_captions[i], m_read_frame);
         m_option1[i]->setObjectName(QStringLiteral("option1(%1)").arg(i));
         m_option1[i]->setAccessibleName(read_captions[i]);
-        connect(m_option1[i], &QRadioButton::clicked, this, [this, i] { choose_read(i); });
+        // Whatever checked it: a click, the keyboard or a screen reader's action.
+        connect(m_option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                choose_read(i);
+        });
         rf->addWidget(m_option1[i]);
     }
     m_add = check(QStringLiteral("Check2"), QStringLiteral("Add System(s) to Browser"), m_read_frame);
@@ -245,7 +249,10 @@ void Com396::build()
         m_send_option[i]->setAccessibleName(send_captions[i]);
         sf->addWidget(m_send_option[i]);
     }
-    connect(m_send_option[0], &QRadioButton::clicked, this, [this] { select_rows(m_list2, true); });
+    connect(m_send_option[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            select_rows(m_list2, true);
+    });
     m_clear_first = check(QStringLiteral("Check3"), QStringLiteral("Clear All Systems First"), m_send_frame);
     m_overwrite = check(QStringLiteral("Check4"), QStringLiteral("Overwrite Systems with same name"), m_send_frame);
     m_send_qkeys = check(QStringLiteral("Check5"), QStringLiteral("Send System Quickkey Status"), m_send_frame);

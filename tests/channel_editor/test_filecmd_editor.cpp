@@ -1,6 +1,7 @@
 // The channel editor's Edit, Options, Setup and Print commands through the window.
 #include "channel_editor/form_freq.h"
 #include "core/appstate.h"
+#include "platform/printer.h"
 #include "platform/ui_service.h"
 #include "support/testenv.h"
 
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
@@ -65,6 +67,7 @@ private slots:
     void clipboard_through_the_edit_menu();
     void print_current_group_to_pdf();
     void print_all_groups_and_failure();
+    void print_goes_to_default_printer();
     void table_commands_reach_the_grid();
     void group_bar_stores_the_name();
     void sort_groups_reorders_the_tabs();
@@ -140,6 +143,25 @@ void TestFilecmdEditor::print_all_groups_and_failure()
     QCOMPARE(fx.boxes.shown.size(), 1);
     QVERIFY2(fx.boxes.last_text().startsWith(QStringLiteral("Problem in printerroutine bank: 2 Err = 482 Error: ")),
              qPrintable(fx.boxes.last_text()));
+}
+
+// No print dialog: a print goes where the platform layer sends it, and with
+// no printer set up the user is told so.
+void TestFilecmdEditor::print_goes_to_default_printer()
+{
+    Fixture fx;
+    fx.fill(1, QStringLiteral("155.34"), QStringLiteral("Fire"));
+    const QString pdf = fx.env.root() + QStringLiteral("/default.pdf");
+    printing::set_pdf_output(pdf);
+    fx.form->findChild<QAction *>(QStringLiteral("print_group"))->trigger();
+    printing::set_pdf_output(QString());
+    QVERIFY(file_size(pdf) > 0);
+    QVERIFY2(fx.boxes.shown.isEmpty(), qPrintable(fx.boxes.texts().join('|')));
+
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a printer set up");
+    fx.form->findChild<QAction *>(QStringLiteral("print_group"))->trigger();
+    QCOMPARE(fx.boxes.texts(), QStringList{printing::no_printer_message()});
 }
 
 void TestFilecmdEditor::table_commands_reach_the_grid()

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -102,6 +103,9 @@ private slots:
     void trunk_id_checked();
     void name_suggestions();
     void leaving_cell_commits_editor();
+    void leave_keys_commit_data();
+    void leave_keys_commit();
+    void tab_after_typing_goes_on();
     void pasted_quotes_and_commas_dropped();
     void check_data_in_table();
     void bandplan_menu();
@@ -438,6 +442,117 @@ void TestInputEditor::leaving_cell_commits_editor()
     fx.click(4, 2);
     QCOMPARE(fx.grid().text(3, 1), check_freq(QStringLiteral("10")));
     QCOMPARE(fx.grid().cell_color(3, 1), entry::kLightYellow);
+}
+
+// How the cell is left while its in-place editor holds typed text.
+enum class Leave { Tab, BackTab, Up, Down, OtherCell, BarClick, MenuKey, Group };
+Q_DECLARE_METATYPE(Leave)
+
+void TestInputEditor::leave_keys_commit_data()
+{
+    QTest::addColumn<int>("syst_class");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<Cell>("lands"); // (0, 0): the old group is no longer shown
+    // Every row starts on row 2; Step (9) has no width.
+    QTest::newRow("freq Tab") << 0 << 1 << "155.55" << Leave::Tab << "155.5500" << Cell(2, 2);
+    QTest::newRow("freq Shift+Tab") << 0 << 1 << "155.55" << Leave::BackTab << "155.5500" << Cell(1, 12);
+    QTest::newRow("freq Down") << 0 << 1 << "155.55" << Leave::Down << "155.5500" << Cell(3, 1);
+    QTest::newRow("freq Up") << 0 << 1 << "155.55" << Leave::Up << "155.5500" << Cell(1, 1);
+    QTest::newRow("freq clamped, other cell") << 0 << 1 << "10" << Leave::OtherCell << "25.0000" << Cell(4, 1);
+    QTest::newRow("freq bar click") << 0 << 1 << "155.55" << Leave::BarClick << "155.5500" << Cell(2, 1);
+    QTest::newRow("freq menu key") << 0 << 1 << "155.55" << Leave::MenuKey << "155.5500" << Cell(2, 1);
+    QTest::newRow("freq group") << 0 << 1 << "155.55" << Leave::Group << "155.5500" << Cell(0, 0);
+    QTest::newRow("name Tab") << 0 << 2 << "Tower" << Leave::Tab << "Tower" << Cell(2, 3);
+    QTest::newRow("name Shift+Tab") << 0 << 2 << "Tower" << Leave::BackTab << "Tower" << Cell(2, 1);
+    QTest::newRow("name Up") << 0 << 2 << "Tower" << Leave::Up << "Tower" << Cell(1, 2);
+    QTest::newRow("name bar click") << 0 << 2 << "Tower" << Leave::BarClick << "Tower" << Cell(2, 2);
+    QTest::newRow("name group") << 0 << 2 << "Tower" << Leave::Group << "Tower" << Cell(0, 0);
+    QTest::newRow("comment Tab") << 0 << 12 << "Dispatch" << Leave::Tab << "Dispatch" << Cell(3, 1);
+    QTest::newRow("tone Tab") << 0 << 4 << "88.6" << Leave::Tab << "88.5" << Cell(2, 5);
+    QTest::newRow("tone Shift+Tab") << 0 << 4 << "88.6" << Leave::BackTab << "88.5" << Cell(2, 3);
+    QTest::newRow("tone other cell") << 0 << 4 << "67" << Leave::OtherCell << "065" << Cell(4, 1);
+    QTest::newRow("tone menu key") << 0 << 4 << "88.6" << Leave::MenuKey << "88.5" << Cell(2, 4);
+    QTest::newRow("tone group") << 0 << 4 << "88.6" << Leave::Group << "88.5" << Cell(0, 0);
+    QTest::newRow("trunk id Tab") << 1 << 1 << "I1" << Leave::Tab << "700001" << Cell(2, 2);
+    QTest::newRow("trunk id Down") << 1 << 1 << "12345" << Leave::Down << "12345" << Cell(3, 1);
+}
+
+void TestInputEditor::leave_keys_commit()
+{
+    QFETCH(int, syst_class);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(Leave, leave);
+    QFETCH(QString, stored);
+    QFETCH(Cell, lands);
+    // Tone completion off, so that the typed text is what is left in the box.
+    Fixture fx({1, 5, 6, 7, 8, 10, 11}, syst_class, syst_class == 1 ? 3 : 0);
+    QVERIFY(fx.active);
+    // A line without a frequency is emptied by the table check of a group change.
+    if (col != 1)
+        fx.grid().set_text(2, 1, QStringLiteral("460.0125"));
+    fx.click(2, col);
+    fx.type(typed);
+    QVERIFY(QApplication::focusWidget() != fx.view()); // an in-place editor has it
+    switch (leave) {
+    case Leave::Tab:
+        fx.key(Qt::Key_Tab);
+        break;
+    case Leave::BackTab:
+        fx.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case Leave::Up:
+        fx.key(Qt::Key_Up);
+        break;
+    case Leave::Down:
+        fx.key(Qt::Key_Down);
+        break;
+    case Leave::OtherCell:
+        fx.click(4, 1);
+        break;
+    case Leave::BarClick: {
+        auto *box = fx.child<QLineEdit>(col == 1 ? "freqText" : "nametext");
+        QVERIFY(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+        break;
+    }
+    case Leave::MenuKey:
+        fx.key(Qt::Key_D, Qt::ControlModifier); // Fill Down
+        break;
+    case Leave::Group: {
+        auto *tabs = fx.child<QTabBar>("SSTab1");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(tabs->currentIndex(), 1);
+        break;
+    }
+    }
+    QCOMPARE(fx.form->memtabel(0).text(2, col), stored);
+    for (const char *e : {"freq_edit", "name_edit", "ctcss_edit"})
+        QVERIFY2(fx.child<QWidget>(e)->isHidden(), e);
+    if (col == 1 && syst_class == 0)
+        QCOMPARE(fx.form->memtabel(0).text(2, 10), QStringLiteral("Auto")); // the line's defaults, as Enter
+    if (lands != Cell(0, 0))
+        QCOMPARE(fx.cursor(), lands);
+}
+
+// Typing a frequency, Tab, a name and Enter fills both cells, also as the
+// first keys after the window became active.
+void TestInputEditor::tab_after_typing_goes_on()
+{
+    Fixture fx;
+    QVERIFY(fx.active);
+    fx.click(1, 1);
+    fx.type(QStringLiteral("155.55"));
+    fx.key(Qt::Key_Tab);
+    QCOMPARE(fx.cursor(), Cell(1, 2));
+    fx.type(QStringLiteral("Tower"));
+    fx.key(Qt::Key_Return);
+    QCOMPARE(fx.grid().text(1, 1), QStringLiteral("155.5500"));
+    QCOMPARE(fx.grid().text(1, 2), QStringLiteral("Tower"));
 }
 
 void TestInputEditor::pasted_quotes_and_commas_dropped()

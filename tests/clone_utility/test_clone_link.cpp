@@ -9,6 +9,7 @@
 #include "scanner_link/sim_process.h"
 #include "support/testenv.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -327,6 +328,8 @@ void TestCloneLink::backup_recovers()
     QCOMPARE(sim.received().count(QStringLiteral("NG")), ngs);
     if (!seen.isEmpty())
         QVERIFY2(statuses.contains(seen), qPrintable(statuses.join(" | ").left(2000)));
+    // A screen reader hears the status, not its caption.
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
 }
 
 void TestCloneLink::backup_scanner_stops()

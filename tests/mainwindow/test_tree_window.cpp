@@ -9,11 +9,15 @@
 #include "core/workfile_paths.h"
 #include "mainwindow/application.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/small_forms.h"
 #include "mainwindow/system_creator.h"
 #include "mainwindow/system_tree_view.h"
+#include "platform/folders.h"
+#include "platform/grid_view.h"
 #include "platform/settings_store.h"
 #include "platform/textfile.h"
 #include "platform/ui_service.h"
+#include "platform/window_services.h"
 #include "support/testenv.h"
 #include "system_editor/form_general.h"
 #include "webdb_client/ui/unload_form.h"
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -129,6 +134,9 @@ private slots:
     void system_creator_refuses_an_empty_name();
     void easy_fill_and_find_in_the_editor();
     void group_move_and_default_data_dialogs();
+    void manual_missing_is_said();
+    void tab_reaches_the_add_buttons();
+    void one_menu_bar_at_a_time();
 };
 
 void TestTreeWindow::new_trunk_system_and_add_group()
@@ -478,6 +486,77 @@ void TestTreeWindow::group_move_and_default_data_dialogs()
     QCOMPARE(p.st().defdata.use[0], 0);
     QCOMPARE(p.st().defdata.value[6], 15);
     QCOMPARE(p.st().defdata.use[4] * 10 + p.st().defdata.value[4], 11); // the hidden trunk items stay
+}
+
+// "Open Software Manual" without the manual says what is missing.
+void TestTreeWindow::manual_missing_is_said()
+{
+    Program p;
+    MainForm *m = p.start();
+    p.boxes.clear();
+    trigger(m, "mnu_manual");
+    const QString path = folders::join(p.st().dirs.program, QStringLiteral("zek396.pdf"));
+    QCOMPARE(p.boxes.texts(), QStringList{document_missing_text(path, QStringLiteral("software manual"))});
+}
+
+// On the welcome view the keyboard reaches every button of the browser pane.
+void TestTreeWindow::tab_reaches_the_add_buttons()
+{
+    Program p;
+    MainForm *m = p.start();
+    QVERIFY(m->form_index()->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    m->TreeView1()->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->accessibleName();
+    }
+    for (const char *name : {"Add System", "Add Group", "Overview"})
+        QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join('|')));
+}
+
+// The shown editor's menus stand in the window's one menu bar, and their
+// shortcuts work; the window's own menus come back with the welcome view.
+void TestTreeWindow::one_menu_bar_at_a_time()
+{
+    Program p;
+    MainForm *m = p.start();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    auto shown_bars = [m] {
+        int n = 0;
+        for (QMenuBar *b : m->findChildren<QMenuBar *>())
+            n += b->isVisible() ? 1 : 0;
+        return n;
+    };
+    auto titles = [](const QMenuBar *b) {
+        QStringList out;
+        for (const QAction *a : b->actions())
+            out << a->text();
+        return out;
+    };
+    const QStringList own = titles(m->menuBar());
+
+    click(m, "group-1- 1");
+    QVERIFY(m->form_freq()->isVisible());
+    QCOMPARE(shown_bars(), 1);
+    QVERIFY(m->menuBar()->isVisible());
+    QCOMPARE(titles(m->menuBar()), titles(m->form_freq()->findChild<QMenuBar *>()));
+    // Select All (Ctrl+A) of the editor's Edit menu, from the grid.
+    Grid &g = m->form_freq()->memtabel(0);
+    g.select(1, 1, 1, 1);
+    m->form_freq()->grid_view()->setFocus();
+    QTest::keyClick(m->form_freq()->grid_view(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(g.row_sel() > 1);
+
+    click(m, "SYSTEM1");
+    QVERIFY(m->form_general()->isVisible());
+    QCOMPARE(shown_bars(), 1);
+    QCOMPARE(titles(m->menuBar()), titles(m->form_general()->menu_bar()));
+
+    m->laatzien(12);
+    QCOMPARE(shown_bars(), 1);
+    QCOMPARE(titles(m->menuBar()), own);
 }
 
 QTEST_MAIN(TestTreeWindow)

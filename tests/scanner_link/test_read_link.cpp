@@ -10,7 +10,9 @@
 #include "mainwindow/system_tree_view.h"
 #include "scanner_link/records.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QRadioButton>
 #include <QFile>
 #include <QtTest>
 
@@ -58,6 +60,7 @@ private slots:
     void read_data_builds_the_tree();
     void add_read_without_room();
     void virtual_control_open_refuses();
+    void read_choice_without_click();
 };
 
 void TestReadLink::replace_read_of_every_kind()
@@ -240,6 +243,35 @@ void TestReadLink::virtual_control_open_refuses()
     QVERIFY(read_data(*rig.st, fake.host()).isEmpty());
     QCOMPARE(rig.boxes.texts(), QStringList{"Close Virtual Control before uploading data to scanner"});
     QVERIFY(!opened);
+}
+
+// A read choice counts whatever checks it: the keyboard or a screen
+// reader's action, not only a mouse click.
+void TestReadLink::read_choice_without_click()
+{
+    LinkRig rig;
+    QVERIFY(rig.start_sim(kThree));
+    rig.open();
+    QVERIFY(rig.census());
+    auto *read = rig.child<QAbstractButton>(QStringLiteral("Command5"));
+    auto *all = rig.child<QRadioButton>(QStringLiteral("option1(0)"));
+    auto *selected = rig.child<QRadioButton>(QStringLiteral("option1(1)"));
+    QVERIFY(!read->isEnabled());
+
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(selected);
+    QVERIFY(a && a->actionInterface());
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(selected->isChecked());
+    QVERIFY(read->isEnabled());
+
+    // Up from "Read Selected System": "Read All Systems" ticks every system.
+    selected->setFocus();
+    QTest::keyClick(selected, Qt::Key_Up);
+    QVERIFY(all->isChecked());
+    auto *list = rig.child<QTreeWidget>(QStringLiteral("ListView1"));
+    QVERIFY(list->topLevelItemCount() > 0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        QCOMPARE(list->topLevelItem(i)->checkState(0), Qt::Checked);
 }
 
 QTEST_MAIN(TestReadLink)
