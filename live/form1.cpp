@@ -6,6 +6,7 @@
 #include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -116,7 +117,8 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
         auto *b = new QPushButton(QString::fromLatin1(k.caption), m_buttons);
         b->setObjectName(QString::fromLatin1(k.caption));
         b->setAccessibleName(b->text());
-        b->setFixedSize(k.width / kTwips, 255 / kTwips);
+        // The laid-out width, or the caption's whole width where the font is larger.
+        b->setFixedSize(std::max(k.width / kTwips, b->fontMetrics().horizontalAdvance(b->text()) + 12), 255 / kTwips);
         const int index = k.index;
         connect(b, &QPushButton::clicked, this, [this, index] { emit key(index); });
         row->addWidget(b);
@@ -168,7 +170,7 @@ void MiniPanel::changemode(const QString &mode)
         m_picture2->hide();
         m_picture1->show();
         m_buttons->show();
-        setFixedSize(2250 / kTwips, 1620 / kTwips);
+        setFixedSize(std::max(2250 / kTwips, m_buttons->sizeHint().width()), 1620 / kTwips);
     } else if (mode == QLatin1String("2")) {
         m_mode = mode;
         m_picture1->hide();
