@@ -104,6 +104,8 @@ public:
     // Fed by the live display: the hit busy indicator and the hit fields.
     void set_busy(bool busy) { m_busy = busy; }
     void set_hit(const Hit &h) { m_hit = h; }
+    const Hit &hit() const { return m_hit; }
+    bool busy() const { return m_busy; }
     // The virtual control closes: a recording in progress is saved first.
     void closing();
 

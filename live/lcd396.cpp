@@ -1,4 +1,5 @@
 #include "live/lcd396.h"
+#include "live/recorder_panel.h"
 
 #include "core/appstate.h"
 #include "platform/settings_store.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -209,6 +211,17 @@ void Lcd396::build()
     translucent->setAccessibleName(QStringLiteral("Translucent"));
     connect(translucent, &QPushButton::clicked, this, [this] { set_opacity(this, 50); });
     history->addWidget(translucent, 0, Qt::AlignLeft | Qt::AlignTop);
+    // The recorder's controls on the "Recording:" page; it hears every hit.
+    auto *recording = new QVBoxLayout(m_tabs->widget(1));
+    recording->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(m_tabs->widget(1));
+    scroll->setObjectName(QStringLiteral("recording_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_recorder = new RecorderPanel(m_st, nullptr, scroll);
+    m_recorder->load_settings();
+    scroll->setWidget(m_recorder);
+    recording->addWidget(scroll);
     root->addWidget(m_tabs, 1);
     root->addWidget(build_diagnostics());
 
@@ -498,6 +511,10 @@ void Lcd396::closeEvent(QCloseEvent *event)
     if (!m_released) {
         m_st.vc_closing = 1;
         m_link->stop();
+        if (m_recorder) {
+            m_recorder->live_closing();
+            m_recorder->save_settings();
+        }
         store_settings();
         release();
     }
@@ -610,6 +627,10 @@ void Lcd396::show_hit(const live::HitFields &hit)
     for (int i = 0; i < 7; ++i)
         m_ldat[i]->setText(values[i]);
     m_hit_busy->setVisible(hit.busy);
+    if (m_recorder) {
+        m_recorder->hit_changed(recorder::Hit{hit.id, hit.freq, hit.system, hit.group, hit.name, hit.subtone});
+        m_recorder->squelch_changed(hit.busy);
+    }
 }
 
 namespace {

@@ -20,6 +20,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class RecorderPanel;
 
 // The virtual control window `lcd396`: holds the serial port while it is open,
 // polls the scanner (LivePoll) and draws its display, S-meter, icons, level
@@ -120,6 +121,7 @@ private:
     std::array<QLineEdit *, 7> m_ldat{};
     QLabel *m_hit_busy = nullptr;
     QTabWidget *m_tabs = nullptr;
+    RecorderPanel *m_recorder = nullptr;
     QLabel *m_poll_info = nullptr;
     QLineEdit *m_last_reply = nullptr;
     QListWidget *m_trace = nullptr;

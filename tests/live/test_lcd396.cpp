@@ -3,6 +3,7 @@
 // releases the port and stores the settings.
 #include "core/appstate.h"
 #include "live/lcd396.h"
+#include "live/recorder_panel.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/timing.h"
@@ -157,6 +158,12 @@ void TestLcd396::frames_into_labels()
         fields << r.child<QLineEdit>(QStringLiteral("ldat(%1)").arg(i))->text();
     QCOMPARE(fields.join(QLatin1Char('|')), hit);
     QCOMPARE(r.shown(QStringLiteral("busyind")), busy);
+    // The recorder hears the same hit and the same busy indicator.
+    auto *panel = r.win->findChild<RecorderPanel *>();
+    QVERIFY(panel);
+    QCOMPARE(panel->engine().hit().system, fields[2]);
+    QCOMPARE(panel->engine().hit().channel, fields[4]);
+    QCOMPARE(panel->engine().busy(), r.shown(QStringLiteral("hit_busy")));
     QVERIFY(r.boxes.shown.isEmpty());
 }
 
