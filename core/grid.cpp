@@ -89,7 +89,13 @@ Grid &Grid::operator=(const Grid &o)
     return *this;
 }
 
-Grid::~Grid() = default;
+Grid::~Grid()
+{
+    if (Listener *l = m_listener) {
+        m_listener = nullptr;
+        l->grid_destroyed();
+    }
+}
 
 void Grid::resize_storage(int rows, int cols)
 {

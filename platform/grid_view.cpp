@@ -28,6 +28,13 @@ void GridModel::set_grid(TableSource *grid)
     endResetModel();
 }
 
+void GridModel::grid_destroyed()
+{
+    beginResetModel();
+    m_grid = nullptr;
+    endResetModel();
+}
+
 int GridModel::grid_row(int model_row) const { return m_grid ? model_row + m_grid->fixed_rows() : model_row; }
 int GridModel::grid_col(int model_col) const { return m_grid ? model_col + m_grid->fixed_cols() : model_col; }
 

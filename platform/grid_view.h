@@ -48,6 +48,7 @@ private:
     void grid_selection_changed() override;
     void grid_widths_changed() override;
     void grid_top_row_changed() override;
+    void grid_destroyed() override;
 
     TableSource *m_grid = nullptr;
     bool m_editable = false;

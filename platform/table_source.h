@@ -21,6 +21,9 @@ public:
         virtual void grid_selection_changed() = 0;
         virtual void grid_widths_changed() = 0;
         virtual void grid_top_row_changed() = 0;
+        // The table is going away: forget it (a view may outlive the table
+        // its window held as a member).
+        virtual void grid_destroyed() {}
     };
 
     virtual ~TableSource() = default;
