@@ -9,6 +9,7 @@
 #include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -816,8 +817,8 @@ bool Lcd396::eventFilter(QObject *watched, QEvent *event)
     if (m_tabs->currentIndex() == 3)
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
-    // A focused key takes its own Space.
-    if (ke->key() == Qt::Key_Space && !(ke->modifiers() & ~Qt::KeypadModifier) && dynamic_cast<KeyButton *>(w))
+    // A focused key, button or check box takes its own Space.
+    if (ke->key() == Qt::Key_Space && !(ke->modifiers() & ~Qt::KeypadModifier) && qobject_cast<QAbstractButton *>(w))
         return false;
     return m_keys->pc_key(ke->key(), ke->modifiers());
 }

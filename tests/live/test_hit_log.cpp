@@ -159,6 +159,14 @@ void TestHitLog::hits_into_grid_log_and_loggrid()
     QCOMPARE(r.grid_rows(), expected);
     QVERIFY(r.boxes.shown.isEmpty());
 
+    // "Save History": ".csv" added to a name without one.
+    const QString saved = QDir(r.env.root()).filePath(QStringLiteral("hits"));
+    r.boxes.file_answers << saved;
+    r.child<QPushButton>(QStringLiteral("save_history"))->click();
+    const QStringList csv = lines_of(saved + QStringLiteral(".csv"));
+    QCOMPARE(csv.size(), hitlog::kRows + 2);
+    QCOMPARE(csv.at(3), QStringLiteral("LOG,Metro/Police,851.0125,01-234,,2,Car 5,FM,14:05:09,03-07-2026,"));
+
     QVERIFY(r.close());
     QCOMPARE(lines_of(log),
              (QStringList{"ZEKsoftware,Vurel, The Netherlands", "INFO,SYSTEM,FR,ID,SUB,COUNT,NAME,MODE,TIME,DATE",
@@ -253,10 +261,14 @@ void TestHitLog::unwritable_log_folder()
     QCOMPARE(r.boxes.shown.size(), 1);
     QVERIFY(r.win->link().polling());
 
-    // Ticking it again tries again, and says so again.
-    to_file->click();
+    // Ticking it again tries again, and says so again; Space ticks a
+    // focused box without reaching the scanner as its SCAN key.
+    r.child<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
+    to_file->setFocus();
+    QTest::keyClick(to_file, Qt::Key_Space);
     QVERIFY(!to_file->isChecked());
     QCOMPARE(r.boxes.shown.size(), 2);
+    QVERIFY(!r.sim->received().contains(QStringLiteral("KEY,S,P")));
     QVERIFY(r.close());
     QCOMPARE(r.st->settings->get_setting(QStringLiteral("VC396option2"), QStringLiteral("-x")), QStringLiteral("0"));
 }

@@ -61,6 +61,7 @@ private slots:
     void history_rows_and_csv();
     void loggrid_round_trip_and_broken_lines();
     void event_log_file();
+    void special_trace();
     void emergency_lists_and_watch();
 };
 
@@ -357,6 +358,25 @@ void TestHitHistory::event_log_file()
     logger.logger_step();
     QCOMPARE(h.cell(1, kCount), QStringLiteral("2"));
     QCOMPARE(failed.count(), 0);
+}
+
+void TestHitHistory::special_trace()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("testlog.txt"));
+    HitHistory h;
+    HitLogger logger(h);
+    const QString glg = QStringLiteral("GLG,01-234,FM,,0,A,B,x,,0");
+    const QString gid = QStringLiteral("GID,TGID,01-234,0,,A,B,x");
+    logger.trace_reply(glg); // not ticked
+    logger.set_special_trace(true, path);
+    logger.set_hit(hit("01-234||A|B|x||FM", false));
+    logger.trace_reply(glg); // hit busy not shown
+    logger.set_hit(hit("01-234||A|B|x||FM"));
+    for (const QString &line : {glg, gid, glg, gid, glg + QStringLiteral("1"), gid})
+        logger.trace_reply(line);
+    bool ok = false;
+    QCOMPARE(read_text_lines(path, &ok), (QStringList{"GLG," + glg, "GID," + gid, "GLG," + glg + "1"}));
 }
 
 void TestHitHistory::emergency_lists_and_watch()
