@@ -339,6 +339,7 @@ void HitLogPages::load()
     m_tg_list->addItems(tg);
     m_freq_list->addItems(fr);
     m_watch.set_ids(tg);
+    m_logger->start();
 
     if (m_st.edition.is_pro != 1)
         return;
@@ -361,7 +362,6 @@ void HitLogPages::load()
     m_filename->setToolTip(m_log_path);
     apply_options();
     m_to_file->setChecked(flag("VC396option2")); // opens the event log
-    m_logger->start();
 }
 
 void HitLogPages::closing()
