@@ -4,6 +4,7 @@
 // an event log that cannot be written.
 #include "core/appstate.h"
 #include "live/lcd396.h"
+#include "live_window_rig.h"
 #include "platform/settings_store.h"
 #include "platform/textfile.h"
 #include "platform/timing.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kPort = 9;
 const QDateTime kNow(QDate(2026, 3, 7), QTime(14, 5, 9));
 
 const QString kTalkgroupHit[] = {QStringLiteral("STS,111111,SCAN,,Metro,,Police,,,,,,,,,0"),
@@ -51,36 +51,8 @@ template <size_t N> QStringList frames(const QString (&lines)[N], int times)
 }
 QStringList quiet(int times) { return frames(kQuiet, times); }
 
-struct Rig
+struct Rig : LiveWindowRig
 {
-    TestEnv env;
-    ui::ScriptedService boxes;
-    std::unique_ptr<AppState> st = env.make_state();
-    std::unique_ptr<SimProcess> sim;
-    QPointer<Lcd396> win;
-
-    ~Rig()
-    {
-        delete win.data(); // the port goes before the simulator
-        sim.reset();
-    }
-
-    bool start(const QStringList &args)
-    {
-        sim = std::make_unique<SimProcess>(args);
-        if (!sim->start())
-            return false;
-        st->comport = kPort;
-        st->baudrate = 57600;
-        st->settings->save_setting(QStringLiteral("comdevice%1").arg(kPort), sim->path());
-        open();
-        return true;
-    }
-    void open()
-    {
-        win = new Lcd396(*st);
-        win->show();
-    }
     bool close()
     {
         win->close();
@@ -99,7 +71,6 @@ struct Rig
             },
             timeout_ms);
     }
-    template <typename T = QWidget> T *child(const QString &name) const { return win->findChild<T *>(name); }
     // Grid rows while used: columns 0..7 and '|' between.
     QStringList grid_rows() const
     {
