@@ -119,12 +119,14 @@ void TestLiveQkeys::exchanges()
     QVERIFY(write.isEmpty() ? rig.qkeys->read(hold) : rig.qkeys->send(write, hold));
     QVERIFY(rig.qkeys->busy());
     QVERIFY(!rig.qkeys->read(hold)); // one exchange at a time
+    rig.keys->dokey2(7);              // a click meanwhile waits for the exchange
     QVERIFY(rig.done());
+    QVERIFY(wait_until([&] { return !rig.keys->running(); }, 20000));
     QCOMPARE(rig.results.size(), 1);
     QVERIFY2(rig.results.first().ok, qPrintable(rig.results.first().message));
     QVERIFY(!rig.qkeys->busy());
-    // One run: no poll command between the exchange's own.
-    QCOMPARE(rig.exchange_on_wire().mid(0, wire.size()), wire);
+    // One run: no poll command or click between the exchange's own.
+    QCOMPARE(rig.exchange_on_wire().mid(0, wire.size() + 1), wire + QStringList{"KEY,7,P"});
     if (write.isEmpty()) {
         QCOMPARE(rig.results.first().status, kScanner);
         QCOMPARE(rig.reply, "QSL," + pages(kScanner));
