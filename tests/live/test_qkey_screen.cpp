@@ -6,10 +6,9 @@
 #include "live/lcd396.h"
 #include "live/qkey_screen.h"
 #include "platform/settings_store.h"
-#include "platform/textfile.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
-#include "scanner_link/sim_process.h"
+#include "scanner_link/qsl_fixture.h"
 #include "support/testenv.h"
 #include "support/wait_until.h"
 
@@ -23,14 +22,6 @@
 namespace {
 
 constexpr int kPort = 9;
-
-QString pages(const QString &status)
-{
-    QStringList p;
-    for (int k = 0; k < 10; ++k)
-        p << status.mid(10 * k, 10);
-    return p.join(QLatin1Char(','));
-}
 
 // Keys 1 and 2 on, key 3 off, the rest of the first two pages unassigned but
 // for key 10 (off), every later key on.
@@ -55,7 +46,7 @@ struct ScreenRig
     bool start(const QStringList &args = {})
     {
         const QString mem = env.root() + QStringLiteral("/qsl.mem");
-        if (!write_text_lines(mem, {"QSL," + pages(kScanner)}))
+        if (!write_qsl_memory(mem, kScanner))
             return false;
         sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--load"), mem} + args);
         if (!sim->start())
@@ -98,16 +89,7 @@ struct ScreenRig
             s += screen->is_green(c) ? QLatin1Char('1') : QLatin1Char('0');
         return s;
     }
-    QString sim_status()
-    {
-        const QString dump = env.root() + QStringLiteral("/dump.mem");
-        if (!sim->control("dump " + dump).startsWith(QLatin1String("ok")))
-            return QString();
-        for (const QString &line : read_text_lines(dump))
-            if (line.startsWith(QLatin1String("QSL,")))
-                return line.mid(4).remove(QLatin1Char(','));
-        return QString();
-    }
+    QString sim_status() { return sim_qsl_status(*sim, env.root() + QStringLiteral("/dump.mem")); }
 };
 
 // '1' where `status` holds one of `chars`.
@@ -167,7 +149,7 @@ void TestQkeyScreen::read_edit_send_round_trip()
     QCOMPARE(r.st->image.sysqkeys, kScanner);
     QCOMPARE(r.ticks(), where(kScanner, QStringLiteral("1")));
     QCOMPARE(r.greens(), where(kScanner, QStringLiteral("2")));
-    QCOMPARE(r.win->findChild<QLineEdit *>(QStringLiteral("qk_reply"))->text(), "QSL," + pages(kScanner));
+    QCOMPARE(r.win->findChild<QLineEdit *>(QStringLiteral("qk_reply"))->text(), "QSL," + qsl_pages(kScanner));
     QVERIFY(r.button(QStringLiteral("qk_send"))->isEnabled());
 
     // Auto Enable: every key in use on, the keys reported off too.

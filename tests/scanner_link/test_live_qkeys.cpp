@@ -2,24 +2,16 @@
 // what reaches the wire (one run, no poll command between), what the scanner's
 // memory holds after a write, and the replies that end a read or a write with
 // a message.
-#include "platform/textfile.h"
 #include "platform/timing.h"
 #include "scanner_link/live_keys.h"
 #include "scanner_link/live_qkeys.h"
 #include "support/wait_until.h"
 #include "live_rig.h"
+#include "qsl_fixture.h"
 
 #include <QtTest>
 
 namespace {
-
-QString pages(const QString &status)
-{
-    QStringList p;
-    for (int k = 0; k < 10; ++k)
-        p << status.mid(10 * k, 10);
-    return p.join(QLatin1Char(','));
-}
 
 // Keys 1 and 2 on, key 3 off, the rest of the first page unassigned; key 0
 // (place 10) of every later page off.
@@ -42,7 +34,7 @@ struct QkeysRig : LiveRig
     bool start(const QStringList &args, const LivePeriods &periods = patient())
     {
         const QString mem = env.root() + QStringLiteral("/qsl.mem");
-        if (!write_text_lines(mem, {"QSL," + pages(kScanner)}))
+        if (!write_qsl_memory(mem, kScanner))
             return false;
         if (!LiveRig::start(QStringList{QStringLiteral("--load"), mem} + args, periods))
             return false;
@@ -64,16 +56,7 @@ struct QkeysRig : LiveRig
         const qsizetype at = all.indexOf(QStringLiteral("PRG"));
         return at < 0 ? QStringList() : all.mid(at);
     }
-    QString sim_status()
-    {
-        const QString dump = env.root() + QStringLiteral("/dump.mem");
-        if (!sim->control("dump " + dump).startsWith(QLatin1String("ok")))
-            return QString();
-        for (const QString &line : read_text_lines(dump))
-            if (line.startsWith(QLatin1String("QSL,")))
-                return line.mid(4).remove(QLatin1Char(','));
-        return QString();
-    }
+    QString sim_status() { return sim_qsl_status(*sim, env.root() + QStringLiteral("/dump.mem")); }
 };
 
 } // namespace
@@ -101,11 +84,11 @@ void TestLiveQkeys::exchanges_data()
     QTest::newRow("read, scanning on afterwards") << QString() << false << QStringList{"PRG", "QSL", "EPG", "KEY,S,P"};
     QTest::newRow("read while HOLD is shown") << QString() << true << QStringList{"PRG", "QSL", "EPG"};
     QTest::newRow("write every key on") << all_on << false
-                                        << QStringList{"PRG", "QSL," + pages(all_on), "EPG", "KEY,S,P"};
+                                        << QStringList{"PRG", "QSL," + qsl_pages(all_on), "EPG", "KEY,S,P"};
     QString changed = kScanner;
     changed[2] = QLatin1Char('1');
     changed[3] = QLatin1Char('2');
-    QTest::newRow("write while HOLD is shown") << changed << true << QStringList{"PRG", "QSL," + pages(changed), "EPG"};
+    QTest::newRow("write while HOLD is shown") << changed << true << QStringList{"PRG", "QSL," + qsl_pages(changed), "EPG"};
 }
 
 void TestLiveQkeys::exchanges()
@@ -129,7 +112,7 @@ void TestLiveQkeys::exchanges()
     QCOMPARE(rig.exchange_on_wire().mid(0, wire.size() + 1), wire + QStringList{"KEY,7,P"});
     if (write.isEmpty()) {
         QCOMPARE(rig.results.first().status, kScanner);
-        QCOMPARE(rig.reply, "QSL," + pages(kScanner));
+        QCOMPARE(rig.reply, "QSL," + qsl_pages(kScanner));
         QCOMPARE(rig.sim_status(), kScanner);
     } else {
         QCOMPARE(rig.sim_status(), write);
