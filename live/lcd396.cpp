@@ -231,8 +231,8 @@ void Lcd396::build()
     auto *qscroll = new QScrollArea(m_tabs->widget(4));
     qscroll->setFrameShape(QFrame::NoFrame);
     qscroll->setWidgetResizable(true);
-    qscroll->setWidget(new QkeyScreen(m_st, *new LiveQkeys(*m_link, *m_keys, this),
-                                      [this] { return m_keys->context().hold_shown; }, qscroll));
+    m_qkeys = new LiveQkeys(*m_link, *m_keys, this);
+    qscroll->setWidget(new QkeyScreen(m_st, *m_qkeys, [this] { return m_keys->context().hold_shown; }, qscroll));
     qkeys->addWidget(qscroll);
     root->addWidget(m_tabs, 1);
     root->addWidget(build_diagnostics());
@@ -514,6 +514,8 @@ void Lcd396::release()
         m_mini->close();
     m_st.vc_closing = 1;
     m_link->stop();
+    if (m_qkeys)
+        m_qkeys->leave_program_mode(m_port);
     m_port.close();
     m_st.live_open = 0;
 }

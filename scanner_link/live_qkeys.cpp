@@ -1,6 +1,7 @@
 #include "scanner_link/live_qkeys.h"
 
 #include "scanner_link/live_poll.h"
+#include "scanner_link/protocol.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -58,12 +59,18 @@ bool LiveQkeys::start(const QString &write_line, bool hold_shown)
         finish(m_writing ? qsl_link::write_outcome(QString(), false) : qsl_link::read_outcome(QString(), false));
         return true;
     }
+    // A stray "EPG" at closing is harmless even before "PRG" went out.
+    m_in_program = true;
     live::KeySequence s = live_qkeys::exchange(write_line, hold_shown);
     QPointer<LiveQkeys> self(this);
     s.reply = [self](int step, const QString &line) {
-        if (self && step == 1) {
+        if (!self)
+            return;
+        if (step == 1) {
             self->m_reply = line;
             self->m_answered = !line.isEmpty();
+        } else if (step == 2) {
+            self->m_in_program = false;
         }
     };
     s.done = [self] {
@@ -74,6 +81,14 @@ bool LiveQkeys::start(const QString &write_line, bool hold_shown)
     };
     m_keys.run(s);
     return true;
+}
+
+void LiveQkeys::leave_program_mode(SerialPort &port)
+{
+    if (!m_in_program)
+        return;
+    m_in_program = false;
+    proto::send(port, proto::plain(QStringLiteral("EPG")));
 }
 
 void LiveQkeys::finish(const qsl_link::Outcome &out)

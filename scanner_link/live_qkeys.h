@@ -7,6 +7,7 @@
 #include <QString>
 
 class LivePoll;
+class SerialPort;
 
 // The system QuickKey status exchange of the virtual control, run on its live
 // link: "PRG", "QSL" (read) or "QSL,<ten pages>" (write), "EPG", then
@@ -43,6 +44,10 @@ public:
     bool read(bool hold_shown);
     bool send(const QString &status, bool hold_shown);
     bool busy() const { return m_busy; }
+    // Closing while an exchange may have the scanner in program mode: "EPG"
+    // straight to the port (the poll is stopped by then), so the scanner is
+    // not left there. Nothing when no exchange is between "PRG" and "EPG".
+    void leave_program_mode(SerialPort &port);
 
 signals:
     // `reply` is the QSL line that came back (empty when none did).
@@ -59,4 +64,5 @@ private:
     bool m_writing = false;
     QString m_reply;
     bool m_answered = false;
+    bool m_in_program = false; // from the start until the reply to "EPG"
 };

@@ -112,6 +112,7 @@ private slots:
     void boxes_and_captions();
     void read_edit_send_round_trip();
     void failed_reads_change_nothing();
+    void closing_mid_read_leaves_program_mode();
 };
 
 void TestQkeyScreen::boxes_and_captions()
@@ -203,6 +204,20 @@ void TestQkeyScreen::failed_reads_change_nothing()
     QCOMPARE(r.st->image.sysqkeys, kScanner);
     QVERIFY(r.button(QStringLiteral("qk_send"))->isEnabled());
     QCOMPARE(r.sim_status(), kScanner);
+}
+
+void TestQkeyScreen::closing_mid_read_leaves_program_mode()
+{
+    ScreenRig r;
+    QVERIFY(r.start({"--drop", "QSL"})); // the read waits for the watchdog
+    r.click(QStringLiteral("qk_read"));
+    QVERIFY(wait_until([&] { return r.sim->received().contains(QStringLiteral("QSL")); }, 10000));
+    QVERIFY(r.sim->control(QStringLiteral("status")).contains(QLatin1String("program=1")));
+
+    r.win->close();
+    QVERIFY(wait_until([&] { return r.sim->received().contains(QStringLiteral("EPG")); }, 5000));
+    QVERIFY(r.sim->control(QStringLiteral("status")).contains(QLatin1String("program=0")));
+    QVERIFY(r.boxes.shown.isEmpty());
 }
 
 QTEST_MAIN(TestQkeyScreen)
