@@ -1,6 +1,5 @@
 #include "import_export/export_csv_dialog.h"
 
-#include "channel_editor/form_freq.h"
 #include "core/appstate.h"
 #include "import_export/group_csv.h"
 #include "platform/textfile.h"
@@ -97,16 +96,10 @@ void ExportCsvDialog::Command1_Click()
     accept();
 }
 
-void run_exportcsv(AppState &st, FormFreq &editor, QWidget *parent)
+void run_exportcsv(AppState &st, ExportGroups groups, QWidget *parent)
 {
     if (st.live_open)
         return;
-    ExportGroups groups;
-    for (int i = 0; i < FormFreq::kTabCount; ++i) {
-        groups.grids.push_back(&editor.memtabel(i));
-        groups.shown.push_back(editor.tab_visible(i));
-    }
-    groups.active = st.cur_group;
     ExportCsvDialog dlg(st, std::move(groups), parent);
     dlg.exec();
 }

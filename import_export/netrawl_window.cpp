@@ -1,6 +1,5 @@
 #include "import_export/netrawl_window.h"
 
-#include "channel_editor/form_freq.h"
 #include "core/appstate.h"
 #include "core/grid.h"
 #include "import_export/netrawl.h"
@@ -280,13 +279,11 @@ bool NetrawlWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void run_netrawl(AppState &st, FormFreq &editor, QWidget *parent)
+void run_netrawl(AppState &st, Grid *group_grid, QWidget *parent)
 {
-    if (st.live_open || st.syst_class == 1)
+    if (st.live_open || st.syst_class == 1 || !group_grid)
         return;
-    if (st.cur_group < 0 || st.cur_group >= FormFreq::kTabCount)
-        return;
-    NetrawlWindow win(st, editor.memtabel(st.cur_group), parent);
+    NetrawlWindow win(st, *group_grid, parent);
     const int slot = st.cur_syst;
     win.on_written = [&st, slot] {
         // The grid changed under the editor: the system has edits no file holds yet.

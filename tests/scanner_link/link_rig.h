@@ -11,7 +11,7 @@
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/read_engine.h"
 #include "scanner_link/sim_process.h"
-#include "scanner_link/ui/com396.h"
+#include "link_windows/com396.h"
 #include "support/testenv.h"
 
 #include <QAbstractButton>

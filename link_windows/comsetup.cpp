@@ -1,4 +1,4 @@
-#include "scanner_link/ui/comsetup.h"
+#include "link_windows/comsetup.h"
 
 #include "core/appstate.h"
 #include "platform/serial_port.h"
