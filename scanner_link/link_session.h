@@ -35,6 +35,7 @@ public:
         NoCommunication, // the census got no answer
         GaveUp,          // the census stopped part-way
     };
+    Q_ENUM(Failure)
 
     // A session with read buffers of its own.
     explicit LinkSession(AppState &state, QObject *parent = nullptr);
