@@ -74,7 +74,9 @@ void set_light(QLabel *l, const QColor &c)
 } // namespace
 
 Com396::Com396(AppState &state, QWidget *parent)
-    : QDialog(parent), m_st(state), m_link(std::make_unique<LinkSession>(state))
+    : QDialog(parent), m_st(state), m_own_buf(std::make_unique<ReadBuffers>()),
+      m_own_out(std::make_unique<ReadOutcome>()),
+      m_link(std::make_unique<LinkSession>(state, *m_own_buf, *m_own_out))
 {
     build();
 }

@@ -134,6 +134,8 @@ private:
     void cancel_pending_send();
 
     AppState &m_st;
+    std::unique_ptr<ReadBuffers> m_own_buf; // Send Data reads nothing for the caller
+    std::unique_ptr<ReadOutcome> m_own_out;
     std::unique_ptr<LinkSession> m_link;
 
     QTimer m_auto_connect; // Timer4

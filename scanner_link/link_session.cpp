@@ -13,10 +13,9 @@
 #include <QFile>
 
 LinkSession::LinkSession(AppState &state, QObject *parent)
-    : QObject(parent), m_st(state), m_own_buf(std::make_unique<ReadBuffers>()),
-      m_own_out(std::make_unique<ReadOutcome>()), m_buf(m_own_buf.get()), m_out(m_own_out.get())
+    : QObject(parent), m_st(state), m_port(std::make_unique<SerialPort>())
 {
-    build();
+    m_port->set_store(m_st.settings.get());
 }
 
 LinkSession::LinkSession(AppState &state, ReadBuffers &buffers, ReadOutcome &outcome, QObject *parent)
@@ -27,6 +26,8 @@ LinkSession::LinkSession(AppState &state, ReadBuffers &buffers, ReadOutcome &out
 
 LinkSession::~LinkSession()
 {
+    if (!transfer())
+        return; // the port closes with it
     if (!m_closed)
         close(false);
     for (const QString &base : {m_st.dirs.program, m_st.dirs.work_dir}) {
@@ -289,3 +290,50 @@ void LinkSession::close(bool pause)
 }
 
 void LinkSession::trace(const QString &text) { m_read->trace(text); }
+
+// ---------------------------------------------------------------- the small exchanges
+
+lockout::Connect LinkSession::enter_program_mode() { return lockout::connect(*m_port, m_st.comport, m_st.baudrate); }
+
+void LinkSession::leave_program_mode() { lockout::close_link(*m_port); }
+
+lockout::Outcome LinkSession::read_lockouts(const std::function<void(const QString &)> &entry,
+                                            const std::function<bool()> &stop)
+{
+    return lockout::read_list(*m_port, entry, stop);
+}
+
+lockout::Outcome LinkSession::lock_out(const QList<lockout::Entry> &list) { return lockout::lock_out(*m_port, list); }
+
+lockout::Outcome LinkSession::release_lockouts(const QList<lockout::Entry> &list)
+{
+    return lockout::release_all(*m_port, list);
+}
+
+qsl_link::Outcome LinkSession::read_quickkeys()
+{
+    return qsl_link::read_status(*m_port, proto::step_timeout(*m_st.settings));
+}
+
+qsl_link::Outcome LinkSession::write_quickkeys(const QString &status)
+{
+    return qsl_link::write_status(*m_port, status, proto::step_timeout(*m_st.settings));
+}
+
+settings_exchange::Outcome LinkSession::read_settings(ScannerSettings &s, const settings_exchange::Hooks &hooks)
+{
+    return settings_exchange::read_settings(m_st, *m_port, s, hooks);
+}
+
+settings_exchange::Outcome LinkSession::write_settings(ScannerSettings &s, const settings_exchange::Hooks &hooks)
+{
+    return settings_exchange::write_settings(m_st, *m_port, s, hooks);
+}
+
+comsetup::Availability LinkSession::scan_ports() { return comsetup::scan_ports(*m_port); }
+
+comsetup::Detected LinkSession::autodetect(const comsetup::Availability &avail,
+                                           const std::function<void(int, int)> &probing)
+{
+    return comsetup::autodetect(*m_port, avail, probing);
+}

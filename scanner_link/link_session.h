@@ -1,9 +1,13 @@
 #pragma once
+#include "scanner_link/comsetup_rules.h"
 #include "scanner_link/dispatcher.h"
 #include "scanner_link/erase_engine.h"
+#include "scanner_link/lockout_list.h"
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/read_engine.h"
 #include "scanner_link/send_engine.h"
+#include "scanner_link/settings_exchange.h"
+#include "scanner_link/sysqkey_link.h"
 
 #include <QObject>
 #include <QString>
@@ -15,15 +19,20 @@ struct AppState;
 class Census;
 class SerialPort;
 
-// One session with the scanner for Read Data and Send Data: the one owner of
-// the port, the reply dispatcher, the census and the read, erase and send
-// engines. It connects (port, model check, census), runs one engine at a time,
-// leaves program mode, switches the scanner off when asked and releases the
-// port. Everything it has to say goes out by signals; it opens no window and
-// asks no question: the link window asks first and then starts the step.
+// One session with the scanner: the one owner of the port a window talks to
+// the scanner through. It opens no window and asks no question: the window
+// asks first and then starts the step.
 //
-// What a read gathers goes to the ReadBuffers and ReadOutcome given to it; the
-// image is not touched here (apply_read does that once the session is over).
+// A transfer session (Read Data, Send Data) also owns the reply dispatcher,
+// the census and the read, erase and send engines. It connects (port, model
+// check, census), runs one engine at a time, leaves program mode, switches the
+// scanner off when asked and releases the port; what it has to say goes out by
+// signals. What a read gathers goes to the ReadBuffers and ReadOutcome given
+// to it; the image is not touched here (apply_read does that once the session
+// is over).
+//
+// An exchange session (lockout list, QuickKey status, scanner settings, port
+// setup) runs the small exchanges, each of which returns its outcome.
 class LinkSession : public QObject
 {
     Q_OBJECT
@@ -37,12 +46,32 @@ public:
     };
     Q_ENUM(Failure)
 
-    // A session with read buffers of its own.
+    // An exchange session: the port only.
     explicit LinkSession(AppState &state, QObject *parent = nullptr);
-    // A session that reads into the caller's buffers.
+    // A transfer session that reads into the caller's buffers.
     LinkSession(AppState &state, ReadBuffers &buffers, ReadOutcome &outcome, QObject *parent = nullptr);
-    // Closes without the pause and removes the read's scratch files.
+    // Closes without the pause; a transfer session removes the read's scratch files.
     ~LinkSession() override;
+    bool transfer() const { return m_census != nullptr; }
+
+    // ---- the small exchanges (exchange sessions) ----
+    // Opens the port and enters program mode ("KEY,H,P", "PRG").
+    lockout::Connect enter_program_mode();
+    // Leaves program mode and closes the port; nothing when it is closed.
+    void leave_program_mode();
+    lockout::Outcome read_lockouts(const std::function<void(const QString &digits)> &entry,
+                                   const std::function<bool()> &stop = {});
+    lockout::Outcome lock_out(const QList<lockout::Entry> &list);
+    lockout::Outcome release_lockouts(const QList<lockout::Entry> &list);
+    qsl_link::Outcome read_quickkeys();
+    qsl_link::Outcome write_quickkeys(const QString &status);
+    // The settings window's read and write: each connects, runs and closes.
+    settings_exchange::Outcome read_settings(ScannerSettings &s, const settings_exchange::Hooks &hooks);
+    settings_exchange::Outcome write_settings(ScannerSettings &s, const settings_exchange::Hooks &hooks);
+    // The port setup: which ports open, and where a scanner answers.
+    comsetup::Availability scan_ports();
+    comsetup::Detected autodetect(const comsetup::Availability &avail,
+                                  const std::function<void(int port, int baud)> &probing = {});
 
     void set_periods(const LinkPeriods &periods);
     const LinkPeriods &periods() const { return m_periods; }
@@ -148,10 +177,8 @@ private:
     void census_finished(int end, const QString &message);
 
     AppState &m_st;
-    std::unique_ptr<ReadBuffers> m_own_buf;
-    std::unique_ptr<ReadOutcome> m_own_out;
-    ReadBuffers *m_buf;
-    ReadOutcome *m_out;
+    ReadBuffers *m_buf = nullptr;
+    ReadOutcome *m_out = nullptr;
     std::unique_ptr<SerialPort> m_port;
     std::unique_ptr<LinkDispatcher> m_disp;
     std::unique_ptr<Census> m_census;

@@ -100,6 +100,8 @@ private slots:
     void leaving_ends_program_mode();
     void send_model_check_data();
     void send_model_check();
+    void quickkeys_in_program_mode_data();
+    void quickkeys_in_program_mode();
 };
 
 void TestLinkSession::read_every_system()
@@ -275,6 +277,42 @@ void TestLinkSession::send_model_check()
     scanner.expect(QStringLiteral("MDL"), replies);
     QCOMPARE(link.send_model_check(), refusal);
     QCOMPARE(scanner.received(), QStringList{"MDL"});
+}
+
+void TestLinkSession::quickkeys_in_program_mode_data()
+{
+    const QString pages = QStringLiteral(",1200000000").repeated(10);
+    QTest::addColumn<QStringList>("replies"); // to QSL
+    QTest::addColumn<QString>("status");      // empty: the read failed
+    QTest::newRow("ten pages") << QStringList{"QSL" + pages} << QStringLiteral("1200000000").repeated(10);
+    QTest::newRow("refused") << QStringList{"QSL,NG"} << QString();
+    QTest::newRow("nine pages") << QStringList{"QSL" + pages.left(9 * 11)} << QString();
+}
+
+// An exchange session: program mode, one exchange, program mode left and the port released.
+void TestLinkSession::quickkeys_in_program_mode()
+{
+    QFETCH(QStringList, replies);
+    QFETCH(QString, status);
+    SessionRig rig;
+    ScriptedPort scanner;
+    QVERIFY(scanner.ok());
+    scanner.attach(*rig.st->settings, kPort);
+    scanner.expect(QStringLiteral("KEY,H,P"), {"KEY,OK"});
+    scanner.expect(QStringLiteral("PRG"), {"PRG,OK"});
+    scanner.expect(QStringLiteral("QSL"), replies);
+    scanner.expect(QStringLiteral("EPG"), {"EPG,OK"});
+    LinkSession link(*rig.st);
+    QVERIFY(!link.transfer());
+    QCOMPARE(link.enter_program_mode(), lockout::Connect::Ok);
+    const qsl_link::Outcome out = link.read_quickkeys();
+    QCOMPARE(out.ok, !status.isEmpty());
+    QCOMPARE(out.status, status);
+    QCOMPARE(out.message.isEmpty(), out.ok);
+    link.leave_program_mode();
+    QVERIFY(!link.port().is_open());
+    QVERIFY(wait_until([&] { return scanner.pending().isEmpty(); }, 2000));
+    QVERIFY2(scanner.unexpected().isEmpty(), qPrintable(scanner.unexpected().join('|')));
 }
 
 QTEST_GUILESS_MAIN(TestLinkSession)
