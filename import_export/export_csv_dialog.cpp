@@ -4,6 +4,7 @@
 #include "import_export/group_csv.h"
 #include "platform/textfile.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QHBoxLayout>
@@ -13,16 +14,12 @@
 
 namespace {
 
-const QString kCsvFilter = QStringLiteral("Comma Separated Files (*.csv)|*.csv");
-
 QPushButton *button(const QString &name, const QString &caption)
 {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
+    return widgets::dialog_button(name, caption);
 }
+
+const QString kCsvFilter = QStringLiteral("Comma Separated Files (*.csv)|*.csv");
 
 QRadioButton *option(const QString &name, const QString &caption)
 {

@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_service.h"
 #include "platform/window_services.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
@@ -22,19 +23,14 @@
 
 namespace {
 
+QPushButton *button(const QString &name, const QString &caption)
+{
+    return widgets::dialog_button(name, caption);
+}
+
 const QString kFileFilter = QStringLiteral(
     "Comma Sep. File(*.csv *.txt)|*.csv;*.txt|Tab Sep. File(*.tab *.txt)|*.tab; *.txt|Text Files(*.txt)|*.txt|"
     "HTML file(*.htm)|*.htm|All Files(*.*)|*.*");
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    QString plain = caption;
-    b->setAccessibleName(plain.remove(QLatin1Char('&')));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QListWidget *list(const QString &name, const QString &caption)
 {

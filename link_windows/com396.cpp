@@ -9,6 +9,7 @@
 #include "platform/timing.h"
 #include "platform/ui_service.h"
 #include "platform/wait.h"
+#include "platform/widgets.h"
 #include "scanner_link/census.h"
 #include "scanner_link/protocol.h"
 #include "webdb_client/ui/unload_form.h"
@@ -27,31 +28,11 @@
 
 namespace {
 
+using widgets::button;
+using widgets::check;
+using widgets::label;
+
 constexpr int kKeyRole = Qt::UserRole;
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    return b;
-}
-
-QCheckBox *check(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    c->setAccessibleName(caption);
-    return c;
-}
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAccessibleName(name);
-    return l;
-}
 
 QTreeWidget *list_view(const QString &name, const QString &caption, const QStringList &columns, QWidget *parent)
 {

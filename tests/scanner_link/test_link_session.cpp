@@ -32,6 +32,7 @@ struct SessionRig
     ReadBuffers buffers;
     ReadOutcome outcome;
     std::unique_ptr<LinkSession> link;
+    std::unique_ptr<ScriptedPort> scanner;
 
     SessionRig()
     {
@@ -45,22 +46,21 @@ struct SessionRig
         // The port goes before the simulator (see SimProcess).
         link.reset();
         sim.reset();
+        scanner.reset();
     }
 
     bool start_sim(const QStringList &memory)
     {
-        QStringList args;
-        if (!memory.isEmpty()) {
-            const QString path = env.root() + QStringLiteral("/scanner.mem");
-            if (!write_text_lines(path, memory))
-                return false;
-            args << QStringLiteral("--load") << path;
-        }
-        sim = std::make_unique<SimProcess>(args);
-        if (!sim->start())
-            return false;
-        st->settings->save_setting(QStringLiteral("comdevice%1").arg(kPort), sim->path());
-        return true;
+        sim = SimProcess::start_for(*st->settings, kPort, env.root(), memory);
+        return sim != nullptr;
+    }
+
+    // A scripted scanner behind the port.
+    ScriptedPort &script()
+    {
+        scanner = std::make_unique<ScriptedPort>();
+        scanner->attach(*st->settings, kPort);
+        return *scanner;
     }
 
     LinkSession &open()
@@ -202,11 +202,9 @@ void TestLinkSession::connect_fails()
     QFETCH(bool, device);
     QFETCH(int, failure);
     SessionRig rig;
-    ScriptedPort scanner;
+    ScriptedPort &scanner = rig.script();
     QVERIFY(scanner.ok());
-    if (device)
-        scanner.attach(*rig.st->settings, kPort);
-    else
+    if (!device)
         rig.st->settings->save_setting(QStringLiteral("comdevice%1").arg(kPort), rig.env.root() + "/no-such-tty");
     scanner.expect(QStringLiteral("MDL"), replies);
     LinkSession &link = rig.open();
@@ -231,9 +229,8 @@ void TestLinkSession::connect_fails()
 void TestLinkSession::leaving_ends_program_mode()
 {
     SessionRig rig;
-    ScriptedPort scanner;
+    ScriptedPort &scanner = rig.script();
     QVERIFY(scanner.ok());
-    scanner.attach(*rig.st->settings, kPort);
     scanner.expect(QStringLiteral("MDL"), {"MDL,BC246T"});
     scanner.expect(QStringLiteral("POF"));
     scanner.expect(QStringLiteral("EPG"));
@@ -269,9 +266,8 @@ void TestLinkSession::send_model_check()
     QFETCH(QStringList, replies);
     QFETCH(QString, refusal);
     SessionRig rig;
-    ScriptedPort scanner;
+    ScriptedPort &scanner = rig.script();
     QVERIFY(scanner.ok());
-    scanner.attach(*rig.st->settings, kPort);
     LinkSession &link = rig.open();
     QCOMPARE(proto::open_port(link.port(), kPort, 115200), serial::kNoError);
     scanner.expect(QStringLiteral("MDL"), replies);
@@ -295,9 +291,8 @@ void TestLinkSession::quickkeys_in_program_mode()
     QFETCH(QStringList, replies);
     QFETCH(QString, status);
     SessionRig rig;
-    ScriptedPort scanner;
+    ScriptedPort &scanner = rig.script();
     QVERIFY(scanner.ok());
-    scanner.attach(*rig.st->settings, kPort);
     scanner.expect(QStringLiteral("KEY,H,P"), {"KEY,OK"});
     scanner.expect(QStringLiteral("PRG"), {"PRG,OK"});
     scanner.expect(QStringLiteral("QSL"), replies);
