@@ -11,7 +11,7 @@
 #include "platform/ui_service.h"
 #include "scanner_link/protocol.h"
 #include "scanner_link/sim_process.h"
-#include "scanner_link/ui/read_data_command.h"
+#include "link_windows/read_data_command.h"
 #include "support/testenv.h"
 #include "support/wait_until.h"
 #include "webdb_client/ui/unload_form.h"
