@@ -122,7 +122,14 @@ MainForm::~MainForm() = default;
 
 FormFreq *MainForm::form_freq() const { return m_freq; }
 FormGeneral *MainForm::form_general() const { return m_general; }
-FormCloseCall *MainForm::form_closecall() const { return m_closecall; }
+FormCloseCall *MainForm::form_closecall()
+{
+    if (!m_closecall) {
+        m_closecall = new FormCloseCall(m_st, m_client);
+        add_editor(m_closecall);
+    }
+    return m_closecall;
+}
 FormIndex *MainForm::form_index() const { return m_index; }
 FormClip *MainForm::form_clip() const { return m_clip; }
 FormInet *MainForm::form_inet() const { return m_inet; }
@@ -637,7 +644,7 @@ void MainForm::laatzien(int view)
     if (view == 3)
         w = m_general;
     else if (view == 2 || view == 12)
-        w = m_closecall;
+        w = form_closecall();
     else if (view == 7)
         w = m_freq;
     if (w)
