@@ -20,7 +20,11 @@
 //   --wsdl-doctype       serve the description with a DOCTYPE and an entity
 //   --drop OP            leave the operation out of the description
 //   --auth USER:PASS     ask for HTTP credentials on the description request
-//   --data DIR           DIR/<operation>.xml replaces the operation's canned result
+//   --data DIR           DIR/<operation>.xml replaces the operation's canned result;
+//                        DIR/xml/<key>_<value>.xml is the XML page "GET <path>?<key>=<value>"
+//                        (sl, cl, ctid, sid, scid, stid, aid); a page not there gives 404
+//
+// --auth also guards the XML pages.
 #include "canned.h"
 
 #include <QCommandLineParser>
@@ -34,6 +38,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -178,6 +183,39 @@ QByteArray answer_get(const QByteArray &target, const QByteArray &authorization)
     return http_reply(200, "text/xml; charset=utf-8", wsdl);
 }
 
+// An XML page: "?sl=1" answers DIR/xml/sl_1.xml as it is stored.
+bool is_page_request(const QByteArray &target)
+{
+    static const QList<QByteArray> keys = {"sl", "cl", "ctid", "sid", "scid", "stid", "aid"};
+    const int q = target.indexOf('?');
+    if (q < 0)
+        return false;
+    const QByteArray key = target.mid(q + 1).split('=').value(0);
+    return keys.contains(key) && !target.contains("wsdl");
+}
+
+QByteArray answer_page(const QByteArray &target, const QByteArray &authorization)
+{
+    record(QJsonObject{{"method", "GET"}, {"path", QString::fromUtf8(target)},
+                       {"authorized", !authorization.isEmpty()}});
+    if (!g_opt.auth.isEmpty() && authorization != "Basic " + g_opt.auth.toUtf8().toBase64())
+        return http_reply(401, "text/html",
+                          "<html><head><title>401 Authorization Required</title></head><body>"
+                          "<h1>Authorization Required</h1></body></html>",
+                          "WWW-Authenticate: Basic realm=\"stub\"\r\n");
+    const QByteArray query = target.mid(target.indexOf('?') + 1);
+    QByteArray name = query;
+    name.replace('=', '_');
+    // Only plain names: the query never reaches outside the data folder.
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return http_reply(404, "text/html", html_page(404));
+    QFile f(QDir(QDir(g_opt.data).filePath(QStringLiteral("xml"))).filePath(QString::fromLatin1(name) + ".xml"));
+    if (g_opt.data.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return http_reply(404, "text/html", html_page(404));
+    return http_reply(200, "text/xml; charset=utf-8", f.readAll());
+}
+
 void serve(QTcpSocket *sock)
 {
     auto buffer = std::make_shared<QByteArray>();
@@ -211,6 +249,8 @@ void serve(QTcpSocket *sock)
         QByteArray reply;
         if (method == "POST")
             reply = answer_soap(body, action);
+        else if (is_page_request(target))
+            reply = answer_page(target, authorization);
         else if (target.contains("?wsdl"))
             reply = answer_get(target, authorization);
         else {
