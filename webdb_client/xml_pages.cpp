@@ -125,9 +125,10 @@ QString drop_high(QString s, bool controls)
     });
     return s;
 }
-} // namespace
 
-QString clean_page(const QString &raw)
+// The steps both windows take: line ends, commas (the files are comma
+// separated), escaped ampersands, band plan lines each on a line of their own.
+QString clean_common(const QString &raw)
 {
     QString s = raw;
     s.remove(QLatin1Char('\r'));
@@ -135,18 +136,16 @@ QString clean_page(const QString &raw)
     s.replace(QStringLiteral(">\n"), QStringLiteral(">\r\n"));
     s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     s.replace(QStringLiteral("/><bandplan"), QStringLiteral("/>\r\n<bandplan"));
-    return drop_high(s, false);
+    return s;
 }
+} // namespace
+
+QString clean_page(const QString &raw) { return drop_high(clean_common(raw), false); }
 
 QString clean_page_conv(const QString &raw)
 {
-    QString s = raw;
-    s.remove(QLatin1Char('\r'));
-    s.replace(QStringLiteral(">\n"), QStringLiteral(">\r\n"));
-    s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    QString s = clean_common(raw);
     s.replace(QStringLiteral("&quot;"), QStringLiteral("'"));
-    s.replace(QLatin1Char(','), QLatin1Char(';'));
-    s.replace(QStringLiteral("/><bandplan"), QStringLiteral("/>\r\n<bandplan"));
     s.replace(QStringLiteral("\n\""), QStringLiteral("\""));
     return drop_high(s, true);
 }

@@ -23,14 +23,6 @@
 using namespace xmlpage;
 
 namespace {
-QPushButton *button(QWidget *parent, const QString &text, const QString &name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QCheckBox *box(QWidget *parent, const QString &text, const QString &name, bool on)
 {
@@ -60,10 +52,10 @@ RrForm1::RrForm1(AppState &state, const SystemTarget &target, QWidget *parent)
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(20);
     }
-    m_view_state = button(this, QStringLiteral("View State Information"), QStringLiteral("view_state"));
-    m_view_county = button(this, QStringLiteral("View All Systems in this county"), QStringLiteral("view_county"));
-    m_view_system = button(this, QStringLiteral("View System"), QStringLiteral("view_system"));
-    m_view_map = button(this, QStringLiteral("View Map of Site (callsign req.)"), QStringLiteral("view_map"));
+    m_view_state = make_button(this, QStringLiteral("View State Information"), QStringLiteral("view_state"));
+    m_view_county = make_button(this, QStringLiteral("View All Systems in this county"), QStringLiteral("view_county"));
+    m_view_system = make_button(this, QStringLiteral("View System"), QStringLiteral("view_system"));
+    m_view_map = make_button(this, QStringLiteral("View Map of Site (callsign req.)"), QStringLiteral("view_map"));
     for (QPushButton *b : {m_view_state, m_view_county, m_view_system})
         b->setEnabled(false);
 
@@ -79,7 +71,7 @@ RrForm1::RrForm1(AppState &state, const SystemTarget &target, QWidget *parent)
     m_per_site = box(this, QStringLiteral("Create System Per Site"), QStringLiteral("per_site"), true);
     m_site_names = box(this, QStringLiteral("Use Site Names"), QStringLiteral("site_names"), false);
     m_rebanded = box(this, QStringLiteral("Rebanded MOT 800 System"), QStringLiteral("rebanded"), false);
-    m_create = button(this, QStringLiteral("Create System"), QStringLiteral("create"));
+    m_create = make_button(this, QStringLiteral("Create System"), QStringLiteral("create"));
 
     auto *browse = new QGridLayout;
     auto label = [this](const QString &t, QWidget *buddy) {
@@ -101,8 +93,8 @@ RrForm1::RrForm1(AppState &state, const SystemTarget &target, QWidget *parent)
     site_col->addWidget(new QLabel(QStringLiteral("Sites:"), this));
     site_col->addWidget(m_sites, 1);
     auto *site_buttons = new QHBoxLayout;
-    QPushButton *all_sites = button(this, QStringLiteral("Select All"), QStringLiteral("select_all_sites"));
-    QPushButton *no_sites = button(this, QStringLiteral("UnSelect All"), QStringLiteral("unselect_all_sites"));
+    QPushButton *all_sites = make_button(this, QStringLiteral("Select All"), QStringLiteral("select_all_sites"));
+    QPushButton *no_sites = make_button(this, QStringLiteral("UnSelect All"), QStringLiteral("unselect_all_sites"));
     site_buttons->addWidget(all_sites);
     site_buttons->addWidget(no_sites);
     site_col->addLayout(site_buttons);
@@ -111,8 +103,8 @@ RrForm1::RrForm1(AppState &state, const SystemTarget &target, QWidget *parent)
     group_col->addWidget(new QLabel(QStringLiteral("Groups:"), this));
     group_col->addWidget(m_groups, 1);
     auto *group_buttons = new QHBoxLayout;
-    QPushButton *all_groups = button(this, QStringLiteral("Select All"), QStringLiteral("select_all_groups"));
-    QPushButton *no_groups = button(this, QStringLiteral("UnSelect All"), QStringLiteral("unselect_all_groups"));
+    QPushButton *all_groups = make_button(this, QStringLiteral("Select All"), QStringLiteral("select_all_groups"));
+    QPushButton *no_groups = make_button(this, QStringLiteral("UnSelect All"), QStringLiteral("unselect_all_groups"));
     group_buttons->addWidget(all_groups);
     group_buttons->addWidget(no_groups);
     group_col->addLayout(group_buttons);

@@ -23,14 +23,6 @@ using namespace xmlpage;
 namespace {
 constexpr int kImportGroups = 20;
 
-QPushButton *button(QWidget *parent, const QString &text, const QString &name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QComboBox *combo(QWidget *parent, const QString &name, const QString &caption)
 {
@@ -83,9 +75,9 @@ RrForm1Conv::RrForm1Conv(AppState &state, const SystemTarget &target, QWidget *p
     m_county_agencies = combo(m_panel, QStringLiteral("county_agencies"), QStringLiteral("Agencies in County:"));
     m_county_agencies_label = new QLabel(QStringLiteral("Agencies in County:"), m_panel);
     m_county_agencies_label->setBuddy(m_county_agencies);
-    m_view_agency = button(m_panel, QStringLiteral("View Agency"), QStringLiteral("view_agency"));
-    m_view_county = button(m_panel, QStringLiteral("View County"), QStringLiteral("view_county"));
-    m_view_map = button(this, QStringLiteral("View Map (CallSign required)"), QStringLiteral("view_map"));
+    m_view_agency = make_button(m_panel, QStringLiteral("View Agency"), QStringLiteral("view_agency"));
+    m_view_county = make_button(m_panel, QStringLiteral("View County"), QStringLiteral("view_county"));
+    m_view_map = make_button(this, QStringLiteral("View Map (CallSign required)"), QStringLiteral("view_map"));
     m_view_map->setEnabled(false);
 
     auto *panel = new QGridLayout(m_panel);
@@ -115,7 +107,7 @@ RrForm1Conv::RrForm1Conv(AppState &state, const SystemTarget &target, QWidget *p
     auto *sub_page = new QWidget(this);
     auto *sub_lay = new QVBoxLayout(sub_page);
     sub_lay->addWidget(m_subcats);
-    QPushButton *preview1 = button(sub_page, QStringLiteral("Preview Frequencies"), QStringLiteral("preview"));
+    QPushButton *preview1 = make_button(sub_page, QStringLiteral("Preview Frequencies"), QStringLiteral("preview"));
     sub_lay->addWidget(preview1, 0, Qt::AlignRight);
     auto *freq_page = new QWidget(this);
     auto *freq_lay = new QVBoxLayout(freq_page);
@@ -123,7 +115,7 @@ RrForm1Conv::RrForm1Conv(AppState &state, const SystemTarget &target, QWidget *p
     auto *freq_buttons = new QHBoxLayout;
     freq_buttons->addWidget(m_view_map);
     freq_buttons->addStretch();
-    QPushButton *preview2 = button(freq_page, QStringLiteral("Preview Frequencies"), QStringLiteral("preview2"));
+    QPushButton *preview2 = make_button(freq_page, QStringLiteral("Preview Frequencies"), QStringLiteral("preview2"));
     freq_buttons->addWidget(preview2);
     freq_lay->addLayout(freq_buttons);
     m_tabs->addTab(sub_page, QStringLiteral("Sub Categories"));
@@ -132,7 +124,7 @@ RrForm1Conv::RrForm1Conv(AppState &state, const SystemTarget &target, QWidget *p
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("systemname"));
     m_name->setAccessibleName(QStringLiteral("Systemname:"));
-    m_create = button(this, QStringLiteral("Create System"), QStringLiteral("create"));
+    m_create = make_button(this, QStringLiteral("Create System"), QStringLiteral("create"));
     auto *bottom = new QHBoxLayout;
     auto *name_label = new QLabel(QStringLiteral("Systemname:"), this);
     name_label->setBuddy(m_name);
@@ -200,15 +192,20 @@ void RrForm1Conv::name_edited(const QString &text)
         m_name->setText(t);
 }
 
-void RrForm1Conv::state_chosen(int index)
+void RrForm1Conv::clear_subcats()
 {
-    m_fetch.cancel();
     m_word.clear();
     m_create_pending = false;
     m_subcats->clear();
     m_freqs->clear();
     m_subcat_list.clear();
     m_rows.clear();
+}
+
+void RrForm1Conv::state_chosen(int index)
+{
+    m_fetch.cancel();
+    clear_subcats();
     m_create->setEnabled(true);
     m_qkey->setCurrentIndex(0);
     m_panel->setVisible(index > 0);
@@ -225,12 +222,7 @@ void RrForm1Conv::state_chosen(int index)
 
 void RrForm1Conv::start_source(Kind kind, const QString &id, const QString &name, const QString &address)
 {
-    m_word.clear();
-    m_create_pending = false;
-    m_subcats->clear();
-    m_freqs->clear();
-    m_subcat_list.clear();
-    m_rows.clear();
+    clear_subcats();
     m_name->setText(name);
     name_edited(name);
     m_address = address;
@@ -244,9 +236,14 @@ void RrForm1Conv::agency_chosen(int index)
     m_counties->setCurrentIndex(0);
     m_county_agencies->hide();
     m_county_agencies_label->hide();
-    if (index <= 0 || index > m_agency_list.size())
+    start_agency(m_agency_list, index);
+}
+
+void RrForm1Conv::start_agency(const QList<ListEntry> &list, int index)
+{
+    if (index <= 0 || index > list.size())
         return;
-    const ListEntry &e = m_agency_list[index - 1];
+    const ListEntry &e = list[index - 1];
     m_aid = read_id(e.piece, QStringLiteral("aid="));
     start_source(Kind::AgencyCats, m_aid, e.text, site_page(QStringLiteral("name=RR&aid=") + m_aid).toString());
 }
@@ -265,14 +262,7 @@ void RrForm1Conv::county_chosen(int index)
                  site_page(QStringLiteral("name=RR&ctid=") + m_ctid).toString());
 }
 
-void RrForm1Conv::county_agency_chosen(int index)
-{
-    if (index <= 0 || index > m_county_agency_list.size())
-        return;
-    const ListEntry &e = m_county_agency_list[index - 1];
-    m_aid = read_id(e.piece, QStringLiteral("aid="));
-    start_source(Kind::AgencyCats, m_aid, e.text, site_page(QStringLiteral("name=RR&aid=") + m_aid).toString());
-}
+void RrForm1Conv::county_agency_chosen(int index) { start_agency(m_county_agency_list, index); }
 
 void RrForm1Conv::fill_subcats(const CountyPage &page)
 {

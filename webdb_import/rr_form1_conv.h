@@ -32,6 +32,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void clear_subcats();
+    void start_agency(const QList<xmlpage::ListEntry> &list, int index);
     void start_source(xmlpage::Kind kind, const QString &id, const QString &name, const QString &address);
     void fill_subcats(const xmlpage::CountyPage &page);
     void next_subcat();

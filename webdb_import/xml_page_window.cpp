@@ -53,10 +53,7 @@ XmlPageWindow::XmlPageWindow(AppState &state, const xmlpage::SystemTarget &targe
     m_pass = new QLineEdit(this);
     m_pass->setObjectName(QStringLiteral("pass"));
     m_pass->setEchoMode(QLineEdit::Password);
-    m_connect = new QPushButton(QStringLiteral("Connect"), this);
-    m_connect->setObjectName(QStringLiteral("Connect"));
-    m_connect->setAccessibleName(m_connect->text());
-    m_connect->setAutoDefault(false);
+    m_connect = make_button(this, QStringLiteral("Connect"), QStringLiteral("Connect"));
     m_country = new QComboBox(this);
     m_country->setObjectName(QStringLiteral("country"));
     m_country->addItems({QStringLiteral("USA"), QStringLiteral("Canada")});
@@ -98,6 +95,15 @@ XmlPageWindow::XmlPageWindow(AppState &state, const xmlpage::SystemTarget &targe
 }
 
 XmlPageWindow::~XmlPageWindow() = default;
+
+QPushButton *XmlPageWindow::make_button(QWidget *parent, const QString &text, const QString &name)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAccessibleName(text);
+    b->setAutoDefault(false);
+    return b;
+}
 
 QString XmlPageWindow::status_text() const { return m_status->text(); }
 

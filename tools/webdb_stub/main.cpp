@@ -8,6 +8,10 @@
 // prints "LISTENING <port>" on its standard output. Every request is appended
 // to the record file as one JSON line {method, path, soapaction, auth, body}.
 //
+// The XML page interface: "GET <path>?<key>=<value>" (key sl, cl, ctid, sid,
+// scid, stid or aid) answers DIR/xml/<key>_<value>.xml of --data as stored; a
+// page not there gives 404. --auth guards these pages as well.
+//
 // Switches (OP is an operation name or "all"):
 //   --fault OP           answer with a SOAP fault (HTTP 500)
 //   --html OP            answer with an HTML error page (HTTP 500)
@@ -20,11 +24,7 @@
 //   --wsdl-doctype       serve the description with a DOCTYPE and an entity
 //   --drop OP            leave the operation out of the description
 //   --auth USER:PASS     ask for HTTP credentials on the description request
-//   --data DIR           DIR/<operation>.xml replaces the operation's canned result;
-//                        DIR/xml/<key>_<value>.xml is the XML page "GET <path>?<key>=<value>"
-//                        (sl, cl, ctid, sid, scid, stid, aid); a page not there gives 404
-//
-// --auth also guards the XML pages.
+//   --data DIR           DIR/<operation>.xml replaces the operation's canned result
 #include "canned.h"
 
 #include <QCommandLineParser>
