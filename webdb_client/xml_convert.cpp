@@ -7,6 +7,8 @@
 #include "core/workfile_paths.h"
 #include "platform/textfile.h"
 #include "webdb_client/text_utils.h"
+#include "webdb_client/web_import.h"
+#include "webdb_client/web_import_build.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,71 +21,39 @@ namespace {
 constexpr int kGroups = 20;
 constexpr int kGridRows = 200;
 
-struct Node
+// A system as built before it goes into its slot, with the band plan the
+// trunked systems of these pages get.
+struct Built : webdb::SystemBuild
 {
-    QString parent, key, text;
-    int picture = 0, selected = 0;
+    std::unique_ptr<Image::BandRecord> band;
 };
 
-// A system as built before it goes into its slot.
-struct Built
-{
-    Image::SysRecord sys{};
-    Image::TrsRecord trs{};
-    Image::BandRecord band{};
-    std::array<Image::TrunkRow, Image::kTrunkRows> trunk{};
-    std::array<Image::GroupRecord, kGroups + 1> groups{};
-    QStringList workfile;
-    QList<Node> nodes;
-};
-
-// "X","a","b": the first item bare, every other one in double quotes.
-QString workfile_line(const QString &first, const QStringList &fields)
-{
-    QString line = first;
-    for (const QString &f : fields)
-        line += QStringLiteral(",\"") + QString(f).remove(QLatin1Char('"')) + QLatin1Char('"');
-    return line;
-}
+QStringList cells(std::initializer_list<QString> items) { return QStringList(items); }
 
 int free_slot(const AppState &st, const SystemTarget &target)
 {
     return tree::free_system_index(target.tree_keys ? target.tree_keys() : QStringList(), st.max_systems());
 }
 
-// Puts a built system into its slot: the working file first, then the tables,
-// then the tree nodes (which take the slot). False with a notice when it can't.
+// Puts a built system into its slot: working file and tables, then the tree
+// nodes (which take the slot). False with a notice when it can't.
 bool commit(AppState &st, int slot, const Built &b, const SystemTarget &target, Outcome &out)
 {
     if (!tree::is_system_slot(st, slot)) {
         out.notices << QStringLiteral("No free system slot is left; the system was not created.");
         return false;
     }
-    clear_system(st, slot);
-    const QString path = channel_workfile(st, slot);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!write_scratch_lines(path, b.workfile)) {
-        out.notices << QStringLiteral("The working file could not be written: ") + path;
+    QString error;
+    if (!webdb::put_system(st, slot, b, &error)) {
+        out.notices << error;
         return false;
     }
-    Image &im = st.image;
-    for (int f = 0; f < Image::kSysFields; ++f)
-        if (!b.sys[size_t(f)].isNull())
-            im.sysdata[slot][size_t(f)] = b.sys[size_t(f)];
-    for (int f = 0; f < Image::kTrsFields; ++f)
-        if (!b.trs[size_t(f)].isNull())
-            im.trsdata[slot][size_t(f)] = b.trs[size_t(f)];
-    im.bandplan[slot] = b.band;
-    for (int r = 1; r < Image::kTrunkRows; ++r)
-        for (int c = 1; c <= 3; ++c)
-            if (!b.trunk[size_t(r)][size_t(c)].isNull())
-                im.trunkfreqs[slot][size_t(r)][size_t(c)] = b.trunk[size_t(r)][size_t(c)];
-    for (int g = 1; g <= kGroups; ++g)
-        im.groupdata[slot][size_t(g)] = b.groups[size_t(g)];
-    im.sys_modified[slot] = 1;
+    if (b.band)
+        st.image.bandplan[slot] = *b.band;
+    st.image.sys_modified[slot] = 1;
     if (target.add_node)
-        for (const Node &n : b.nodes)
-            target.add_node(n.parent, n.key, n.text, n.picture, n.selected);
+        for (const webdb::TreeNode &n : webdb::system_nodes(slot, b))
+            target.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture);
     out.made << slot;
     return true;
 }
@@ -110,12 +80,12 @@ void empty_groups(Built &b)
                                QStringLiteral("0"), QStringLiteral("0")};
 }
 
-void use_group(Built &b, int slot, int g, const QString &name, int qkey)
+void use_group(Built &b, int g, const QString &name, int qkey)
 {
     b.groups[size_t(g)] = {QString(), name, QStringLiteral("10"), QString::number(qkey), QStringLiteral("0"),
                            QStringLiteral("1")};
-    b.nodes << Node{tree::system_key(slot), tree::group_key(slot, g), name, tree::kGroupPicture,
-                    tree::kGroupSelectedPicture};
+    b.group_picture = tree::kGroupPicture;
+    b.group_selected_picture = tree::kGroupSelectedPicture;
 }
 
 QString replace_all(QString s, const std::initializer_list<std::pair<const char *, const char *>> &words)
@@ -204,14 +174,13 @@ struct TrsRun
                 told_limit = true;
                 continue;
             }
-            b.trunk[size_t(freq_count)][1] = c.freq;
-            b.trunk[size_t(freq_count)][3] = lcn_types() ? c.lcn : QStringLiteral("");
+            b.trunk_rows.emplace_back(c.freq, lcn_types() ? c.lcn : QString());
             if (webdb::text_to_double(c.freq) > 935)
                 has_900 = true;
         }
     }
 
-    void create_data(Built &b, int slot, const QString &name, const QList<int> &groups)
+    void create_data(Built &b, const QString &name, const QList<int> &groups)
     {
         QString type = QStringLiteral("3");
         if (page.flavor_name == QLatin1String("Type I") || page.flavor_name == QLatin1String("Type IIi")) {
@@ -241,12 +210,10 @@ struct TrsRun
             opt.rebanded = false;
         }
         b.sys[10] = type;
-        const auto pics = tree::system_pictures(type);
-        b.nodes.prepend(Node{QString(), tree::system_key(slot), name, pics.first, pics.second});
-
-        b.band = {};
+        b.syst_class = 1;
+        b.band = std::make_unique<Image::BandRecord>();
         for (int f = 0; f < 8; ++f)
-            b.band[size_t(f + 1)] = QString::fromLatin1(kDefaultBandplan[f]);
+            (*b.band)[size_t(f + 1)] = QString::fromLatin1(kDefaultBandplan[f]);
 
         empty_groups(b);
         QList<int> used;
@@ -254,12 +221,12 @@ struct TrsRun
             if (gi >= 0 && gi < page.groups.size() && used.size() < kGroups)
                 used << gi;
         for (int n = 0; n < used.size(); ++n)
-            use_group(b, slot, n + 1, page.groups[used[n]].name.left(16), n % 10 + 1);
+            use_group(b, n + 1, page.groups[used[n]].name.left(16), n % 10 + 1);
 
-        QStringList lines;
         int written = 0;
         bool warned = false;
-        QList<int> per_group(kGroups, 0);
+        for (int g = 1; g <= kGroups; ++g)
+            b.lines.groups[g].rows = kGridRows;
         for (int n = 0; n < used.size(); ++n) {
             const QList<Talkgroup> &tgs = page.groups[used[n]].tgs;
             for (int t = 0; t < tgs.size() && t < kGridRows; ++t) {
@@ -269,19 +236,11 @@ struct TrsRun
                     warned = true;
                 }
                 const Talkgroup &tg = tgs[t];
-                lines << workfile_line(QStringLiteral("CHN"), {trs_id(tg, page.type_name), trs_tag(tg), QString(),
-                                                               QString(), QString(), QString(), trs_description(tg)});
-                ++per_group[n];
+                b.lines.groups[n + 1].lines.push_back(cells({trs_id(tg, page.type_name), trs_tag(tg), QString(),
+                                                              QString(), QString(), QString(), trs_description(tg)}));
                 ++written;
             }
         }
-        QStringList rows, sizes;
-        for (int g = 0; g < kGroups; ++g) {
-            rows << QString::number(kGridRows);
-            sizes << QString::number(per_group[g]);
-        }
-        b.workfile = QStringList{workfile_line(QStringLiteral("T"), rows), workfile_line(QStringLiteral("T"), sizes)} +
-                     lines;
 
         set_common_sysdata(b, name, opt.qkey_index);
         b.sys[11] = QStringLiteral("2");
@@ -315,7 +274,7 @@ Outcome create_trs_systems(AppState &st, const TrsPage &page, const QList<int> &
             auto b = std::make_unique<Built>();
             const QString name = options.site_names ? page.sites[s].entry() : page.system_name();
             run.createsystem(*b, s);
-            run.create_data(*b, slot, name, groups);
+            run.create_data(*b, name, groups);
             if (!commit(st, slot, *b, target, out))
                 break;
         }
@@ -328,7 +287,7 @@ Outcome create_trs_systems(AppState &st, const TrsPage &page, const QList<int> &
                 name = page.sites[s].entry();
             run.createsystem(*b, s);
         }
-        run.create_data(*b, slot, name, groups);
+        run.create_data(*b, name, groups);
         commit(st, slot, *b, target, out);
     }
     if (target.quickkeys_changed)
@@ -353,12 +312,9 @@ QString conv_tag(const QString &description)
 
 QString conv_tone(const QString &tone)
 {
-    QString t = tone;
-    t.removeIf([](QChar c) {
-        const ushort u = c.unicode();
-        return (u >= 32 && u <= 45) || (u >= 58 && u <= 128);
-    });
-    return webdb::text_to_double(t) == 0 ? QString() : t;
+    // The page reader already took "PL", "CSQ" and NAC tones out: what is left
+    // is the digits, point and slash of the tone, as the import keeps them.
+    return webdb::conv_tone(tone);
 }
 
 Outcome create_conv_system(AppState &st, const ConvInput &in, const SystemTarget &target)
@@ -367,8 +323,6 @@ Outcome create_conv_system(AppState &st, const ConvInput &in, const SystemTarget
     const int slot = free_slot(st, target);
     auto b = std::make_unique<Built>();
     const QString name = in.name.left(16);
-    const auto pics = tree::system_pictures(QStringLiteral("0"));
-    b->nodes << Node{QString(), tree::system_key(slot), name, pics.first, pics.second};
 
     QList<int> counts(kGroups + 1, 0);
     for (const ConvRow &r : in.rows)
@@ -378,7 +332,7 @@ Outcome create_conv_system(AppState &st, const ConvInput &in, const SystemTarget
     int qkey = 0;
     for (int g = 1; g <= kGroups; ++g)
         if (counts[g] > 0)
-            use_group(*b, slot, g, in.labels.value(g - 1).remove(QLatin1Char(' ')).left(16), qkey++ % 10 + 1);
+            use_group(*b, g, in.labels.value(g - 1).remove(QLatin1Char(' ')).left(16), qkey++ % 10 + 1);
 
     set_common_sysdata(*b, name, in.qkey_index);
     b->sys[10] = QStringLiteral("0");
@@ -387,22 +341,18 @@ Outcome create_conv_system(AppState &st, const ConvInput &in, const SystemTarget
     b->sys[15] = QStringLiteral("");
     b->sys[16] = QStringLiteral("0");
 
-    QStringList sizes, lines_per;
+    b->syst_class = 0;
     for (int g = 1; g <= kGroups; ++g) {
-        sizes << QString::number(counts[g] + 5);
-        lines_per << QString::number(counts[g]);
-    }
-    b->workfile << workfile_line(QStringLiteral("C"), sizes) << workfile_line(QStringLiteral("C"), lines_per);
-    for (int g = 1; g <= kGroups; ++g)
+        b->lines.groups[g].rows = counts[g] + 5;
         for (const ConvRow &r : in.rows) {
             if (!r.ticked || r.group != g)
                 continue;
             const QString tag = conv_tag(r.freq.desc);
-            b->workfile << workfile_line(QStringLiteral("CHN"),
-                                         {r.freq.freq, tag, QString(), conv_tone(r.freq.tone), QString(), QString(),
-                                          QString(), QString(), QString(), QString(), QString(),
-                                          tag + QLatin1Char('/') + r.freq.label});
+            b->lines.groups[g].lines.push_back(cells({r.freq.freq, tag, QString(), conv_tone(r.freq.tone), QString(),
+                                                      QString(), QString(), QString(), QString(), QString(), QString(),
+                                                      tag + QLatin1Char('/') + r.freq.label}));
         }
+    }
     commit(st, slot, *b, target, out);
     if (target.quickkeys_changed)
         target.quickkeys_changed();
