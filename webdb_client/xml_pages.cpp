@@ -71,14 +71,22 @@ QString xml_piece(const QString &text, int n)
     return xml_pieces(text).value(n);
 }
 
-QString xml_attr(const QString &piece, const QString &name)
+namespace {
+// Where the value after the first `name` starts (just past its opening double
+// quote); -1 when there is none.
+int value_start(const QString &piece, const QString &name)
 {
     if (piece.isEmpty() || name.isEmpty())
-        return {};
+        return -1;
     const int at = piece.indexOf(name);
-    if (at < 0)
-        return {};
-    const int open = piece.indexOf(QLatin1Char('"'), at + name.size());
+    const int open = at < 0 ? -1 : piece.indexOf(QLatin1Char('"'), at + name.size());
+    return open < 0 ? -1 : open + 1;
+}
+} // namespace
+
+QString xml_attr(const QString &piece, const QString &name)
+{
+    const int open = value_start(piece, name) - 1;
     if (open < 0)
         return {};
     const int close = piece.indexOf(QLatin1Char('"'), open + 1);
@@ -101,10 +109,7 @@ QString xml_inner_text(const QString &line)
 
 QString read_id(const QString &piece, const QString &name)
 {
-    const int at = piece.indexOf(name);
-    if (at < 0)
-        return {};
-    const int open = piece.indexOf(QLatin1Char('"'), at + name.size());
+    const int open = value_start(piece, name) - 1;
     if (open < 0)
         return {};
     int end = open + 1;
