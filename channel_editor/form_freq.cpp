@@ -601,6 +601,7 @@ void FormFreq::build_menus()
     // Internet.
     QMenu *inet = m_menubar->addMenu(QStringLiteral("Internet"));
     add_action(inet, QStringLiteral("RadioReference"), [this] { open_dialog(QStringLiteral("FrmImportRR")); });
+    add_action(inet, QStringLiteral("FCC lookup"), [this] { open_dialog(QStringLiteral("fcclook")); });
 
     // Help.
     QMenu *help = m_menubar->addMenu(QStringLiteral("&Help"));

@@ -174,6 +174,8 @@ public:
     void open_support_page();
     void open_manual();
     void radioreference_Click();
+    // The FCC lookup window.
+    void fcclook_Click();
     void csv_import_Click();
     void profcreator_Click();
     void create_systems_Click();
