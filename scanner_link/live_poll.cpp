@@ -3,6 +3,7 @@
 #include "platform/serial_port.h"
 #include "platform/textfile.h"
 #include "platform/timing.h"
+#include "scanner_link/protocol.h"
 
 namespace {
 
@@ -163,6 +164,13 @@ bool LivePoll::take_line(const QByteArray &word, QByteArray *line)
         start = cr + 1;
         if (first_field(l) == word) {
             *line = l;
+            m_rx.remove(0, start);
+            return true;
+        }
+        // Real firmware refuses with a bare "ERR"/"NG": that answers the
+        // command awaited now, as "WORD,ERR"/"WORD,NG" would.
+        if (proto::is_bare_refusal(QString::fromLatin1(l))) {
+            *line = word + ',' + l.trimmed();
             m_rx.remove(0, start);
             return true;
         }

@@ -137,6 +137,13 @@ void TestLiveQkeys::failures_data()
                                   << "The scanner refused to report its System QuickKey status (reply: QSL,NG)." << true;
     QTest::newRow("write refused") << QStringList{"--err", "QSL"} << true
                                    << "The scanner did not take the System QuickKey status (reply: QSL,ERR)." << true;
+    // Firmware that answers in the published layout refuses with a bare line.
+    QTest::newRow("read refused, bare NG") << QStringList{"--published", "--ng", "QSL"} << false
+                                           << "The scanner refused to report its System QuickKey status (reply: QSL,NG)."
+                                           << true;
+    QTest::newRow("write refused, bare ERR") << QStringList{"--published", "--err", "QSL"} << true
+                                             << "The scanner did not take the System QuickKey status (reply: QSL,ERR)."
+                                             << true;
     // The scanner took it but said nothing: no "QSL,OK", so no success.
     QTest::newRow("write unanswered") << QStringList{"--drop", "QSL"} << true << "The scanner did not answer \"QSL\"."
                                       << false;
