@@ -28,7 +28,7 @@
 #include "system_editor/profcreator.h"
 #include "system_editor/qview.h"
 #include "system_editor/qviews.h"
-#include "webdb_client/ui/frm_import_rr.h"
+#include "webdb_import/frm_import_rr.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QHash>

@@ -37,7 +37,7 @@
 #include "system_editor/profcreator.h"
 #include "system_editor/qview.h"
 #include "system_editor/qviews.h"
-#include "webdb_client/ui/frm_import_rr.h"
+#include "webdb_import/frm_import_rr.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

@@ -1,0 +1,327 @@
+#include "webdb_client/import_view.h"
+
+#include "webdb_client/import_text.h"
+#include "webdb_client/text_utils.h"
+
+#include <algorithm>
+
+namespace webdb {
+
+// ---- CheckTree -------------------------------------------------------------
+
+void CheckTree::clear()
+{
+    m_nodes.clear();
+    m_top.clear();
+    m_by_key.clear();
+}
+
+int CheckTree::add(int parent, const QString &key, const QString &text, const QString &tag)
+{
+    const int i = int(m_nodes.size());
+    TreeNode n;
+    n.key = key;
+    n.text = text;
+    n.tag = tag;
+    n.parent = parent >= 0 && parent < i ? parent : -1;
+    m_nodes.append(n);
+    if (n.parent >= 0)
+        m_nodes[n.parent].children.append(i);
+    else
+        m_top.append(i);
+    if (!m_by_key.contains(key))
+        m_by_key.insert(key, i);
+    return i;
+}
+
+QList<int> CheckTree::sorted_children(int parent) const
+{
+    QList<int> out = parent >= 0 ? m_nodes.at(parent).children : m_top;
+    std::stable_sort(out.begin(), out.end(), [this](int a, int b) {
+        return QString::compare(m_nodes.at(a).text, m_nodes.at(b).text, Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+void CheckTree::tick_subtree(int node, bool state, bool top)
+{
+    if (node < 0 || node >= m_nodes.size())
+        return;
+    if (top && m_nodes.at(node).children.isEmpty()) {
+        m_nodes[node].checked = true;
+        return;
+    }
+    QList<int> todo{node};
+    while (!todo.isEmpty()) {
+        const int i = todo.takeLast();
+        m_nodes[i].checked = state;
+        todo.append(m_nodes.at(i).children);
+    }
+}
+
+void CheckTree::set_all(bool state)
+{
+    for (TreeNode &n : m_nodes)
+        n.checked = state;
+}
+
+QPair<int, int> CheckTree::count(const QString &prefix) const
+{
+    int ticked = 0, total = 0;
+    for (const TreeNode &n : m_nodes) {
+        if (!n.key.startsWith(prefix))
+            continue;
+        ++total;
+        if (n.checked)
+            ++ticked;
+    }
+    return {ticked, total};
+}
+
+int SelectionList::count_checked() const
+{
+    return int(std::count_if(rows.begin(), rows.end(), [](const ListRow &r) { return r.checked; }));
+}
+
+// ---- ImportView --------------------------------------------------------------
+
+TrsDetailLabels::TrsDetailLabels()
+    : fm_codes(8), bp_base(3), bp_offset(3), bp_spacing(3)
+{
+}
+
+ImportView::ImportView()
+{
+    lv1.headers = {"#", "Talkgroup:", "Description:", "Display:", "Group:", "Subfleet:", ""};
+    lv2.headers = {"#", "Site:", "Freq:", "LCN:", "Data", "key", "id"};
+    lv3.headers = {"Frequencies:", "Description:", "Display:", "Subtone:", "SubCategory/Category:", "Callsign:",
+                   "SubCategory:"};
+    lv4.headers = {"#", "Site:", "ID:", "key:"};
+    lv5.headers = {"Groups:", "# TGid's:", ""};
+}
+
+void ImportView::clear_views()
+{
+    tv1.clear();
+    tv2.clear();
+    for (SelectionList *l : {&lv1, &lv2, &lv3, &lv4, &lv5})
+        l->clear();
+}
+
+namespace {
+// Description of entry `number` of a lookup table: its first entry when the
+// number lies beyond the table; nothing for 0.
+template <typename T, typename Get>
+void lookup_label(QString &label, int number, const QList<T> &table, Get get)
+{
+    if (number == 0 || table.isEmpty())
+        return;
+    if (number > table.size())
+        label = get(table.first());
+    else if (number > 0)
+        label = get(table.at(number - 1));
+}
+} // namespace
+
+void ImportView::show_trs_details(const Tables &t)
+{
+    const TrsDetails &d = t.trs_details;
+    TrsDetailLabels &l = details;
+    lookup_label(l.type, d.sType, t.trstype, [](const TrsType &e) { return e.sTypeDescr; });
+    lookup_label(l.flavor, d.sFlavor, t.trsflavor, [](const TrsFlavor &e) { return e.sFlavorDescr; });
+    lookup_label(l.voice, d.sVoice, t.trsvoice, [](const TrsVoice &e) { return e.sVoiceDescr; });
+
+    l.band.clear();
+    l.fm_codes = QStringList(8);
+    if (d.has_fleetmap) {
+        QStringList blocks;
+        for (int b = 0; b < 8; ++b) {
+            const QString block = d.fleetmap.value(b);
+            blocks << (block.isEmpty() ? QStringLiteral(" ") : block);
+            l.fm_codes[b] = lookup_fm(block);
+        }
+        l.fleetmap = blocks.join(QLatin1Char('-'));
+    } else {
+        l.fleetmap = QStringLiteral(" - - - - - - - - ");
+    }
+    l.bp_base = l.bp_offset = l.bp_spacing = QStringList(3);
+    l.updated = d.lastUpdated;
+    l.sysid = d.sysids.isEmpty() ? QString() : d.sysids.first().sysid;
+    l.sites.clear();
+    l.groups.clear();
+    l.ct = d.sysids.isEmpty() ? QString() : d.sysids.first().ct;
+    l.wacn = d.sysids.isEmpty() ? QString() : d.sysids.first().wacn;
+    l.lat = double_text(d.lat);
+    l.lon = double_text(d.lon);
+
+    l.bandplan.clear();
+    for (int r = 0; r < d.bandplan.size(); ++r) {
+        const BandplanEntry &e = d.bandplan.at(r);
+        l.bandplan.append({e.base, e.offset, e.spacing});
+        if (r < 3) {
+            l.bp_base[r] = e.base;
+            l.bp_offset[r] = e.offset;
+            l.bp_spacing[r] = e.spacing;
+        }
+        const double first = text_to_double(l.bp_base.at(0));
+        if (first >= 136)
+            l.band = QStringLiteral("VHF");
+        if (first >= 200)
+            l.band = QStringLiteral("UHF");
+    }
+}
+
+void ImportView::show_county_trs(Tables &t, const FetchTalkgroupsFn &fetch, const StatusFn &status)
+{
+    clear_views();
+    tv1_tag = QStringLiteral("CountyTrs");
+
+    if (!t.sites.isEmpty()) {
+        const int root = tv1.add(-1, QStringLiteral("cc1"), QStringLiteral("Sites: %1").arg(t.sites.size()));
+        for (int i = 0; i < t.sites.size(); ++i) {
+            if (status)
+                status(QStringLiteral("Wait retrieving data from database %1").arg(i));
+            const Site &s = t.sites.at(i);
+            const QString skey = QStringLiteral("cc1s%1").arg(i + 1);
+            tv1.add(root, skey,
+                    s.siteDescr + QStringLiteral("  Channels: ") +
+                        QStringLiteral("%1").arg(s.freqs.size(), 2, 10, QLatin1Char('0')) + QStringLiteral("  ") +
+                        s.siteNotes,
+                    s.siteCtid);
+            const int site_node = tv1.find(skey);
+            lv4.add(skey, {QString::number(lv4.rows.size()), s.siteDescr, QString::number(i), skey});
+            for (int k = 0; k < s.freqs.size(); ++k) {
+                const SiteFreq &f = s.freqs.at(k);
+                const QString fkey = skey + QStringLiteral("d%1").arg(k + 1);
+                const QString ftext = double_text(f.freq);
+                tv1.add(site_node, fkey,
+                        QStringLiteral("Frequency: ") + pad_left(ftext, 11) + QStringLiteral("  LCN: ") +
+                            QString::number(f.lcn) + QStringLiteral("   / ") + f.use);
+                lv2.add(fkey, {QString::number(lv2.rows.size()), s.siteDescr, ftext, QString::number(f.lcn), f.use,
+                               fkey, QStringLiteral("%1/%2").arg(i).arg(s.freqs.size())});
+            }
+        }
+    }
+
+    int total = 0;
+    if (!t.tgcats.isEmpty()) {
+        const int root = tv2.add(-1, QStringLiteral("c2"), QString());
+        for (int j = 0; j < t.tgcats.size(); ++j) {
+            if (status)
+                status(QStringLiteral("Wait retrieving data from database%1").arg(j));
+            const QString ckey = QStringLiteral("c2s%1").arg(j + 1);
+            const int cat_node = tv2.add(root, ckey, t.tgcats.at(j).tgCname, QString::number(t.tgcats.at(j).tgCid));
+            lv5.add(ckey, {t.tgcats.at(j).tgCname, QString(), QString()});
+            if (fetch)
+                fetch(j);
+            TalkgroupCat &cat = t.tgcats[j];
+            int listed = 0;
+            for (Talkgroup &tg : cat.talkgroups) {
+                ++total;
+                if (tg.tgCid != cat.tgCid)
+                    continue;
+                tg.tgDescr = clean_list_text(tg.tgDescr);
+                tg.tgAlpha = clean_list_text(tg.tgAlpha);
+                ++listed;
+                const QString key = QStringLiteral("tgr-") + ckey + QStringLiteral("d%1").arg(listed);
+                tv2.add(cat_node, key,
+                        QStringLiteral("ID: ") + pad_left(QString::number(tg.tgDec), 5) + QStringLiteral("  [") +
+                            center12(tg.tgAlpha) + QStringLiteral("]  ") + tg.tgDescr,
+                        QString::number(tg.tgId));
+                lv1.add(key, {QString::number(lv1.rows.size()), QString::number(tg.tgDec), tg.tgDescr, tg.tgAlpha,
+                              clean_list_text(cat.tgCname, false), QString(), QString()});
+            }
+            if (listed > 0)
+                tv2.set_text(cat_node, cat.tgCname + QStringLiteral(" /%1").arg(listed));
+        }
+        tv2.set_text(root, QStringLiteral("TalkGroups: %1").arg(total));
+    }
+    details.sites = QString::number(t.sites.size());
+    details.groups = QString::number(total);
+}
+
+QString ImportView::conv_line(const SubcatFreq &f, const QList<Mode> &modes, int &m) const
+{
+    const double v = text_to_double(f.mode);
+    if (v >= -32768.5 && v < 32767.5)
+        m = int(qRound(v));
+    if (m <= 0 || m > modes.size())
+        m = 1;
+    const QString mode = modes.isEmpty() ? QString() : modes.at(m - 1).modeName;
+    return pad_left(double_text(f.out), 11) + QStringLiteral("  ") + pad_right(mode, 4) + QStringLiteral("  CT: ") +
+           spc_ct(f.tone, 8) + QStringLiteral("  [") + f.alpha + QStringLiteral("]  / ") + f.descr;
+}
+
+void ImportView::show_conv(QList<Category> &cats, const QList<Mode> &modes, bool agency, bool loaded,
+                           const FetchFreqsFn &fetch, const StatusFn &status)
+{
+    clear_views();
+    tv1_tag = agency ? QStringLiteral("CountyAgency") : QStringLiteral("StateConv");
+    int m = 0;
+    const int n = int(cats.size());
+    for (int i = 0; i < n; ++i) {
+        Category &cat = cats[i];
+        if (status && !agency)
+            status(QStringLiteral("Wait retrieving data from database.....") + double_text(double(i) / n * 100));
+        const QString ckey = QStringLiteral("c%1").arg(i + 1);
+        const int cat_node = tv1.add(-1, ckey, cat.cName, agency ? QString::number(cat.cid) : QString());
+        for (int j = 0; j < cat.subcats.size(); ++j) {
+            Subcategory &sub = cat.subcats[j];
+            const QString skey = ckey + QStringLiteral("s%1").arg(j + 1);
+            const int sub_node = tv1.add(cat_node, skey, sub.scName, QString::number(sub.scid));
+            if ((agency || !loaded) && fetch)
+                sub.freqs = fetch(sub.scid);
+            const int count = int(sub.freqs.size());
+            if (count == 1)
+                tv1.set_text(sub_node, sub.scName + QStringLiteral(" / 1 Frequency"));
+            else if (count > 1)
+                tv1.set_text(sub_node, sub.scName + QStringLiteral(" / %1 Frequencies").arg(count));
+            for (int k = 0; k < count; ++k) {
+                SubcatFreq &f = sub.freqs[k];
+                if (status && agency)
+                    status(QStringLiteral("Wait retrieving data from database......."));
+                f.descr = clean_list_text(f.descr, !agency);
+                f.alpha = clean_list_text(f.alpha, !agency);
+                const QString key = QStringLiteral("cvfr-") + skey + QStringLiteral("d%1").arg(k + 1);
+                tv1.add(sub_node, key, conv_line(f, modes, m), QString::number(f.fid));
+                const QString sub_name = clean_list_text(sub.scName, false);
+                lv3.add(key, {double_text(f.out), f.descr, f.alpha, spc_ct(f.tone, 8),
+                              sub_name + QLatin1Char('/') + clean_list_text(cat.cName, false), QString(), sub_name});
+            }
+        }
+    }
+}
+
+void ImportView::sync_listviews(bool trunk)
+{
+    for (SelectionList *l : {&lv1, &lv2, &lv3, &lv4, &lv5})
+        for (ListRow &r : l->rows)
+            r.checked = false;
+    auto tick_rows = [](const CheckTree &tree, std::initializer_list<SelectionList *> lists) {
+        for (SelectionList *l : lists) {
+            QHash<QString, QList<int>> by_key;
+            for (int i = 0; i < l->rows.size(); ++i)
+                by_key[l->rows.at(i).key].append(i);
+            for (int n = 0; n < tree.size(); ++n) {
+                if (!tree.node(n).checked)
+                    continue;
+                for (int i : by_key.value(tree.node(n).key))
+                    l->rows[i].checked = true;
+            }
+        }
+    };
+    if (trunk) {
+        tick_rows(tv1, {&lv2, &lv4});
+        tick_rows(tv2, {&lv1, &lv5});
+    } else {
+        tick_rows(tv1, {&lv3});
+    }
+}
+
+QString ImportView::count_label(bool trunk) const
+{
+    const QPair<int, int> c = trunk ? tv2.count(QStringLiteral("tgr-")) : tv1.count(QStringLiteral("cvfr-"));
+    return QStringLiteral("%1 / %2").arg(c.first).arg(c.second);
+}
+
+} // namespace webdb
