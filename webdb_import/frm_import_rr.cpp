@@ -560,13 +560,13 @@ void FrmImportRR::watchdog()
 {
     setWindowTitle(QStringLiteral("t5"));
     Timer5->stop();
+    if (m_login_running) {
+        Timer5->start(); // the log-in is still waiting for its answer: look again later
+        return;
+    }
     if (m_watchdog_count < 100)
         ++m_watchdog_count;
     if (m_watchdog_count < 10 && !m_logged_in) {
-        if (m_login_running) {
-            Timer5->start(); // still waiting on the first one: look again later
-            return;
-        }
         LogInBtn_Click();
         return;
     }
