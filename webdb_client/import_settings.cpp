@@ -56,9 +56,9 @@ bool save_credentials(SettingsStore &s, const Credentials &c)
     return true;
 }
 
-ImportOptions load_import_options(const SettingsStore &s)
+WindowOptions load_import_options(const SettingsStore &s)
 {
-    ImportOptions o;
+    WindowOptions o;
     o.tag_filters = ticked(s, "useroptc1", false);
     o.remove_spaces = ticked(s, "useroptc2", true);
     o.keep_short_tags = ticked(s, "useroptc3", true);
@@ -74,7 +74,7 @@ ImportOptions load_import_options(const SettingsStore &s)
     return o;
 }
 
-void save_import_options(SettingsStore &s, const ImportOptions &o)
+void save_import_options(SettingsStore &s, const WindowOptions &o)
 {
     save_box(s, "useroptc1", o.tag_filters);
     save_box(s, "useroptc2", o.remove_spaces);

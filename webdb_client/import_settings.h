@@ -31,7 +31,7 @@ Credentials load_credentials(const SettingsStore &s);
 bool save_credentials(SettingsStore &s, const Credentials &c);
 
 // The option boxes of the window, with their stored defaults.
-struct ImportOptions
+struct WindowOptions
 {
     bool tag_filters = false;       // useroptc1 "Use Tag Filters"
     bool remove_spaces = true;      // useroptc2 "Automatically Remove Spaces from Tags"
@@ -47,8 +47,8 @@ struct ImportOptions
     bool rename_scanlists = false;  // renslc "Rename Scanlists"
 };
 // A box is ticked exactly when its stored value is "1".
-ImportOptions load_import_options(const SettingsStore &s);
-void save_import_options(SettingsStore &s, const ImportOptions &o);
+WindowOptions load_import_options(const SettingsStore &s);
+void save_import_options(SettingsStore &s, const WindowOptions &o);
 
 // The web database country id to select at load: the stored "country" taken
 // as a number; not a number, 0 or less, or above 200 gives 1.

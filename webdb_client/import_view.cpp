@@ -19,7 +19,7 @@ void CheckTree::clear()
 int CheckTree::add(int parent, const QString &key, const QString &text, const QString &tag)
 {
     const int i = int(m_nodes.size());
-    TreeNode n;
+    CheckNode n;
     n.key = key;
     n.text = text;
     n.tag = tag;
@@ -61,14 +61,14 @@ void CheckTree::tick_subtree(int node, bool state, bool top)
 
 void CheckTree::set_all(bool state)
 {
-    for (TreeNode &n : m_nodes)
+    for (CheckNode &n : m_nodes)
         n.checked = state;
 }
 
 QPair<int, int> CheckTree::count(const QString &prefix) const
 {
     int ticked = 0, total = 0;
-    for (const TreeNode &n : m_nodes) {
+    for (const CheckNode &n : m_nodes) {
         if (!n.key.startsWith(prefix))
             continue;
         ++total;

@@ -14,7 +14,7 @@
 // forwards the user's ticks here.
 namespace webdb {
 
-struct TreeNode
+struct CheckNode
 {
     QString key, text, tag;
     bool checked = false;
@@ -31,7 +31,7 @@ public:
     void set_text(int node, const QString &text) { m_nodes[node].text = text; }
 
     int size() const { return int(m_nodes.size()); }
-    const TreeNode &node(int i) const { return m_nodes.at(i); }
+    const CheckNode &node(int i) const { return m_nodes.at(i); }
     const QList<int> &top_level() const { return m_top; }
     int find(const QString &key) const { return m_by_key.value(key, -1); }
     // Children (or top-level nodes for -1) ordered by their text, as shown.
@@ -46,7 +46,7 @@ public:
     QPair<int, int> count(const QString &prefix) const;
 
 private:
-    QList<TreeNode> m_nodes;
+    QList<CheckNode> m_nodes;
     QList<int> m_top;
     QHash<QString, int> m_by_key;
 };

@@ -96,7 +96,7 @@ private:
     std::unique_ptr<webdb::Client> m_client;
     QString m_endpoint;
     webdb::ImportView m_view;
-    webdb::ImportOptions m_opts;
+    webdb::WindowOptions m_opts;
 
     bool m_logged_in = false;
     bool m_window_loading = false;

@@ -74,7 +74,7 @@ void TestImportSettings::options_defaults_and_round_trip()
 {
     TestEnv env;
     auto st = env.make_state();
-    ImportOptions o = load_import_options(*st->settings);
+    WindowOptions o = load_import_options(*st->settings);
     QVERIFY(!o.tag_filters && o.remove_spaces && o.keep_short_tags && o.display_tags && !o.upper_case);
     QVERIFY(o.edacs_afs && !o.debug && o.cc_primary && o.cc_alternate && !o.cc_all && !o.pro96);
     o.upper_case = true;
@@ -82,7 +82,7 @@ void TestImportSettings::options_defaults_and_round_trip()
     save_import_options(*st->settings, o);
     QCOMPARE(get_webdb_setting(*st->settings, "useroptc5", QString()), QStringLiteral("1"));
     QCOMPARE(get_webdb_setting(*st->settings, "ccpri", QString()), QStringLiteral("0"));
-    const ImportOptions back = load_import_options(*st->settings);
+    const WindowOptions back = load_import_options(*st->settings);
     QVERIFY(back.upper_case && !back.cc_primary && back.cc_alternate);
     // Only the text "1" ticks a box.
     save_webdb_setting(*st->settings, "ccalt", "yes");
