@@ -20,7 +20,9 @@
 //   --wsdl-doctype       serve the description with a DOCTYPE and an entity
 //   --drop OP            leave the operation out of the description
 //   --auth USER:PASS     ask for HTTP credentials on the description request
-//   --data DIR           DIR/<operation>.xml replaces the operation's canned result
+//   --data DIR           DIR/<operation>.xml replaces the operation's canned result;
+//                        DIR/<operation>-<value>.xml, where value is the request's first
+//                        parameter (getTrsSites-100.xml), goes before it
 #include "canned.h"
 
 #include <QCommandLineParser>
@@ -80,6 +82,7 @@ struct SoapRequest
 {
     QString method, ns;
     QJsonObject auth;
+    QString first_value; // text of the method's first parameter
 };
 
 SoapRequest read_request(const QByteArray &body)
@@ -87,7 +90,7 @@ SoapRequest read_request(const QByteArray &body)
     SoapRequest out;
     QXmlStreamReader r(body);
     int depth = 0;
-    bool in_body = false, in_auth = false;
+    bool in_body = false, in_auth = false, in_first = false, first_done = false;
     QString field;
     while (!r.atEnd()) {
         const auto t = r.readNext();
@@ -98,15 +101,24 @@ SoapRequest read_request(const QByteArray &body)
             else if (in_body && out.method.isEmpty()) {
                 out.method = r.name().toString();
                 out.ns = r.namespaceUri().toString();
-            } else if (r.name() == QLatin1String("authInfo"))
+            } else if (r.name() == QLatin1String("authInfo")) {
                 in_auth = true;
-            else if (in_auth)
+                first_done = true;
+            } else if (in_auth)
                 field = r.name().toString();
+            else if (in_body && !first_done)
+                in_first = true;
         } else if (t == QXmlStreamReader::EndElement) {
             --depth;
+            if (in_first) {
+                in_first = false;
+                first_done = true;
+            }
             if (r.name() == QLatin1String("authInfo"))
                 in_auth = false;
             field.clear();
+        } else if (t == QXmlStreamReader::Characters && in_first) {
+            out.first_value += r.text().toString();
         } else if (t == QXmlStreamReader::Characters && in_auth && !field.isEmpty()) {
             out.auth.insert(field, out.auth.value(field).toString() + r.text().toString());
         }
@@ -123,9 +135,12 @@ void record(const QJsonObject &o)
         f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + "\n");
 }
 
-QByteArray result_of(const QString &op)
+QByteArray result_of(const QString &op, const QString &first_value)
 {
     if (!g_opt.data.isEmpty()) {
+        QFile by_value(QDir(g_opt.data).filePath(op + QLatin1Char('-') + first_value + QStringLiteral(".xml")));
+        if (!first_value.isEmpty() && by_value.open(QIODevice::ReadOnly))
+            return by_value.readAll();
         QFile f(QDir(g_opt.data).filePath(op + QStringLiteral(".xml")));
         if (f.open(QIODevice::ReadOnly))
             return f.readAll();
@@ -155,7 +170,7 @@ QByteArray answer_soap(const QByteArray &body, const QByteArray &action)
     if (applies(g_opt.unexpected, op))
         name = op == QLatin1String("getMode") ? "getTagResponse" : "getModeResponse";
     const QByteArray result = applies(g_opt.nil, op) ? QByteArray("<return xsi:nil=\"true\"/>")
-                                                     : "<return>" + result_of(op) + "</return>";
+                                                     : "<return>" + result_of(op, req.first_value.trimmed()) + "</return>";
     return http_reply(200, "text/xml; charset=utf-8", envelope("<ns1:" + name + ">" + result + "</ns1:" + name + ">"));
 }
 
