@@ -788,7 +788,12 @@ void MainForm::radioreference_Click()
         return;
     QWidget *w = forms::find_form(QStringLiteral("FrmImportRR"));
     if (!w) {
-        w = new FrmImportRR(m_st, this);
+        auto *rr = new FrmImportRR(m_st, this);
+        rr->set_host({[this] { return free_system_index(); },
+                      [this](const webdb::TreeNode &n) {
+                          m_tree->add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture);
+                      }});
+        w = rr;
         w->setWindowFlag(Qt::Window);
     }
     w->show();

@@ -1,7 +1,5 @@
 #include "webdb_client/import_text.h"
 
-#include <QHash>
-
 namespace webdb {
 
 QString trs_type_name(int type)
@@ -52,15 +50,6 @@ QString trs_flavor_name(int flavor)
     if (flavor >= 0 && flavor <= 29)
         return QString::fromLatin1(names[flavor]);
     return QString();
-}
-
-QString lookup_fm(const QString &block)
-{
-    static const QHash<QString, QString> codes = {
-        {"2", "0"}, {"A", "1"}, {"B", "2"}, {"C", "3"},  {"D", "4"},  {"E", "5"},  {"F", "6"},  {"G", "7"},
-        {"H", "8"}, {"I", "9"}, {"J", "10"}, {"K", "11"}, {"M", "12"}, {"O", "13"}, {"Q", "14"},
-    };
-    return codes.value(block);
 }
 
 QString double_text(double value) { return QString::number(value, 'g', 15); }

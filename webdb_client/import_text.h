@@ -10,10 +10,6 @@ namespace webdb {
 QString trs_type_name(int type);
 QString trs_flavor_name(int flavor);
 
-// Size code of a fleet map block letter: "2" "0", "A".."K" "1".."11", "M" "12",
-// "O" "13", "Q" "14"; anything else empty.
-QString lookup_fm(const QString &block);
-
 // The number as its shortest decimal text (at most 15 significant digits).
 QString double_text(double value);
 // Blanks in front (pad_left) or behind (pad_right) up to `width`; longer texts stay.

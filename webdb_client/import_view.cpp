@@ -2,6 +2,7 @@
 
 #include "webdb_client/import_text.h"
 #include "webdb_client/text_utils.h"
+#include "webdb_client/web_import_rows.h"
 
 #include <algorithm>
 
@@ -322,6 +323,34 @@ QString ImportView::count_label(bool trunk) const
 {
     const QPair<int, int> c = trunk ? tv2.count(QStringLiteral("tgr-")) : tv1.count(QStringLiteral("cvfr-"));
     return QStringLiteral("%1 / %2").arg(c.first).arg(c.second);
+}
+
+void ImportView::fill_request(ImportRequest &req) const
+{
+    auto cell = [](const ListRow &r, int c) { return r.cells.value(c); };
+    for (const ListRow &r : lv1.rows)
+        req.talkgroups.append(
+            TalkgroupRow{cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4), cell(r, 5), r.key, r.checked});
+    for (const ListRow &r : lv2.rows)
+        req.site_freqs.append(SiteFreqRow{cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4), r.key, r.checked});
+    for (const ListRow &r : lv4.rows)
+        req.sites.append(SiteRow{cell(r, 1), r.key, r.checked});
+    for (const ListRow &r : lv5.rows)
+        req.categories.append(CategoryRow{cell(r, 0), r.key, r.checked});
+    for (const ListRow &r : lv3.rows)
+        req.frequencies.append(
+            ConvRow{cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4), r.key, r.checked});
+    TrunkDetails &d = req.details;
+    d.type_name = details.type;
+    d.flavor_name = details.flavor;
+    d.band = details.band;
+    for (int r = 0; r < 3; ++r) {
+        d.base[r] = details.bp_base.value(r);
+        d.offset[r] = details.bp_offset.value(r);
+        d.spacing[r] = details.bp_spacing.value(r);
+    }
+    for (int b = 0; b < 8; ++b)
+        d.fleet_codes[b] = details.fm_codes.value(b);
 }
 
 } // namespace webdb

@@ -1,4 +1,5 @@
 #pragma once
+#include "webdb_client/web_import.h"
 #include "webdb_client/webdb_tables.h"
 
 #include <QHash>
@@ -118,6 +119,10 @@ public:
     void sync_listviews(bool trunk);
     // "ticked / total" of the talkgroup nodes (trunk) or the frequency nodes.
     QString count_label(bool trunk) const;
+
+    // The lists with their ticks and the detail labels as the Import command
+    // takes them (the name sources and options are the window's to add).
+    void fill_request(ImportRequest &req) const;
 
 private:
     QString conv_line(const SubcatFreq &f, const QList<Mode> &modes, int &mode_index) const;

@@ -10,6 +10,7 @@
 #include "webdb_client/import_login.h"
 #include "webdb_client/import_text.h"
 #include "webdb_client/soap_client.h"
+#include "webdb_client/web_import.h"
 #include "webdb_client/ui/frm_dbase_loc.h"
 #include "webdb_client/webdb_settings.h"
 
@@ -1031,6 +1032,39 @@ void FrmImportRR::Command3_Click()
 void FrmImportRR::Command2_Click()
 {
     sync_listviews();
+    if (m_data_kind < 0 || m_data_kind > 2)
+        return;
+    webdb::ImportRequest req;
+    req.data_kind = webdb::DataKind(m_data_kind);
+    req.system_text = CboSystem->currentText();
+    req.county_text = CboCounty->currentText();
+    req.name_option = option1[0]->isChecked()   ? webdb::NameOption::DontChange
+                      : option1[2]->isChecked() ? webdb::NameOption::Custom
+                                                : webdb::NameOption::AgencyCounty;
+    req.text1 = Text1->text();
+    req.text10 = Text10->text();
+    m_view.fill_request(req);
+    webdb::ImportOptions &o = req.options;
+    o.upper_case = Check7->isChecked();
+    o.display_tags = Check5->isChecked();
+    o.keep_short = Check6->isChecked();
+    o.remove_spaces = Check3->isChecked();
+    o.cc_primary = Check8[0]->isChecked();
+    o.cc_alternate = Check8[1]->isChecked();
+    o.cc_all = Check8[3]->isChecked();
+    o.quickkey_position = qMax(0, Combo8->currentIndex());
+
+    webdb::ImportHost host;
+    host.free_system_index = m_host.free_system_index ? m_host.free_system_index : [] { return 0; };
+    const webdb::ImportResult r = webdb::import_selection(m_st, req, host);
+    Text1->setText(r.text1);
+    Text10->setText(r.text10);
+    if (m_host.add_node)
+        for (const webdb::TreeNode &n : r.nodes)
+            m_host.add_node(n);
+    for (const webdb::ImportMessage &m : r.messages)
+        ui::msgbox(m.text, ui::Buttons::Ok, r.ok() ? ui::Icon::None : ui::Icon::Exclamation,
+                   m.title.isEmpty() ? windowTitle() : m.title, this);
 }
 
 // ---- menus and debug aids -----------------------------------------------------------

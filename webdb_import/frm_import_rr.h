@@ -3,6 +3,7 @@
 #include "webdb_client/import_view.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -35,6 +36,15 @@ public:
     // `service_endpoint`: the web service's address (empty: the real one).
     explicit FrmImportRR(AppState &state, QWidget *parent = nullptr, const QString &service_endpoint = QString());
     ~FrmImportRR() override;
+
+    // What Import needs of the main window: its first free system slot and
+    // a way to add the new system's nodes to the system tree.
+    struct Host
+    {
+        std::function<int()> free_system_index;
+        std::function<void(const webdb::TreeNode &)> add_node;
+    };
+    void set_host(Host host) { m_host = std::move(host); }
 
     webdb::Client &client() { return *m_client; }
     const webdb::ImportView &view() const { return m_view; }
@@ -93,6 +103,7 @@ private:
     void delete_wsdl_cache();
 
     AppState &m_st;
+    Host m_host;
     std::unique_ptr<webdb::Client> m_client;
     QString m_endpoint;
     webdb::ImportView m_view;

@@ -2,6 +2,7 @@
 // trees, the selection lists after ticks, the tree texts and the detail labels.
 #include "webdb_client/import_text.h"
 #include "webdb_client/import_view.h"
+#include "webdb_client/web_import_rows.h"
 
 #include <QtTest>
 

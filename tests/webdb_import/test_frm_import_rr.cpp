@@ -1,7 +1,11 @@
 // The import window against the web database stand-in: log-in with the
 // subscription shown, browsing to a county and a trunked system, ticks in the
 // trees, auto-connect with its watchdog, and the remembered password.
+#include "core/workfile_paths.h"
+#include "core/system_tree.h"
+#include "mainwindow/system_tree_view.h"
 #include "platform/secret_store.h"
+#include "platform/textfile.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
 #include "support/testenv.h"
@@ -120,6 +124,7 @@ private slots:
     void cleanup() { ui::set_service(nullptr); }
     void log_in_and_browse_to_county();
     void trunked_system_and_ticks();
+    void import_trunked_system_into_image_and_tree();
     void failed_log_in_retried_once_by_watchdog();
     void no_second_log_in_while_one_runs();
     void password_remembered_only_when_asked();
@@ -231,6 +236,43 @@ void TestFrmImportRR::trunked_system_and_ticks()
     // "Select All" of the talkgroups.
     QTest::mouseClick(g.find<QPushButton>("Command1_2"), Qt::LeftButton);
     QVERIFY(wait_until([&] { return label3->text() == QLatin1String("2 / 2"); }, 5000));
+}
+
+void TestFrmImportRR::import_trunked_system_into_image_and_tree()
+{
+    World g;
+    g.data_file("getStateInfo", kStateWithTrunk);
+    QVERIFY(g.start());
+    SystemTreeView tree;
+    FrmImportRR *w = g.open();
+    w->set_host({[&] { return tree::free_system_index(tree.keys(), g.st->max_systems()); },
+                 [&](const TreeNode &n) { tree.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture); }});
+    g.connect_with("dummy", kPassword);
+    g.choose("CboState", "CA / California");
+    QTest::mouseClick(g.find<QRadioButton>("TypeOpt_0"), Qt::LeftButton);
+    g.choose("CboSystem", "County Trunk / Motorola");
+
+    // Two sites: nothing ticked is refused and leaves everything as it was.
+    QTest::mouseClick(g.find<QPushButton>("Command2"), Qt::LeftButton);
+    QCOMPARE(m_ui.shown.size(), 1);
+    QCOMPARE(m_ui.shown.at(0).text, QStringLiteral("Please select at least one site."));
+    QVERIFY(tree.keys().isEmpty());
+
+    item_with_text(g.find<QTreeWidget>("TV1"), "Hilltop")->setCheckState(0, Qt::Checked);
+    item_with_text(g.find<QTreeWidget>("tv2"), "Police")->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(g.find<QRadioButton>("option1_2"), Qt::LeftButton);
+    g.find<QLineEdit>("Text10")->setText("My Trunk");
+    QTest::mouseClick(g.find<QPushButton>("Command2"), Qt::LeftButton);
+    QCOMPARE(m_ui.shown.size(), 1);
+
+    QCOMPARE(g.st->image.sysdata[1][1], QStringLiteral("My Trunk"));
+    QVERIFY(tree.find(tree::system_key(1)));
+    QVERIFY(tree.find(tree::group_key(1, 1)));
+    QCOMPARE(tree.find(tree::group_key(1, 1))->parent(), tree.find(tree::system_key(1)));
+    const QString file = read_text_lines(channel_workfile(*g.st, 1)).join('\n');
+    QVERIFY(file.contains("1200"));
+    QVERIFY(file.contains("1232"));
+    QVERIFY(!g.st->image.trunkfreqs[1][1][1].isEmpty());
 }
 
 void TestFrmImportRR::failed_log_in_retried_once_by_watchdog()
