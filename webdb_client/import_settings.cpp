@@ -47,12 +47,15 @@ Credentials load_credentials(const SettingsStore &s)
 
 bool save_credentials(SettingsStore &s, const Credentials &c)
 {
+    const bool was_remembered = get_webdb_setting(s, kRememberSetting, QStringLiteral("0x")) == QLatin1String("1");
     save_webdb_setting(s, QStringLiteral("user"), c.user);
     save_webdb_setting(s, kRememberSetting, c.remember ? QStringLiteral("1") : QStringLiteral("0"));
     s.remove(kWebdbSettingsKey, kPassSetting);
     if (c.remember && !c.password.isEmpty())
         return secrets::write(password_secret_key(), c.password);
-    secrets::remove(password_secret_key());
+    // Only a password kept before has to go; the store is not asked otherwise.
+    if (was_remembered)
+        secrets::remove(password_secret_key());
     return true;
 }
 

@@ -26,8 +26,8 @@ QString password_secret_key();
 // (with the remember choice on) until the next save takes it out.
 Credentials load_credentials(const SettingsStore &s);
 // Stores the user name and the choice; the password goes to the secret store
-// when remembered and is removed from it otherwise. The clear "pass" value is
-// always removed. False when the secret store refused the password.
+// when remembered and is removed from it when it no longer is. The clear
+// "pass" value is always removed. False when the secret store refused the password.
 bool save_credentials(SettingsStore &s, const Credentials &c);
 
 // The option boxes of the window, with their stored defaults.

@@ -109,43 +109,34 @@ void ImportView::clear_views()
         l->clear();
 }
 
-namespace {
-// Description of entry `number` of a lookup table: its first entry when the
-// number lies beyond the table; nothing for 0.
-template <typename T, typename Get>
-void lookup_label(QString &label, int number, const QList<T> &table, Get get)
-{
-    if (number == 0 || table.isEmpty())
-        return;
-    if (number > table.size())
-        label = get(table.first());
-    else if (number > 0)
-        label = get(table.at(number - 1));
-}
-} // namespace
-
 void ImportView::show_trs_details(const Tables &t)
 {
     const TrsDetails &d = t.trs_details;
     TrsDetailLabels &l = details;
-    lookup_label(l.type, d.sType, t.trstype, [](const TrsType &e) { return e.sTypeDescr; });
-    lookup_label(l.flavor, d.sFlavor, t.trsflavor, [](const TrsFlavor &e) { return e.sFlavorDescr; });
-    lookup_label(l.voice, d.sVoice, t.trsvoice, [](const TrsVoice &e) { return e.sVoiceDescr; });
+    // Type, flavor, band, band plan rows and block codes as the Import command names them.
+    const TrunkDetails named = trunk_details(t);
+    if (d.sType != 0 && !t.trstype.isEmpty())
+        l.type = named.type_name;
+    if (d.sFlavor != 0 && !t.trsflavor.isEmpty())
+        l.flavor = named.flavor_name;
+    if (d.sVoice != 0 && !t.trsvoice.isEmpty())
+        l.voice = (d.sVoice > t.trsvoice.size() ? t.trsvoice.first() : t.trsvoice.at(qMax(1, d.sVoice) - 1)).sVoiceDescr;
+    l.band = named.band;
+    l.fm_codes = QStringList(named.fleet_codes.begin(), named.fleet_codes.end());
+    l.bp_base = QStringList(named.base.begin(), named.base.end());
+    l.bp_offset = QStringList(named.offset.begin(), named.offset.end());
+    l.bp_spacing = QStringList(named.spacing.begin(), named.spacing.end());
 
-    l.band.clear();
-    l.fm_codes = QStringList(8);
     if (d.has_fleetmap) {
         QStringList blocks;
         for (int b = 0; b < 8; ++b) {
             const QString block = d.fleetmap.value(b);
             blocks << (block.isEmpty() ? QStringLiteral(" ") : block);
-            l.fm_codes[b] = lookup_fm(block);
         }
         l.fleetmap = blocks.join(QLatin1Char('-'));
     } else {
         l.fleetmap = QStringLiteral(" - - - - - - - - ");
     }
-    l.bp_base = l.bp_offset = l.bp_spacing = QStringList(3);
     l.updated = d.lastUpdated;
     l.sysid = d.sysids.isEmpty() ? QString() : d.sysids.first().sysid;
     l.sites.clear();
@@ -154,22 +145,9 @@ void ImportView::show_trs_details(const Tables &t)
     l.wacn = d.sysids.isEmpty() ? QString() : d.sysids.first().wacn;
     l.lat = double_text(d.lat);
     l.lon = double_text(d.lon);
-
     l.bandplan.clear();
-    for (int r = 0; r < d.bandplan.size(); ++r) {
-        const BandplanEntry &e = d.bandplan.at(r);
+    for (const BandplanEntry &e : d.bandplan)
         l.bandplan.append({e.base, e.offset, e.spacing});
-        if (r < 3) {
-            l.bp_base[r] = e.base;
-            l.bp_offset[r] = e.offset;
-            l.bp_spacing[r] = e.spacing;
-        }
-        const double first = text_to_double(l.bp_base.at(0));
-        if (first >= 136)
-            l.band = QStringLiteral("VHF");
-        if (first >= 200)
-            l.band = QStringLiteral("UHF");
-    }
 }
 
 void ImportView::show_county_trs(Tables &t, const FetchTalkgroupsFn &fetch, const StatusFn &status)

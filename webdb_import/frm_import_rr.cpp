@@ -46,6 +46,8 @@ namespace {
 constexpr int kTwips = 15; // twips per pixel
 const char *const kTitle = "RadioReference WebService - build 37";
 const QString kSite = QStringLiteral("https://www.radioreference.com");
+// The ZIP code of the last log-in or ZIP lookup of this program run, offered again at the next opening.
+QString g_last_zipcode;
 
 QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
 {
@@ -426,6 +428,7 @@ void FrmImportRR::load()
     m_remember->setChecked(cred.remember);
     m_client->set_login_defaults();
     m_client->location = webdb::Location{0, m_endpoint};
+    ZipCodeTxt->setText(g_last_zipcode);
     m_client->login = webdb::LoginRecord{QString(), cred.user, cred.password, QStringLiteral("90271")};
 
     ResetControls();
@@ -474,6 +477,18 @@ void FrmImportRR::closeEvent(QCloseEvent *event)
     webdb::save_webdb_setting(s, QStringLiteral("country"), QString::number(qMax(0, chosen_data(cmb_country))));
     for (QTimer *t : {Timer2, Timer4, Timer5})
         t->stop();
+    read_option_boxes();
+    webdb::save_import_options(s, m_opts);
+    webdb::save_placement(s, x() * kTwips, y() * kTwips, width() * kTwips, height() * kTwips);
+    if (!kept)
+        ui::msgbox(QStringLiteral("The password could not be kept in the desktop's password store: ") +
+                       secrets::last_error() + QStringLiteral("\nIt will be asked for again next time."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), this);
+    event->accept();
+}
+
+void FrmImportRR::read_option_boxes()
+{
     m_opts.upper_case = Check7->isChecked();
     m_opts.display_tags = Check5->isChecked();
     m_opts.keep_short_tags = Check6->isChecked();
@@ -482,13 +497,6 @@ void FrmImportRR::closeEvent(QCloseEvent *event)
     m_opts.cc_alternate = Check8[1]->isChecked();
     m_opts.cc_all = Check8[3]->isChecked();
     m_opts.debug = Check10->isChecked();
-    webdb::save_import_options(s, m_opts);
-    webdb::save_placement(s, x() * kTwips, y() * kTwips, width() * kTwips, height() * kTwips);
-    if (!kept)
-        ui::msgbox(QStringLiteral("The password could not be kept in the desktop's password store: ") +
-                       secrets::last_error() + QStringLiteral("\nIt will be asked for again next time."),
-                   ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), this);
-    event->accept();
 }
 
 // ---- status line, log-in -------------------------------------------------------
@@ -525,6 +533,8 @@ void FrmImportRR::LogInBtn_Click()
 
     const webdb::LoginOutcome o =
         webdb::log_in(*m_client, user, pass, ZipCodeTxt->text(), m_st.edition.edition_name);
+    if (!user.isEmpty() && !pass.isEmpty())
+        g_last_zipcode = ZipCodeTxt->text();
     if (!user.isEmpty() && !pass.isEmpty())
         QApplication::restoreOverrideCursor();
     if (!o.status.isEmpty())
@@ -940,6 +950,7 @@ void FrmImportRR::zip_enter()
         return;
     m_client->zipcode = ZipCodeTxt->text();
     m_client->login.zipcode = ZipCodeTxt->text();
+    g_last_zipcode = ZipCodeTxt->text();
     MessageBag bag;
     m_client->ws_getZipcodeInfo(ZipCodeTxt->text().toInt());
     bag.take(*m_client);
@@ -1044,14 +1055,15 @@ void FrmImportRR::Command2_Click()
     req.text1 = Text1->text();
     req.text10 = Text10->text();
     m_view.fill_request(req);
+    read_option_boxes();
     webdb::ImportOptions &o = req.options;
-    o.upper_case = Check7->isChecked();
-    o.display_tags = Check5->isChecked();
-    o.keep_short = Check6->isChecked();
-    o.remove_spaces = Check3->isChecked();
-    o.cc_primary = Check8[0]->isChecked();
-    o.cc_alternate = Check8[1]->isChecked();
-    o.cc_all = Check8[3]->isChecked();
+    o.upper_case = m_opts.upper_case;
+    o.display_tags = m_opts.display_tags;
+    o.keep_short = m_opts.keep_short_tags;
+    o.remove_spaces = m_opts.remove_spaces;
+    o.cc_primary = m_opts.cc_primary;
+    o.cc_alternate = m_opts.cc_alternate;
+    o.cc_all = m_opts.cc_all;
     o.quickkey_position = qMax(0, Combo8->currentIndex());
 
     webdb::ImportHost host;

@@ -74,6 +74,8 @@ private:
     void build_ui();
     void load();
     void set_status(const QString &text);
+    // The visible option boxes into m_opts (the hidden ones keep their stored values).
+    void read_option_boxes();
     void report_client();
     void auto_connect();
     void watchdog();

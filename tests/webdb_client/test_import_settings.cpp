@@ -40,7 +40,7 @@ void TestImportSettings::password_kept_only_when_remembered()
     TestEnv env;
     auto st = env.make_state();
     const QString pw = QStringLiteral("  s3cret,pw ");
-    secrets::write(password_secret_key(), QStringLiteral("older"));
+    QVERIFY(save_credentials(*st->settings, Credentials{"dummy", "older", true}));
     QVERIFY(save_credentials(*st->settings, Credentials{"dummy", pw, remember}));
     st->settings->sync();
 

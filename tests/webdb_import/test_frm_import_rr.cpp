@@ -17,6 +17,8 @@
 #include "webdb_import/frm_import_rr.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -123,6 +125,7 @@ private slots:
     }
     void cleanup() { ui::set_service(nullptr); }
     void log_in_and_browse_to_county();
+    void zip_code_chooses_state_and_county();
     void trunked_system_and_ticks();
     void import_trunked_system_into_image_and_tree();
     void failed_log_in_retried_once_by_watchdog();
@@ -194,6 +197,26 @@ void TestFrmImportRR::log_in_and_browse_to_county()
     QVERIFY(!text.contains("secret"));
 }
 
+void TestFrmImportRR::zip_code_chooses_state_and_county()
+{
+    World g;
+    QVERIFY(g.start());
+    FrmImportRR *w = g.open();
+    auto *zip = g.find<QLineEdit>("ZipCodeTxt");
+    zip->setText("90210");
+    QTest::keyClick(zip, Qt::Key_Return); // before log-in: nothing asked
+    QCOMPARE(g.requests_of("getZipcodeInfo"), 0);
+
+    g.connect_with("dummy", kPassword);
+    QVERIFY(w->logged_in());
+    zip->setText("90210");
+    QTest::keyClick(zip, Qt::Key_Return);
+    QCOMPARE(g.find<QLabel>("Label2_15")->text(), QStringLiteral("Beverly Hills"));
+    QCOMPARE(g.find<QComboBox>("CboState")->currentText(), QStringLiteral("CA / California"));
+    QCOMPARE(g.find<QComboBox>("CboCounty")->currentText(), QStringLiteral("Los Angeles"));
+    QVERIFY(g.find<QRadioButton>("TypeOpt_1")->isEnabled()); // the county's data was read
+}
+
 void TestFrmImportRR::trunked_system_and_ticks()
 {
     World g;
@@ -232,6 +255,14 @@ void TestFrmImportRR::trunked_system_and_ticks()
     QCOMPARE(w->view().lv2.count_checked(), 2);
     QCOMPARE(w->view().lv4.count_checked(), 1);
     QCOMPARE(w->view().lv5.count_checked(), 0);
+
+    // "Copy To Clipboard" leaves the whole talkgroup list, ticked or not, headers first.
+    w->Command3_Click();
+    const QStringList lines = QGuiApplication::clipboard()->text().split("\r\n");
+    QCOMPARE(lines.at(0), QStringLiteral("#\tTalkgroup:\tDescription:\tDisplay:\tGroup:\tSubfleet:\t\t"));
+    QCOMPARE(lines.size(), 4); // two rows, and nothing after the last line end
+    QVERIFY(lines.at(1).startsWith("0\t1200\t"));
+    QVERIFY(lines.at(1).endsWith("\t\t"));
 
     // "Select All" of the talkgroups.
     QTest::mouseClick(g.find<QPushButton>("Command1_2"), Qt::LeftButton);
