@@ -1,4 +1,5 @@
 #include "live/lcd396.h"
+#include "live/qkey_screen.h"
 #include "live/recorder_panel.h"
 
 #include "core/appstate.h"
@@ -6,8 +7,10 @@
 #include "platform/timing.h"
 #include "platform/ui_service.h"
 #include "platform/window_services.h"
+#include "scanner_link/live_qkeys.h"
 #include "webdb_client/ui/unload_form.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -222,6 +225,15 @@ void Lcd396::build()
     m_recorder->load_settings();
     scroll->setWidget(m_recorder);
     recording->addWidget(scroll);
+    // The system QuickKey status page, read and sent over the live link.
+    auto *qkeys = new QVBoxLayout(m_tabs->widget(4));
+    qkeys->setContentsMargins(0, 0, 0, 0);
+    auto *qscroll = new QScrollArea(m_tabs->widget(4));
+    qscroll->setFrameShape(QFrame::NoFrame);
+    qscroll->setWidgetResizable(true);
+    m_qkeys = new LiveQkeys(*m_link, *m_keys, this);
+    qscroll->setWidget(new QkeyScreen(m_st, *m_qkeys, [this] { return m_keys->context().hold_shown; }, qscroll));
+    qkeys->addWidget(qscroll);
     root->addWidget(m_tabs, 1);
     root->addWidget(build_diagnostics());
 
@@ -502,6 +514,8 @@ void Lcd396::release()
         m_mini->close();
     m_st.vc_closing = 1;
     m_link->stop();
+    if (m_qkeys)
+        m_qkeys->leave_program_mode(m_port);
     m_port.close();
     m_st.live_open = 0;
 }
@@ -802,8 +816,8 @@ bool Lcd396::eventFilter(QObject *watched, QEvent *event)
     if (m_tabs->currentIndex() == 3)
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
-    // A focused key takes its own Space.
-    if (ke->key() == Qt::Key_Space && !(ke->modifiers() & ~Qt::KeypadModifier) && dynamic_cast<KeyButton *>(w))
+    // A focused key, box or button of a page takes its own Space.
+    if (ke->key() == Qt::Key_Space && !(ke->modifiers() & ~Qt::KeypadModifier) && qobject_cast<QAbstractButton *>(w))
         return false;
     return m_keys->pc_key(ke->key(), ke->modifiers());
 }

@@ -14,6 +14,7 @@
 struct AppState;
 class QAction;
 class QFrame;
+class LiveQkeys;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -89,6 +90,7 @@ private:
     SerialPort m_port;
     LivePoll *m_link = nullptr;
     LiveKeys *m_keys = nullptr;
+    LiveQkeys *m_qkeys = nullptr;
     QPointer<MiniPanel> m_mini;
     live::DisplayModel m_last_display;
     std::array<QPushButton *, live::kFunctionKeys> m_kbutton{}; // kbutton(0..17)
