@@ -21,6 +21,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class HitLogPages;
 class RecorderPanel;
 
 // The virtual control window `lcd396`: holds the serial port while it is open,
@@ -124,6 +125,7 @@ private:
     QLabel *m_hit_busy = nullptr;
     QTabWidget *m_tabs = nullptr;
     RecorderPanel *m_recorder = nullptr;
+    HitLogPages *m_hitlog = nullptr; // history, log settings and emergency pages
     QLabel *m_poll_info = nullptr;
     QLineEdit *m_last_reply = nullptr;
     QListWidget *m_trace = nullptr;

@@ -2,7 +2,7 @@
 
 #include "channel_editor/form_freq.h"
 #include "channel_editor/lockout_dialog.h"
-#include "scanner_link/ui/comsetup.h"
+#include "link_windows/comsetup.h"
 #include "core/appstate.h"
 #include "core/image_ops.h"
 #include "core/startup_rules.h"
@@ -36,7 +36,7 @@
 #include <QCloseEvent>
 
 #include "core/update_check.h"
-#include "scanner_link/ui/read_data_command.h"
+#include "mainwindow/mainform_link.h"
 #include "mainwindow/about_window.h"
 #include "platform/http.h"
 #include <QFrame>
@@ -880,13 +880,20 @@ void MainForm::show_window(const QString &name)
     } else if (name == QLatin1String("csvimport")) {
         run_csv_mapper(m_st, this); // the channel editor's command opens it even while live
     } else if (name == QLatin1String("exportcsv")) {
-        if (m_freq)
-            run_exportcsv(m_st, *m_freq, this);
+        if (m_freq) {
+            ExportGroups groups;
+            for (int i = 0; i < FormFreq::kTabCount; ++i) {
+                groups.grids.push_back(m_freq->group_grid(i));
+                groups.shown.push_back(m_freq->tab_visible(i));
+            }
+            groups.active = m_st.cur_group;
+            run_exportcsv(m_st, std::move(groups), this);
+        }
     } else if (name == QLatin1String("trawlix")) {
         show_trawlex(this);
     } else if (name == QLatin1String("csvfile")) {
         if (m_freq)
-            run_netrawl(m_st, *m_freq, this);
+            run_netrawl(m_st, m_freq->group_grid(m_st.cur_group), this);
     } else if (name == QLatin1String("profcreator")) {
         profcreator_Click();
     } else if (name == QLatin1String("qviews")) {
