@@ -2,56 +2,6 @@
 
 namespace webdb {
 
-QString trs_type_name(int type)
-{
-    static const char *const names[] = {"Motorola",   "Motorola", "Edacs", "LTR",      "MPT-1327", "TETRA",
-                                        "Midland CMS", "OpenSky",  "Project 25", "iDEN", "SmarTrunk"};
-    if (type >= 0 && type <= 10)
-        return QString::fromLatin1(names[type]);
-    if (type == 90)
-        return QStringLiteral("Other");
-    if (type == 91)
-        return QStringLiteral("Unknown");
-    return QString();
-}
-
-QString trs_flavor_name(int flavor)
-{
-    static const char *const names[] = {"-",
-                                        "Type I",
-                                        "Type II",
-                                        "Type IIi",
-                                        "Type II SmartZone",
-                                        "Type II SmartZone Omnilinx",
-                                        "Standard",
-                                        "Standard w/ESK",
-                                        "Networked",
-                                        "Networked w/ESK",
-                                        "Narrowband",
-                                        "Narrowband",
-                                        "Standard",
-                                        "Multinet",
-                                        "Passport",
-                                        "Standard and Passport",
-                                        "Standard",
-                                        "Standard",
-                                        "Standard",
-                                        "Standard",
-                                        "Standard",
-                                        "Standard",
-                                        "Scat",
-                                        "Type II",
-                                        "Type II Smartnet",
-                                        "Standard",
-                                        "Standard",
-                                        "Standard",
-                                        "Unknown",
-                                        "Unknown"};
-    if (flavor >= 0 && flavor <= 29)
-        return QString::fromLatin1(names[flavor]);
-    return QString();
-}
-
 QString double_text(double value) { return QString::number(value, 'g', 15); }
 
 QString pad_left(const QString &text, int width)

@@ -1,14 +1,12 @@
 #pragma once
+#include "webdb_client/trs_names.h"
+
 #include <QString>
 
-// Texts of the import window's trees and lists: name tables of the web
-// database's trunk numbers and the padding rules of the tree lines.
+// Texts of the import window's trees and lists: the padding rules of the
+// tree lines (the trunk type and flavor names are in trs_names.h).
 namespace webdb {
 
-// Names of the web database's trunk type and flavor numbers; empty for a
-// number without a name.
-QString trs_type_name(int type);
-QString trs_flavor_name(int flavor);
 
 // The number as its shortest decimal text (at most 15 significant digits).
 QString double_text(double value);

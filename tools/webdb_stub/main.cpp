@@ -8,6 +8,10 @@
 // prints "LISTENING <port>" on its standard output. Every request is appended
 // to the record file as one JSON line {method, path, soapaction, auth, body}.
 //
+// The XML page interface: "GET <path>?<key>=<value>" (key sl, cl, ctid, sid,
+// scid, stid or aid) answers DIR/xml/<key>_<value>.xml of --data as stored; a
+// page not there gives 404. --auth guards these pages as well.
+//
 // Switches (OP is an operation name or "all"):
 //   --fault OP           answer with a SOAP fault (HTTP 500)
 //   --html OP            answer with an HTML error page (HTTP 500)
@@ -36,6 +40,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -193,6 +198,39 @@ QByteArray answer_get(const QByteArray &target, const QByteArray &authorization)
     return http_reply(200, "text/xml; charset=utf-8", wsdl);
 }
 
+// An XML page: "?sl=1" answers DIR/xml/sl_1.xml as it is stored.
+bool is_page_request(const QByteArray &target)
+{
+    static const QList<QByteArray> keys = {"sl", "cl", "ctid", "sid", "scid", "stid", "aid"};
+    const int q = target.indexOf('?');
+    if (q < 0)
+        return false;
+    const QByteArray key = target.mid(q + 1).split('=').value(0);
+    return keys.contains(key) && !target.contains("wsdl");
+}
+
+QByteArray answer_page(const QByteArray &target, const QByteArray &authorization)
+{
+    record(QJsonObject{{"method", "GET"}, {"path", QString::fromUtf8(target)},
+                       {"authorized", !authorization.isEmpty()}});
+    if (!g_opt.auth.isEmpty() && authorization != "Basic " + g_opt.auth.toUtf8().toBase64())
+        return http_reply(401, "text/html",
+                          "<html><head><title>401 Authorization Required</title></head><body>"
+                          "<h1>Authorization Required</h1></body></html>",
+                          "WWW-Authenticate: Basic realm=\"stub\"\r\n");
+    const QByteArray query = target.mid(target.indexOf('?') + 1);
+    QByteArray name = query;
+    name.replace('=', '_');
+    // Only plain names: the query never reaches outside the data folder.
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return http_reply(404, "text/html", html_page(404));
+    QFile f(QDir(QDir(g_opt.data).filePath(QStringLiteral("xml"))).filePath(QString::fromLatin1(name) + ".xml"));
+    if (g_opt.data.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return http_reply(404, "text/html", html_page(404));
+    return http_reply(200, "text/xml; charset=utf-8", f.readAll());
+}
+
 void serve(QTcpSocket *sock)
 {
     auto buffer = std::make_shared<QByteArray>();
@@ -226,6 +264,8 @@ void serve(QTcpSocket *sock)
         QByteArray reply;
         if (method == "POST")
             reply = answer_soap(body, action);
+        else if (is_page_request(target))
+            reply = answer_page(target, authorization);
         else if (target.contains("?wsdl"))
             reply = answer_get(target, authorization);
         else {
