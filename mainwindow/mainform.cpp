@@ -28,7 +28,7 @@
 #include "system_editor/profcreator.h"
 #include "system_editor/qview.h"
 #include "system_editor/qviews.h"
-#include "webdb_client/ui/frm_import_rr.h"
+#include "webdb_import/frm_import_rr.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QHash>
@@ -797,7 +797,12 @@ void MainForm::radioreference_Click()
         return;
     QWidget *w = forms::find_form(QStringLiteral("FrmImportRR"));
     if (!w) {
-        w = new FrmImportRR(m_st, this);
+        auto *rr = new FrmImportRR(m_st, this);
+        rr->set_host({[this] { return free_system_index(); },
+                      [this](const webdb::TreeNode &n) {
+                          m_tree->add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture);
+                      }});
+        w = rr;
         w->setWindowFlag(Qt::Window);
     }
     w->show();

@@ -155,6 +155,27 @@ http::Reply Client::wait_for(const http::Request &req)
     return out;
 }
 
+bool Client::probe_location()
+{
+    m_message.clear();
+    if (m_busy) {
+        m_message = QStringLiteral("The web database is still answering the previous request.");
+        return false;
+    }
+    QString base;
+    if (!valid_location_address(location.address, &base))
+        return false;
+    http::Request req;
+    req.url = QUrl(base);
+    req.timeout_ms = timing::ms(timeout_ms);
+    req.max_bytes = max_reply_bytes;
+    req.cut_large = true;
+    set_busy(true);
+    const http::Reply r = wait_for(req);
+    set_busy(false);
+    return r.answered;
+}
+
 bool Client::init_soap()
 {
     m_message.clear();

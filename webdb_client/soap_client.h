@@ -89,6 +89,9 @@ public:
     // (the model is then empty and the cache file untouched).
     bool init_soap();
     QString description_cache_path() const;
+    // A plain GET of the location's address (its answer dropped): true when
+    // the server answered at all. How a local server is checked at log-in.
+    bool probe_location();
     const ServiceDescription &description() const { return m_desc; }
     const CurrentOperation &current_operation() const { return m_current; }
     QByteArray fetched_text() const { return m_fetched; }

@@ -37,8 +37,8 @@
 #include "system_editor/profcreator.h"
 #include "system_editor/qview.h"
 #include "system_editor/qviews.h"
-#include "webdb_client/ui/frm_import_rr.h"
 #include "webdb_import/fcclook.h"
+#include "webdb_import/frm_import_rr.h"
 #include "webdb_import/rr_form1.h"
 #include "webdb_import/rr_form1_conv.h"
 
