@@ -798,10 +798,15 @@ void MainForm::radioreference_Click()
     QWidget *w = forms::find_form(QStringLiteral("FrmImportRR"));
     if (!w) {
         auto *rr = new FrmImportRR(m_st, this);
+        xmlpage::SystemTarget xml;
+        xml.tree_keys = [this] { return m_tree->keys(); };
+        xml.add_node = [this](const QString &parent, const QString &key, const QString &text, int picture,
+                              int selected) { m_tree->add_node(parent, key, text, picture, selected); };
         rr->set_host({[this] { return free_system_index(); },
                       [this](const webdb::TreeNode &n) {
                           m_tree->add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture);
-                      }});
+                      },
+                      std::move(xml)});
         w = rr;
         w->setWindowFlag(Qt::Window);
     }

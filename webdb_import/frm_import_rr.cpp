@@ -1,4 +1,5 @@
 #include "webdb_import/frm_import_rr.h"
+#include "webdb_import/xml_page_windows.h"
 
 #include "core/appstate.h"
 #include "platform/http.h"
@@ -357,9 +358,19 @@ void FrmImportRR::build_ui()
     fl->addWidget(bank, 0, 2, 2, 1);
     fl->addWidget(Command3, 0, 3);
     fl->addWidget(Command2, 1, 3);
+    // The older road into the database: its XML pages, one window each for
+    // trunked systems and for a county's conventional frequencies.
+    m_xml_trunk = button(QStringLiteral("XML Pages: Trunked..."), QStringLiteral("cmdXmlTrunk"), frame);
+    m_xml_conv = button(QStringLiteral("XML Pages: Conventional..."), QStringLiteral("cmdXmlConv"), frame);
+    fl->addWidget(m_xml_trunk, 2, 0, 1, 2);
+    fl->addWidget(m_xml_conv, 2, 2);
     main->addWidget(frame);
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(m_xml_trunk, &QPushButton::clicked, this,
+            [this] { open_rr_xml_import(m_st, m_host.xml_target, parentWidget()); });
+    connect(m_xml_conv, &QPushButton::clicked, this,
+            [this] { open_rr_xml_conventional(m_st, m_host.xml_target, parentWidget()); });
 
     // Status line.
     auto *status = new QHBoxLayout;

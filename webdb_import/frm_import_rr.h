@@ -1,6 +1,7 @@
 #pragma once
 #include "webdb_client/import_settings.h"
 #include "webdb_client/import_view.h"
+#include "webdb_client/xml_convert.h"
 
 #include <QWidget>
 #include <functional>
@@ -43,6 +44,8 @@ public:
     {
         std::function<int()> free_system_index;
         std::function<void(const webdb::TreeNode &)> add_node;
+        // The system tree as the XML page import windows see it.
+        xmlpage::SystemTarget xml_target;
     };
     void set_host(Host host) { m_host = std::move(host); }
 
@@ -158,6 +161,8 @@ private:
     QLineEdit *Text10 = nullptr;
     QPushButton *Command2 = nullptr;
     QPushButton *Command3 = nullptr;
+    QPushButton *m_xml_trunk = nullptr;
+    QPushButton *m_xml_conv = nullptr;
     QLabel *lbl_status = nullptr;
     QLabel *Shape1 = nullptr;
     QProgressBar *ProgressBar2 = nullptr;

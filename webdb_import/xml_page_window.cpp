@@ -12,18 +12,14 @@
 
 #include <QComboBox>
 #include <QDir>
+#include "webdb_client/import_settings.h"
+
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-
-namespace {
-// The entry of the desktop's secret store that holds the web database password
-// the import window remembers; this window only reads it.
-QString password_key() { return QStringLiteral("webdb/password"); }
-} // namespace
 
 XmlPageWindow::XmlPageWindow(AppState &state, const xmlpage::SystemTarget &target, const QString &name,
                              const QString &caption, QWidget *parent)
@@ -83,7 +79,7 @@ XmlPageWindow::XmlPageWindow(AppState &state, const xmlpage::SystemTarget &targe
     // Load: the account, the page address and the country.
     const SettingsStore &s = *m_st.settings;
     m_user->setText(webdb::get_webdb_setting(s, QStringLiteral("user"), QString()));
-    m_pass->setText(secrets::read(password_key()).value_or(QString()));
+    m_pass->setText(secrets::read(webdb::password_secret_key()).value_or(QString()));
     m_base = webdb::get_webdb_setting(s, QStringLiteral("url2"), xmlpage::default_base() + QLatin1Char('x'));
     const int country = webdb::get_webdb_setting(s, QStringLiteral("country"), QStringLiteral("1x")).toInt();
     m_country->setCurrentIndex(country == 2 ? 1 : 0);

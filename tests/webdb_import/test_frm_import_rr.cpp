@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
+#include "platform/window_registry.h"
 #include "support/testenv.h"
 #include "support/wait_until.h"
 #include "support/webdb_stub_process.h"
@@ -131,6 +132,8 @@ private slots:
     void failed_log_in_retried_once_by_watchdog();
     void no_second_log_in_while_one_runs();
     void password_remembered_only_when_asked();
+    void xml_page_windows_open_from_their_buttons_data();
+    void xml_page_windows_open_from_their_buttons();
 
 private:
     ui::ScriptedService m_ui;
@@ -368,6 +371,33 @@ void TestFrmImportRR::password_remembered_only_when_asked()
             QVERIFY(!wait_until([&] { return w->login_runs() > 0; }, 100));
         delete w;
     }
+}
+
+void TestFrmImportRR::xml_page_windows_open_from_their_buttons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("trunked") << "cmdXmlTrunk" << "rrForm1";
+    QTest::newRow("conventional") << "cmdXmlConv" << "rrForm1_conv";
+}
+
+void TestFrmImportRR::xml_page_windows_open_from_their_buttons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    World world;
+    QVERIFY(world.start());
+    world.open()->show();
+    auto *b = world.find<QPushButton>(button.toLatin1().constData());
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QPointer<QWidget> opened = forms::find_form(window);
+    QVERIFY(opened);
+    QVERIFY(opened->isVisible());
+    // A second click brings the same window forward, not a second one.
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(forms::find_form(window), opened.data());
+    delete opened.data();
 }
 
 QTEST_MAIN(TestFrmImportRR)

@@ -8,6 +8,7 @@
 #include "platform/ui_service.h"
 #include "support/testenv.h"
 #include "support/webdb_stub_process.h"
+#include "webdb_client/import_settings.h"
 #include "webdb_client/webdb_settings.h"
 #include "webdb_import/fcclook.h"
 #include "webdb_import/rr_form1.h"
@@ -51,7 +52,7 @@ struct World
             return false;
         webdb::save_webdb_setting(*st->settings, "url2", QStringLiteral("http://127.0.0.1:%1/apps/xml1.1/").arg(stub.port()));
         webdb::save_webdb_setting(*st->settings, "user", "scanner");
-        secrets::write("webdb/password", "pw,\"x");
+        secrets::write(webdb::password_secret_key(), "pw,\"x");
         return true;
     }
 };
