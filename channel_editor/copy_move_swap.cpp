@@ -2,6 +2,7 @@
 
 #include "channel_editor/form_freq.h"
 #include "core/appstate.h"
+#include "platform/widgets.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -18,21 +19,17 @@
 
 namespace {
 
+QPushButton *button(const QString &name, const QString &caption)
+{
+    return widgets::dialog_button(name, caption);
+}
+
 QRadioButton *option(const QString &name, const QString &caption)
 {
     auto *o = new QRadioButton(caption);
     o->setObjectName(name);
     o->setAccessibleName(caption);
     return o;
-}
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    b->setAutoDefault(false);
-    return b;
 }
 
 cms::Staging staging(AppState &st, FormFreq &f, std::vector<int> &rows)

@@ -4,6 +4,7 @@
 #include "core/entry_rules.h"
 #include "core/grid.h"
 #include "core/table_ops.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,12 @@
 
 namespace {
 
+using widgets::check;
+QPushButton *button(const QString &name, const QString &caption)
+{
+    return widgets::dialog_button(name, caption);
+}
+
 QLineEdit *text_box(const QString &name, const QString &caption, int max_length, const QString &text = QString())
 {
     auto *e = new QLineEdit(text);
@@ -27,14 +34,6 @@ QLineEdit *text_box(const QString &name, const QString &caption, int max_length,
     return e;
 }
 
-QCheckBox *check(const QString &name, const QString &caption)
-{
-    auto *c = new QCheckBox(caption);
-    c->setObjectName(name);
-    c->setAccessibleName(caption);
-    return c;
-}
-
 QComboBox *list(const QString &name, const QString &caption, const QStringList &entries)
 {
     auto *c = new QComboBox;
@@ -42,15 +41,6 @@ QComboBox *list(const QString &name, const QString &caption, const QStringList &
     c->setAccessibleName(caption);
     c->addItems(entries);
     return c;
-}
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "core/grid.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
@@ -23,11 +24,7 @@ namespace {
 
 QPushButton *button(const QString &name, const QString &caption)
 {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
+    return widgets::dialog_button(name, caption);
 }
 
 QLineEdit *text_box(const QString &name, const QString &caption)

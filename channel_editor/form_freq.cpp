@@ -601,6 +601,7 @@ void FormFreq::build_menus()
     // Internet.
     QMenu *inet = m_menubar->addMenu(QStringLiteral("Internet"));
     add_action(inet, QStringLiteral("RadioReference"), [this] { open_dialog(QStringLiteral("FrmImportRR")); });
+    add_action(inet, QStringLiteral("FCC lookup"), [this] { open_dialog(QStringLiteral("fcclook")); });
 
     // Help.
     QMenu *help = m_menubar->addMenu(QStringLiteral("&Help"));
@@ -675,9 +676,13 @@ void FormFreq::addtoolbar(int row, int image, int left)
     b->setToolTip(tip);
     b->setAccessibleName(tip);
     b->setAutoRaise(true);
-    b->setIcon(img.pixmap != QStyle::SP_CustomBase ? style()->standardIcon(img.pixmap)
-                                                   : glyph_icon(QString::fromLatin1(img.glyph)));
-    b->setIconSize(QSize(20, 20));
+    // Only the size the button shows is kept: a style's icon holds every size
+    // it ships, several times what the bar needs.
+    const QSize icon_size(20, 20);
+    b->setIcon(img.pixmap != QStyle::SP_CustomBase
+                   ? QIcon(style()->standardIcon(img.pixmap).pixmap(icon_size, devicePixelRatioF()))
+                   : glyph_icon(QString::fromLatin1(img.glyph)));
+    b->setIconSize(icon_size);
     b->setGeometry(px(x), px(y), px(360), px(360));
     b->installEventFilter(this);
     connect(b, &QToolButton::clicked, this, [this, key] {

@@ -132,6 +132,8 @@ public:
 
     Grid &memtabel(int index) { return *m_grids.at(index); }
     const Grid &memtabel(int index) const { return *m_grids.at(index); }
+    // The grid of group tab `group` (0..kTabCount - 1) for other windows; null outside.
+    Grid *group_grid(int group) { return group >= 0 && group < kTabCount ? &memtabel(group) : nullptr; }
     GridView *grid_view() const { return m_view; }
     // Shows grid `index` in the grid area; hide_grids hides the grid area.
     void show_grid(int index);

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "platform/serial_port.h"
+#include "scanner_link/link_session.h"
 #include "platform/ui_service.h"
 
 #include <QApplication>
@@ -33,12 +34,11 @@ struct BusyFlag
 
 } // namespace
 
-LoEditor::LoEditor(AppState &state, QWidget *parent) : QDialog(parent), m_st(state), m_port(std::make_unique<SerialPort>())
+LoEditor::LoEditor(AppState &state, QWidget *parent) : QDialog(parent), m_st(state), m_link(std::make_unique<LinkSession>(state))
 {
     setObjectName(QStringLiteral("lo_editor"));
     setWindowTitle(QStringLiteral("Global L/O Frequencies:"));
     setModal(true);
-    m_port->set_store(m_st.settings.get());
 
     auto button = [this](const char *name, const char *caption) {
         auto *b = new QPushButton(QString::fromLatin1(caption));
@@ -96,7 +96,7 @@ LoEditor::LoEditor(AppState &state, QWidget *parent) : QDialog(parent), m_st(sta
 
 LoEditor::~LoEditor()
 {
-    lockout::close_link(*m_port);
+    m_link->leave_program_mode();
 }
 
 QList<lockout::Entry> LoEditor::entries() const
@@ -140,7 +140,7 @@ void LoEditor::select_all_Click(bool ticked)
 
 bool LoEditor::connect_scanner()
 {
-    const lockout::Connect result = lockout::connect(*m_port, m_st.comport, m_st.baudrate);
+    const lockout::Connect result = m_link->enter_program_mode();
     if (result == lockout::Connect::Ok)
         return true;
     tell(lockout::connect_error_text(result));
@@ -162,8 +162,8 @@ void LoEditor::read_Click()
             finish_close();
             return;
         }
-        out = lockout::read_list(
-            *m_port, [this](const QString &digits) { add_row(digits, lockout::display_text(digits)); },
+        out = m_link->read_lockouts(
+            [this](const QString &digits) { add_row(digits, lockout::display_text(digits)); },
             [this] { return m_stop; });
     }
     if (out.ok && !m_stop)
@@ -176,16 +176,16 @@ void LoEditor::read_Click()
 void LoEditor::add_to_scanner_Click()
 {
     // Locking out is followed by a fresh read of the scanner's list.
-    send_list(&lockout::lock_out, [this] { read_Click(); });
+    send_list(&LinkSession::lock_out, [this] { read_Click(); });
 }
 
 void LoEditor::update_Click()
 {
     // Every entry is released first, then the unticked ones are locked out again.
-    send_list(&lockout::release_all, [this] { add_to_scanner_Click(); });
+    send_list(&LinkSession::release_lockouts, [this] { add_to_scanner_Click(); });
 }
 
-void LoEditor::send_list(lockout::Outcome (*exchange)(SerialPort &, const QList<lockout::Entry> &),
+void LoEditor::send_list(lockout::Outcome (LinkSession::*exchange)(const QList<lockout::Entry> &),
                          const std::function<void()> &then)
 {
     if (m_busy)
@@ -199,7 +199,7 @@ void LoEditor::send_list(lockout::Outcome (*exchange)(SerialPort &, const QList<
             return;
         }
         BusyPointer pointer;
-        out = exchange(*m_port, entries());
+        out = (m_link.get()->*exchange)(entries());
     }
     if (!out.ok)
         tell(out.message);
@@ -225,7 +225,7 @@ void LoEditor::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    lockout::close_link(*m_port);
+    m_link->leave_program_mode();
     QDialog::closeEvent(event);
 }
 
@@ -236,6 +236,6 @@ void LoEditor::reject()
         m_close_pending = true;
         return;
     }
-    lockout::close_link(*m_port);
+    m_link->leave_program_mode();
     QDialog::reject();
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 struct AppState;
-class SerialPort;
+class LinkSession;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -50,9 +50,9 @@ private:
 
     AppState &m_st;
     // Connects, runs one list exchange, then `then` unless it failed or the dialog closes.
-    void send_list(lockout::Outcome (*exchange)(SerialPort &, const QList<lockout::Entry> &),
+    void send_list(lockout::Outcome (LinkSession::*exchange)(const QList<lockout::Entry> &),
                    const std::function<void()> &then);
-    std::unique_ptr<SerialPort> m_port;
+    std::unique_ptr<LinkSession> m_link;
     QList<lockout::Entry> m_entries; // keys and texts; the ticks live in the list view
     bool m_busy = false;
     bool m_stop = false;

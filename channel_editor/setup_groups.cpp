@@ -4,6 +4,7 @@
 #include "core/entry_rules.h"
 #include "core/group_ops.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,12 @@
 
 namespace {
 
+QPushButton *button(const QString &name, const QString &caption)
+{
+    return widgets::dialog_button(name, caption);
+}
+using widgets::label;
+
 // Drops the characters a name box doesn't take; keys that type nothing and
 // Esc (which closes the dialog) pass.
 class NameKeyFilter : public QObject
@@ -39,22 +46,6 @@ protected:
         return code >= 0 && code != entry::kEsc && !groups::name_key(code);
     }
 };
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel *label(const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
 
 QGroupBox *frame(const QString &name, const QString &title)
 {

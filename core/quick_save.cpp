@@ -56,6 +56,7 @@ QuickSaveResult quick_save_systems(AppState &st, const QList<int> &systems)
         folders::make_dir(dir);
     }
     QStringList used;
+    QList<std::pair<QString, int>> files;
     for (int slot : systems) {
         if (slot < 1 || slot > st.max_systems())
             continue;
@@ -69,13 +70,16 @@ QuickSaveResult quick_save_systems(AppState &st, const QList<int> &systems)
                 path = folders::join(st.dirs.datadir, name);
             }
         }
-        path = unique_save_path(path, used);
-        const FileResult saved = save_memfile(st, path, slot);
-        if (saved) {
+        files.append({unique_save_path(path, used), slot});
+    }
+    const QList<FileResult> saved = save_memfiles(st, files);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const auto &[path, slot] = files[i];
+        if (saved[i]) {
             res.written << path;
         } else {
             res.failed << path;
-            const QString text = message_text(saved);
+            const QString text = message_text(saved[i]);
             if (!text.isEmpty())
                 res.messages << text;
         }

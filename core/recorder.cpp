@@ -291,6 +291,12 @@ void Recorder::save_delay_tick()
     m_pending.clear();
 }
 
+void Recorder::tone_detected(const QString &tone)
+{
+    if (m_running && m_pending.contains(QLatin1String("_sub_0_")))
+        m_pending.replace(QLatin1String("_sub_0_"), QStringLiteral("_sub_det_") + tone + QLatin1Char('_'));
+}
+
 void Recorder::log_lines(const QStringList &lines)
 {
     QDir().mkpath(QFileInfo(m_log).path());

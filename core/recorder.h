@@ -108,6 +108,11 @@ public:
     bool busy() const { return m_busy; }
     // The virtual control closes: a recording in progress is saved first.
     void closing();
+    // The hit logger heard a tone after the recording began: its name says so
+    // ("_sub_0_" becomes "_sub_det_" + the tone text + "_").
+    void tone_detected(const QString &tone);
+    // The hit logger moves the scanner on: a recording in progress is saved now.
+    void end_recording() { save_delay_tick(); }
 
     // "RECORDING", "NOAUDIO" or empty.
     QString state() const { return m_state; }

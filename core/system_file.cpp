@@ -9,6 +9,8 @@
 #include "platform/textfile.h"
 #include "platform/timing.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -126,42 +128,74 @@ QString failed_save_backup_path(const AppState &st)
                                                    now.toString(QStringLiteral("MMddyyyy")) + QStringLiteral(".mem"));
 }
 
-FileResult save_memfile(AppState &st, const QString &path_in, int slot)
+FileResult save_memfile(AppState &st, const QString &path, int slot)
 {
-    FileResult r;
-    r.path = path_in;
-    if (!Image::valid_slot(slot)) {
-        r.status = FileResult::Status::WriteFailed;
-        r.error = kErrBadName;
-        r.quiet = true;
-        return r;
-    }
-    QString path = path_in;
-    if (path.size() == 4 && path.startsWith(QLatin1Char('.')))
-        path = QStringLiteral("rad246") + path;
-    r.path = path;
+    return save_memfiles(st, {{path, slot}}).value(0);
+}
 
-    const QStringList lines = compose(st, slot, nullptr);
-    int err = 0;
-    if (write_lines(path, lines, &err)) {
-        st.image.sys_modified[slot] = 0;
-        return r;
+QList<FileResult> save_memfiles(AppState &st, const QList<std::pair<QString, int>> &files)
+{
+    QList<FileResult> results;
+    results.reserve(files.size());
+    // A batch at a time, so that the composed text of a large profile is not
+    // all held at once.
+    constexpr qsizetype kBatch = 64;
+    for (qsizetype from = 0; from < files.size(); from += kBatch) {
+        const qsizetype to = std::min(files.size(), from + kBatch);
+        QList<TextFileWrite> writes;
+        QList<qsizetype> write_of; // results[from + k] is written by writes[write_of[k]], or -1
+        QList<int> errors;
+        for (qsizetype i = from; i < to; ++i) {
+            const auto &[path_in, slot] = files[i];
+            FileResult r;
+            r.path = path_in;
+            int err = 0;
+            if (!Image::valid_slot(slot)) {
+                r.status = FileResult::Status::WriteFailed;
+                r.error = kErrBadName;
+                r.quiet = true;
+                results << r;
+                write_of << -1;
+                errors << 0;
+                continue;
+            }
+            if (r.path.size() == 4 && r.path.startsWith(QLatin1Char('.')))
+                r.path = QStringLiteral("rad246") + r.path;
+            err = write_error(r.path);
+            write_of << (err ? -1 : writes.size());
+            errors << err;
+            if (!err)
+                writes.append({r.path, compose(st, slot, nullptr)});
+            results << r;
+        }
+        write_text_lines_each(writes);
+        for (qsizetype i = from; i < to; ++i) {
+            FileResult &r = results[i];
+            const int slot = files[i].second;
+            if (r.status != FileResult::Status::Done)
+                continue;
+            const qsizetype w = write_of[i - from];
+            if (w >= 0 && writes[w].written) {
+                st.image.sys_modified[slot] = 0;
+                continue;
+            }
+            r.status = FileResult::Status::WriteFailed;
+            r.error = w >= 0 ? kErrAccess : errors[i - from];
+            if (st.autobackup == 1) {
+                r.quiet = true;
+                continue;
+            }
+            log_save_error(st, r.error, r.path, slot);
+            const QStringList lines = w >= 0 ? writes[w].lines : compose(st, slot, nullptr);
+            const QString backup = failed_save_backup_path(st);
+            int berr = 0;
+            if (write_lines(backup, lines, &berr))
+                r.backup = backup;
+            else
+                log_save_error(st, berr, backup, slot);
+        }
     }
-    r.status = FileResult::Status::WriteFailed;
-    r.error = err;
-    if (st.autobackup == 1) {
-        r.quiet = true;
-        return r;
-    }
-
-    log_save_error(st, err, path, slot);
-    const QString backup = failed_save_backup_path(st);
-    int berr = 0;
-    if (write_lines(backup, lines, &berr))
-        r.backup = backup;
-    else
-        log_save_error(st, berr, backup, slot);
-    return r;
+    return results;
 }
 
 namespace {

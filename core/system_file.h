@@ -2,7 +2,10 @@
 #include "core/file_result.h"
 #include "platform/prompts.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 struct AppState;
 
@@ -14,6 +17,9 @@ struct AppState;
 // goes to the user data folder (FileResult::backup); the caller shows
 // message_text() of the result. False when the file was not written.
 FileResult save_memfile(AppState &st, const QString &path, int slot);
+// Saves each (path, slot) as save_memfile does, the files written several at
+// a time. One result for each, in the same order.
+QList<FileResult> save_memfiles(AppState &st, const QList<std::pair<QString, int>> &files);
 
 // Reads a system file into the slot's records and working file: Missing when
 // the file is not there, NotCompatible when it is refused and TooLarge

@@ -81,6 +81,15 @@ int first_system_index(const QStringList &keys)
     return 0;
 }
 
+QList<int> system_order(const QStringList &top_level_keys)
+{
+    QList<int> out;
+    for (const QString &key : top_level_keys)
+        if (is_system_key(key))
+            out << key.mid(6).toInt();
+    return out;
+}
+
 int filler_blanks(int tree_width, int reserve, const QString &name, const QString &key_text, const Measure &width)
 {
     if (!width)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -42,6 +43,9 @@ int free_system_index(const QStringList &keys, int max_slots);
 int free_group_index(const QStringList &keys, int slot, bool race);
 // Slot of the first system key in the list (keys in the order added); 0 when none.
 int first_system_index(const QStringList &keys);
+// Slots of the system keys among the tree's top-level keys, in tree order
+// (what Send Data offers, and in which order).
+QList<int> system_order(const QStringList &top_level_keys);
 
 // Width of a text in twips, as the tree's font draws it.
 using Measure = std::function<int(const QString &)>;

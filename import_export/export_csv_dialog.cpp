@@ -1,10 +1,10 @@
 #include "import_export/export_csv_dialog.h"
 
-#include "channel_editor/form_freq.h"
 #include "core/appstate.h"
 #include "import_export/group_csv.h"
 #include "platform/textfile.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QHBoxLayout>
@@ -14,16 +14,12 @@
 
 namespace {
 
-const QString kCsvFilter = QStringLiteral("Comma Separated Files (*.csv)|*.csv");
-
 QPushButton *button(const QString &name, const QString &caption)
 {
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
+    return widgets::dialog_button(name, caption);
 }
+
+const QString kCsvFilter = QStringLiteral("Comma Separated Files (*.csv)|*.csv");
 
 QRadioButton *option(const QString &name, const QString &caption)
 {
@@ -97,16 +93,10 @@ void ExportCsvDialog::Command1_Click()
     accept();
 }
 
-void run_exportcsv(AppState &st, FormFreq &editor, QWidget *parent)
+void run_exportcsv(AppState &st, ExportGroups groups, QWidget *parent)
 {
     if (st.live_open)
         return;
-    ExportGroups groups;
-    for (int i = 0; i < FormFreq::kTabCount; ++i) {
-        groups.grids.push_back(&editor.memtabel(i));
-        groups.shown.push_back(editor.tab_visible(i));
-    }
-    groups.active = st.cur_group;
     ExportCsvDialog dlg(st, std::move(groups), parent);
     dlg.exec();
 }

@@ -3,7 +3,6 @@
 #include <vector>
 
 struct AppState;
-class FormFreq;
 class Grid;
 class QRadioButton;
 
@@ -39,5 +38,5 @@ private:
 };
 
 // The channel editor's "&Export CSV Data": the dialog over the editor's
-// grids, modal; nothing while the virtual control is open.
-void run_exportcsv(AppState &st, FormFreq &editor, QWidget *parent = nullptr);
+// group grids, modal; nothing while the virtual control is open.
+void run_exportcsv(AppState &st, ExportGroups groups, QWidget *parent = nullptr);

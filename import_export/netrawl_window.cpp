@@ -1,12 +1,12 @@
 #include "import_export/netrawl_window.h"
 
-#include "channel_editor/form_freq.h"
 #include "core/appstate.h"
 #include "core/grid.h"
 #include "import_export/netrawl.h"
 #include "platform/textfile.h"
 #include "platform/ui_service.h"
 #include "platform/window_services.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
@@ -23,19 +23,14 @@
 
 namespace {
 
+QPushButton *button(const QString &name, const QString &caption)
+{
+    return widgets::dialog_button(name, caption);
+}
+
 const QString kFileFilter = QStringLiteral(
     "Comma Sep. File(*.csv *.txt)|*.csv;*.txt|Tab Sep. File(*.tab *.txt)|*.tab; *.txt|Text Files(*.txt)|*.txt|"
     "HTML file(*.htm)|*.htm|All Files(*.*)|*.*");
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    QString plain = caption;
-    b->setAccessibleName(plain.remove(QLatin1Char('&')));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QListWidget *list(const QString &name, const QString &caption)
 {
@@ -280,13 +275,11 @@ bool NetrawlWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void run_netrawl(AppState &st, FormFreq &editor, QWidget *parent)
+void run_netrawl(AppState &st, Grid *group_grid, QWidget *parent)
 {
-    if (st.live_open || st.syst_class == 1)
+    if (st.live_open || st.syst_class == 1 || !group_grid)
         return;
-    if (st.cur_group < 0 || st.cur_group >= FormFreq::kTabCount)
-        return;
-    NetrawlWindow win(st, editor.memtabel(st.cur_group), parent);
+    NetrawlWindow win(st, *group_grid, parent);
     const int slot = st.cur_syst;
     win.on_written = [&st, slot] {
         // The grid changed under the editor: the system has edits no file holds yet.

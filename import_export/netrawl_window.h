@@ -3,7 +3,6 @@
 #include <functional>
 
 struct AppState;
-class FormFreq;
 class Grid;
 class QLabel;
 class QLineEdit;
@@ -61,4 +60,5 @@ private:
 
 // The channel editor's catcher command for a conventional or race system:
 // Netrawl over the current group, modal; nothing while the virtual control is open.
-void run_netrawl(AppState &st, FormFreq &editor, QWidget *parent = nullptr);
+// `group_grid` is the current group's grid (null: nothing to do).
+void run_netrawl(AppState &st, Grid *group_grid, QWidget *parent = nullptr);

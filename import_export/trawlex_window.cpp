@@ -4,6 +4,7 @@
 #include "import_export/catcher_csv.h"
 #include "platform/grid_view.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QCheckBox>
@@ -28,6 +29,10 @@
 
 namespace {
 
+using widgets::named;
+using widgets::check;
+using widgets::button;
+
 const QString kCaption = QStringLiteral("Trawlex ");
 
 QString clipboard_text()
@@ -44,18 +49,6 @@ void put_on_clipboard(const QString &text)
     }
 }
 
-template <class W> W *named(W *w, const QString &name, const QString &accessible)
-{
-    w->setObjectName(name);
-    w->setAccessibleName(accessible);
-    return w;
-}
-
-QCheckBox *check(const QString &name, const QString &caption)
-{
-    return named(new QCheckBox(caption), name, caption);
-}
-
 QLineEdit *text_box(const QString &name, const QString &label)
 {
     return named(new QLineEdit, name, label);
@@ -66,11 +59,6 @@ QComboBox *list(const QString &name, const QString &label)
     auto *c = named(new QComboBox, name, label);
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
-}
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return named(new QPushButton(caption), name, QString(caption).remove(QLatin1Char('&')));
 }
 
 int list_value(const QComboBox *c)

@@ -1,4 +1,6 @@
 #include "live/lcd396.h"
+#include "live/hit_log_pages.h"
+#include "live/qkey_screen.h"
 #include "live/recorder_panel.h"
 
 #include "core/appstate.h"
@@ -6,8 +8,10 @@
 #include "platform/timing.h"
 #include "platform/ui_service.h"
 #include "platform/window_services.h"
+#include "scanner_link/live_qkeys.h"
 #include "webdb_client/ui/unload_form.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -139,6 +143,16 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
     connect(m_link, &LivePoll::squelch_changed, this, &Lcd396::set_qvol);
     connect(m_link, &LivePoll::gid_received, this, [this](const QString &line) { m_last_reply->setText(line); });
     connect(m_link, &LivePoll::gave_up, this, &Lcd396::on_gave_up);
+    // The hit logger, history and emergency lists hear the same replies.
+    connect(m_link, &LivePoll::display_changed, m_hitlog, &HitLogPages::display_changed);
+    connect(m_link, &LivePoll::hit_changed, m_hitlog, &HitLogPages::hit_changed);
+    connect(m_link, &LivePoll::frequency_changed, m_hitlog, &HitLogPages::frequency_changed);
+    connect(m_link, &LivePoll::hit_ended, m_hitlog, &HitLogPages::hit_ended);
+    connect(m_link, &LivePoll::gid_received, m_hitlog, &HitLogPages::reply_traced);
+    connect(m_link, &LivePoll::glg_received, m_hitlog, &HitLogPages::reply_traced);
+    connect(m_hitlog, &HitLogPages::key, this, &Lcd396::dokey1);
+    connect(m_hitlog, &HitLogPages::hit_busy_hidden, m_hit_busy, &QWidget::hide);
+    m_hitlog->load();
     connect(m_link, &LivePoll::command_sent, this, [this](const QString &) {
         m_poll_info->setText(QStringLiteral("%1/%2").arg(m_link->poll_count()).arg(m_link->awaited_reply()));
     });
@@ -222,6 +236,17 @@ void Lcd396::build()
     m_recorder->load_settings();
     scroll->setWidget(m_recorder);
     recording->addWidget(scroll);
+    m_hitlog = new HitLogPages(m_st, *m_link, m_tabs->widget(0), m_tabs->widget(2), m_tabs->widget(3), this);
+    m_hitlog->set_recorder(&m_recorder->engine());
+    // The system QuickKey status page, read and sent over the live link.
+    auto *qkeys = new QVBoxLayout(m_tabs->widget(4));
+    qkeys->setContentsMargins(0, 0, 0, 0);
+    auto *qscroll = new QScrollArea(m_tabs->widget(4));
+    qscroll->setFrameShape(QFrame::NoFrame);
+    qscroll->setWidgetResizable(true);
+    m_qkeys = new LiveQkeys(*m_link, *m_keys, this);
+    qscroll->setWidget(new QkeyScreen(m_st, *m_qkeys, [this] { return m_keys->context().hold_shown; }, qscroll));
+    qkeys->addWidget(qscroll);
     root->addWidget(m_tabs, 1);
     root->addWidget(build_diagnostics());
 
@@ -502,6 +527,8 @@ void Lcd396::release()
         m_mini->close();
     m_st.vc_closing = 1;
     m_link->stop();
+    if (m_qkeys)
+        m_qkeys->leave_program_mode(m_port);
     m_port.close();
     m_st.live_open = 0;
 }
@@ -515,6 +542,7 @@ void Lcd396::closeEvent(QCloseEvent *event)
             m_recorder->live_closing();
             m_recorder->save_settings();
         }
+        m_hitlog->closing();
         store_settings();
         release();
     }
@@ -802,8 +830,8 @@ bool Lcd396::eventFilter(QObject *watched, QEvent *event)
     if (m_tabs->currentIndex() == 3)
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
-    // A focused key takes its own Space.
-    if (ke->key() == Qt::Key_Space && !(ke->modifiers() & ~Qt::KeypadModifier) && dynamic_cast<KeyButton *>(w))
+    // A focused key, box or button of a page takes its own Space.
+    if (ke->key() == Qt::Key_Space && !(ke->modifiers() & ~Qt::KeypadModifier) && qobject_cast<QAbstractButton *>(w))
         return false;
     return m_keys->pc_key(ke->key(), ke->modifiers());
 }

@@ -14,12 +14,14 @@
 struct AppState;
 class QAction;
 class QFrame;
+class LiveQkeys;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class HitLogPages;
 class RecorderPanel;
 
 // The virtual control window `lcd396`: holds the serial port while it is open,
@@ -89,6 +91,7 @@ private:
     SerialPort m_port;
     LivePoll *m_link = nullptr;
     LiveKeys *m_keys = nullptr;
+    LiveQkeys *m_qkeys = nullptr;
     QPointer<MiniPanel> m_mini;
     live::DisplayModel m_last_display;
     std::array<QPushButton *, live::kFunctionKeys> m_kbutton{}; // kbutton(0..17)
@@ -122,6 +125,7 @@ private:
     QLabel *m_hit_busy = nullptr;
     QTabWidget *m_tabs = nullptr;
     RecorderPanel *m_recorder = nullptr;
+    HitLogPages *m_hitlog = nullptr; // history, log settings and emergency pages
     QLabel *m_poll_info = nullptr;
     QLineEdit *m_last_reply = nullptr;
     QListWidget *m_trace = nullptr;

@@ -2,7 +2,7 @@
 
 #include "channel_editor/form_freq.h"
 #include "channel_editor/lockout_dialog.h"
-#include "scanner_link/ui/comsetup.h"
+#include "link_windows/comsetup.h"
 #include "core/appstate.h"
 #include "core/image_ops.h"
 #include "core/startup_rules.h"
@@ -36,9 +36,10 @@
 #include <QCloseEvent>
 
 #include "core/update_check.h"
-#include "scanner_link/ui/read_data_command.h"
+#include "mainwindow/mainform_link.h"
 #include "mainwindow/about_window.h"
 #include "platform/http.h"
+#include "webdb_import/fcclook.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -122,7 +123,14 @@ MainForm::~MainForm() = default;
 
 FormFreq *MainForm::form_freq() const { return m_freq; }
 FormGeneral *MainForm::form_general() const { return m_general; }
-FormCloseCall *MainForm::form_closecall() const { return m_closecall; }
+FormCloseCall *MainForm::form_closecall()
+{
+    if (!m_closecall) {
+        m_closecall = new FormCloseCall(m_st, m_client);
+        add_editor(m_closecall);
+    }
+    return m_closecall;
+}
 FormIndex *MainForm::form_index() const { return m_index; }
 FormClip *MainForm::form_clip() const { return m_clip; }
 FormInet *MainForm::form_inet() const { return m_inet; }
@@ -521,6 +529,7 @@ void MainForm::build_menus()
     QMenu *inet = bar->addMenu(QStringLiteral("&Internet"));
     inet->setObjectName(QStringLiteral("mnu_internet"));
     add(inet, QStringLiteral("mnu_rr"), QStringLiteral("RadioReference"), &MainForm::radioreference_Click);
+    add(inet, QStringLiteral("mnu_fcc"), QStringLiteral("FCC lookup"), &MainForm::fcclook_Click);
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_help"));
@@ -637,7 +646,7 @@ void MainForm::laatzien(int view)
     if (view == 3)
         w = m_general;
     else if (view == 2 || view == 12)
-        w = m_closecall;
+        w = form_closecall();
     else if (view == 7)
         w = m_freq;
     if (w)
@@ -795,6 +804,8 @@ void MainForm::radioreference_Click()
     w->raise();
 }
 
+void MainForm::fcclook_Click() { open_fcclook(m_st, this); }
+
 void MainForm::csv_import_Click()
 {
     if (m_st.live_open)
@@ -872,16 +883,25 @@ void MainForm::show_window(const QString &name)
         dlg.exec();
     } else if (name == QLatin1String("FrmImportRR")) {
         radioreference_Click();
+    } else if (name == QLatin1String("fcclook")) {
+        fcclook_Click();
     } else if (name == QLatin1String("csvimport")) {
         run_csv_mapper(m_st, this); // the channel editor's command opens it even while live
     } else if (name == QLatin1String("exportcsv")) {
-        if (m_freq)
-            run_exportcsv(m_st, *m_freq, this);
+        if (m_freq) {
+            ExportGroups groups;
+            for (int i = 0; i < FormFreq::kTabCount; ++i) {
+                groups.grids.push_back(m_freq->group_grid(i));
+                groups.shown.push_back(m_freq->tab_visible(i));
+            }
+            groups.active = m_st.cur_group;
+            run_exportcsv(m_st, std::move(groups), this);
+        }
     } else if (name == QLatin1String("trawlix")) {
         show_trawlex(this);
     } else if (name == QLatin1String("csvfile")) {
         if (m_freq)
-            run_netrawl(m_st, *m_freq, this);
+            run_netrawl(m_st, m_freq->group_grid(m_st.cur_group), this);
     } else if (name == QLatin1String("profcreator")) {
         profcreator_Click();
     } else if (name == QLatin1String("qviews")) {
@@ -989,6 +1009,7 @@ void MainForm::general_command(const QString &name)
         {QStringLiteral("sysqkeys_Click"), &MainForm::sysqkeys_Click},
         {QStringLiteral("mnu_cls_allkeys_Click"), &MainForm::mnu_cls_allkeys_Click},
         {QStringLiteral("radioreference_Click"), &MainForm::radioreference_Click},
+        {QStringLiteral("fcclook_Click"), &MainForm::fcclook_Click},
         {QStringLiteral("check_upd_Click"), &MainForm::check_upd_Click},
         {QStringLiteral("open_manual"), &MainForm::open_manual},
         {QStringLiteral("mn_about_Click"), &MainForm::mn_about_Click},

@@ -71,7 +71,8 @@ public:
     // ---- windows ----
     FormFreq *form_freq() const;
     FormGeneral *form_general() const;
-    FormCloseCall *form_closecall() const;
+    // Built on first use: most sessions never open the scanner settings.
+    FormCloseCall *form_closecall();
     FormIndex *form_index() const;
     FormClip *form_clip() const;
     FormInet *form_inet() const;
@@ -173,6 +174,8 @@ public:
     void open_support_page();
     void open_manual();
     void radioreference_Click();
+    // The FCC lookup window.
+    void fcclook_Click();
     void csv_import_Click();
     void profcreator_Click();
     void create_systems_Click();

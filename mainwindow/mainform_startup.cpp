@@ -122,8 +122,7 @@ void MainForm::startup()
     forms::register_form(m_general);
     add_editor(m_general);
     set_view_checks(true);
-    m_closecall = new FormCloseCall(m_st, m_client);
-    add_editor(m_closecall);
+    // The scanner settings window is built the first time it is shown.
     m_clip = new FormClip(m_client);
     m_clip->hide();
     m_index = new FormIndex(m_client);

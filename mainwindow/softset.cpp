@@ -5,6 +5,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
 #include "platform/window_services.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+using widgets::button;
 
 QLabel *folder_label(const QString &name, const QString &text)
 {
@@ -36,14 +39,6 @@ void show_folder(QLabel *l, const QString &path)
 {
     l->setText(path);
     l->setToolTip(path);
-}
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    return b;
 }
 
 void centre(QWidget *w)

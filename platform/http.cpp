@@ -116,4 +116,6 @@ void send(const Request &request, QObject *context, std::function<void(const Rep
     QObject::connect(context, &QObject::destroyed, reply, [reply] { reply->abort(); });
 }
 
+void forget_credentials() { manager().clearAccessCache(); }
+
 } // namespace http

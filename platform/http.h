@@ -63,6 +63,10 @@ void get(const QUrl &url, int timeout_ms, QObject *context, std::function<void(c
 // asks for them, and only once.
 void send(const Request &request, QObject *context, std::function<void(const Reply &)> done);
 
+// Drops the credentials remembered from earlier exchanges (they would be sent
+// again unasked to the same server), for a change of account or password.
+void forget_credentials();
+
 } // namespace http
 
 // Opens a web page or document in the user's browser or viewer. Tests put a

@@ -4,6 +4,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 namespace {
 
 // windows-1252 differs from Latin-1 only in 0x80..0x9F.
@@ -84,6 +90,35 @@ QString joined_lines(const QStringList &lines)
 bool write_text_lines(const QString &path, const QStringList &lines)
 {
     return write_text_file(path, joined_lines(lines));
+}
+
+void write_text_lines_each(QList<TextFileWrite> &files)
+{
+    // Enough writers to keep the disk's queue full; more only add threads.
+    constexpr qsizetype kWriters = 8;
+    const qsizetype n = files.size();
+    if (n == 0)
+        return;
+    TextFileWrite *const jobs = files.data(); // detached here, before any writer starts
+    if (n == 1) {
+        jobs[0].written = write_text_lines(jobs[0].path, jobs[0].lines);
+        return;
+    }
+    std::atomic<qsizetype> next{0};
+    auto writer = [&] {
+        for (qsizetype i = next++; i < n; i = next++)
+            jobs[i].written = write_text_lines(jobs[i].path, jobs[i].lines);
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (qsizetype t = std::min(n, kWriters) - 1; t > 0; --t)
+            pool.emplace_back(writer);
+    } catch (const std::system_error &) {
+        // No more threads to be had: the ones running and this one share the rest.
+    }
+    writer();
+    for (std::thread &t : pool)
+        t.join();
 }
 
 bool write_scratch_bytes(const QString &path, const QByteArray &bytes)

@@ -15,6 +15,18 @@ QString from_cp1252(const QByteArray &bytes);
 bool write_text_lines(const QString &path, const QStringList &lines);
 bool write_text_file(const QString &path, const QString &text);
 
+// One file of write_text_lines_each: path and lines in, whether it was written out.
+struct TextFileWrite
+{
+    QString path;
+    QStringList lines;
+    bool written = false;
+};
+// Writes every file as write_text_lines does (each complete, synced and then
+// renamed over its old copy), several at a time, so that their syncs to disk
+// overlap instead of each waiting for the one before.
+void write_text_lines_each(QList<TextFileWrite> &files);
+
 // For scratch and working files that are rebuilt from the image: written in
 // place, without the temporary file, the rename and the sync to disk that the
 // files the user keeps get. False when not every byte was written.

@@ -5,6 +5,8 @@
 #include "platform/timing.h"
 #include "scanner_link/records.h"
 
+#include <algorithm>
+
 namespace comlink {
 
 QString line_of(const QString &text, const QString &word)
@@ -52,6 +54,7 @@ void repeat_prg(SerialPort &port, double pause_secs)
 LinkDispatcher::LinkDispatcher(SerialPort &port, QObject *parent) : QObject(parent), m_port(port)
 {
     m_request_timer.setSingleShot(true);
+    m_request_timer.setTimerType(Qt::PreciseTimer);
     m_watchdog.setSingleShot(true);
     connect(&m_request_timer, &QTimer::timeout, this, &LinkDispatcher::write_request);
     connect(&m_watchdog, &QTimer::timeout, this, &LinkDispatcher::on_watchdog);
@@ -80,7 +83,17 @@ void LinkDispatcher::request(const proto::Command &cmd, int kind, int delay_ms, 
     m_writes = 0;
     m_outstanding = false;
     m_watchdog.stop();
-    m_request_timer.start(timing::ms(delay_ms));
+    start_request_timer(delay_ms);
+}
+
+void LinkDispatcher::start_request_timer(int delay_ms)
+{
+    // The event loop wakes on whole milliseconds, rounded up, so a timer of
+    // the full delay sends up to a millisecond late on every request. It runs
+    // a millisecond short instead and write_request waits out the rest.
+    const int ms = timing::ms(delay_ms);
+    m_request_due.setPreciseRemainingTime(0, qint64(ms) * 1000000, Qt::PreciseTimer);
+    m_request_timer.start(std::max(0, ms - 1));
 }
 
 void LinkDispatcher::write_request()
@@ -88,6 +101,14 @@ void LinkDispatcher::write_request()
     m_request_timer.stop();
     if (m_stopped)
         return;
+    if (const qint64 left = m_request_due.remainingTimeNSecs(); left > 1000000) {
+        m_request_timer.start(int(left / 1000000));
+        return;
+    }
+    // The last part, under a millisecond, is waited out here: a sleep would
+    // risk a late wake-up of its own.
+    while (!m_request_due.hasExpired())
+        ;
     m_rx.clear();
     m_port.set_rthreshold(1);
     if (!proto::send(m_port, m_cmd)) {
@@ -182,7 +203,7 @@ void LinkDispatcher::fail(bool rejected)
     m_port.discard_input();
     m_rx.clear();
     if (m_fail < comlink::kMaxTries) {
-        m_request_timer.start(timing::ms(m_delay));
+        start_request_timer(m_delay);
         return;
     }
     trace(QStringLiteral("gave up on ") + m_cmd.line());

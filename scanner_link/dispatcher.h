@@ -1,6 +1,7 @@
 #pragma once
 #include "scanner_link/protocol.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -113,6 +114,7 @@ signals:
     void gave_up(int kind);
 
 private:
+    void start_request_timer(int delay_ms);
     void write_request();
     void on_received();
     void on_watchdog();
@@ -123,6 +125,7 @@ private:
     LinkPeriods m_periods;
     std::function<void(const QString &)> m_trace;
     QTimer m_request_timer;
+    QDeadlineTimer m_request_due{0}; // when the request may go out
     QTimer m_watchdog;
     proto::ReplyAssembler m_rx;
 

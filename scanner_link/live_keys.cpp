@@ -325,12 +325,15 @@ void LiveKeys::step()
         finish();
         return;
     }
-    const live::KeyStep s = m_current.steps.at(m_at++);
+    const int at = m_at++;
+    const live::KeyStep s = m_current.steps.at(at);
     const proto::Command cmd = command_of(s.command);
     QPointer<LiveKeys> self(this);
-    auto after = [self, pause = s.pause](const QString &) {
+    auto after = [self, at, pause = s.pause](const QString &line) {
         if (!self)
             return;
+        if (self->m_current.reply)
+            self->m_current.reply(at, line);
         if (pause > 0)
             self->m_pause.start(timing::ms(pause));
         else
@@ -349,6 +352,9 @@ void LiveKeys::finish()
 {
     if (m_current.macro)
         m_link.hold(false);
+    const auto done = m_current.done;
     m_current = live::KeySequence();
+    if (done)
+        done();
     next();
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 class LivePoll;
 
@@ -20,11 +21,15 @@ struct KeyStep
 };
 
 // What a key, a wheel step or a PC key sends. A macro owns the port: the poll
-// sends nothing between its commands.
+// sends nothing between its commands. An exchange that needs the replies
+// (the QuickKey screen) gets each step's reply line (empty when the scanner
+// kept silent) and a call when the last pause is over.
 struct KeySequence
 {
     QList<KeyStep> steps;
     bool macro = false;
+    std::function<void(int step, const QString &reply)> reply;
+    std::function<void()> done;
     bool empty() const { return steps.isEmpty(); }
 };
 

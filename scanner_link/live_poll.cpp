@@ -213,6 +213,7 @@ void LivePoll::receive_step()
     case kGlg:
         if (take_line("GLG", &line)) {
             handled();
+            emit glg_received(QString::fromLatin1(line));
             live::HitFields hit;
             if (live::decode_glg(line, &hit)) {
                 if (hit.empty)
@@ -301,6 +302,8 @@ void LivePoll::on_level(bool volume)
         return;
     if (volume)
         emit volume_reported(level);
+    if (volume && m_keep_volume)
+        return;
     int &current = volume ? m_volume : m_squelch;
     if (level == current)
         return;

@@ -87,6 +87,9 @@ public:
     int volume() const { return m_volume; }
     int squelch() const { return m_squelch; }
     void set_levels(int volume, int squelch);
+    // While an emergency raise is on, the VOL poll leaves the volume alone, so
+    // the level from before the raise is the one put back.
+    void keep_volume(bool on) { m_keep_volume = on; }
 
     // The steps themselves, run by the timers (public for the tests that drive a step).
     void poll_step();
@@ -98,6 +101,7 @@ signals:
     void display_changed(const live::DisplayModel &display);
     void hit_changed(const live::HitFields &hit);
     void hit_ended();                       // the empty GLG reply
+    void glg_received(const QString &line); // every complete GLG reply, without CR
     void gid_received(const QString &line);
     void frequency_changed(const QString &text);
     void volume_changed(int level);
@@ -147,6 +151,7 @@ private:
     bool m_closing = false;
     bool m_given_up = false;
     bool m_hold = false;
+    bool m_keep_volume = false;
     int m_volume = 3;
     int m_squelch = 5;
     QByteArray m_rx;

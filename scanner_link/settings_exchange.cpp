@@ -245,6 +245,12 @@ Outcome write_to(SerialPort &port, const ScannerSettings &s, const Hooks &hooks,
 
 Outcome read_settings(AppState &st, ScannerSettings &s, const Hooks &hooks)
 {
+    SerialPort port;
+    return read_settings(st, port, s, hooks);
+}
+
+Outcome read_settings(AppState &st, SerialPort &port, ScannerSettings &s, const Hooks &hooks)
+{
     if (s_running) {
         Outcome busy;
         busy.result = Result::Busy;
@@ -252,7 +258,6 @@ Outcome read_settings(AppState &st, ScannerSettings &s, const Hooks &hooks)
     }
     RunGuard guard;
     call(hooks.busy, true);
-    SerialPort port;
     Outcome out = open_link(st, port, hooks);
     if (out.ok()) {
         call(hooks.progress, 0);
@@ -269,6 +274,12 @@ Outcome read_settings(AppState &st, ScannerSettings &s, const Hooks &hooks)
 
 Outcome write_settings(AppState &st, ScannerSettings &s, const Hooks &hooks)
 {
+    SerialPort port;
+    return write_settings(st, port, s, hooks);
+}
+
+Outcome write_settings(AppState &st, SerialPort &port, ScannerSettings &s, const Hooks &hooks)
+{
     if (s_running) {
         Outcome busy;
         busy.result = Result::Busy;
@@ -276,7 +287,6 @@ Outcome write_settings(AppState &st, ScannerSettings &s, const Hooks &hooks)
     }
     RunGuard guard;
     scanset::check_settings(s);
-    SerialPort port;
     Outcome out = open_link(st, port, hooks);
     if (out.ok()) {
         call(hooks.busy, true);

@@ -55,10 +55,13 @@ QString not_connected_text(); // "Scanner not connected."
 // firmware read is stored as the setting firmwarescanner when it has at least
 // 4 characters.
 Outcome read_settings(AppState &st, ScannerSettings &s, const Hooks &hooks = {});
+// The same over `port` (closed on return), e.g. the one of a LinkSession.
+Outcome read_settings(AppState &st, SerialPort &port, ScannerSettings &s, const Hooks &hooks = {});
 
 // Send To Scanner: runs the check on `s` (so the caller shows the normalised
 // fields afterwards, whatever the outcome) and sends every setting.
 Outcome write_settings(AppState &st, ScannerSettings &s, const Hooks &hooks = {});
+Outcome write_settings(AppState &st, SerialPort &port, ScannerSettings &s, const Hooks &hooks = {});
 
 // The same on a port that is open and in program mode; the caller leaves
 // program mode and closes. reply_secs: how long one reply may take.

@@ -59,10 +59,15 @@ QString command_line(const QString &status) { return write_command(status).line(
 
 Outcome read_status(SerialPort &port, double timeout_secs)
 {
-    Outcome out;
     const proto::StepResult r = proto::waited_step(port, proto::plain(kWord), {kWord}, timeout_secs);
-    const QString line = last_line(r.reply);
-    if (!r.complete) {
+    return read_outcome(r.reply, r.complete);
+}
+
+Outcome read_outcome(const QString &reply, bool complete)
+{
+    Outcome out;
+    const QString line = last_line(reply);
+    if (!complete) {
         out.message = line.isEmpty()
                           ? no_answer_text()
                           : QStringLiteral("The scanner's System QuickKey status could not be read (reply: %1).").arg(line);
@@ -90,8 +95,14 @@ Outcome write_status(SerialPort &port, const QString &status, double timeout_sec
         return out;
     }
     const proto::StepResult r = proto::waited_step(port, cmd, {kWord}, timeout_secs);
-    const QString line = last_line(r.reply);
-    if (!r.complete) {
+    return write_outcome(r.reply, r.complete);
+}
+
+Outcome write_outcome(const QString &reply, bool complete)
+{
+    Outcome out;
+    const QString line = last_line(reply);
+    if (!complete) {
         out.message = line.isEmpty() ? no_answer_text()
                                      : QStringLiteral("The scanner did not take the System QuickKey status (reply: %1).").arg(line);
         return out;

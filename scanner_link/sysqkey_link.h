@@ -32,8 +32,13 @@ QString command_line(const QString &status);
 
 // Reads the status. NG, ERR, an unreadable reply or silence end with a message.
 Outcome read_status(SerialPort &port, double timeout_secs);
+// What came back for "QSL" (`complete`: a line of the word arrived): the
+// status, or the message for NG, ERR, an unreadable reply or silence.
+Outcome read_outcome(const QString &reply, bool complete);
 // Writes `status` and expects "QSL,OK"; anything else ends with a message.
 Outcome write_status(SerialPort &port, const QString &status, double timeout_secs);
+// What came back for the write: ok only for "QSL,OK".
+Outcome write_outcome(const QString &reply, bool complete);
 
 // Leaves program mode and closes the port (nothing when it is closed).
 void close_link(SerialPort &port);

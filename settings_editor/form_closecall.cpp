@@ -1,6 +1,6 @@
 #include "settings_editor/form_closecall.h"
 
-#include "scanner_link/settings_exchange.h"
+#include "scanner_link/link_session.h"
 
 #include "core/appstate.h"
 #include "core/settings_file.h"
@@ -876,7 +876,8 @@ void FormCloseCall::Command7_Click()
     BusyCursor cursor;
     const settings_exchange::Hooks h = exchange_hooks([&cursor](bool on) { cursor.set(on); });
     ScannerSettings m = model();
-    const settings_exchange::Outcome o = settings_exchange::read_settings(m_st, m, h);
+    LinkSession link(m_st);
+    const settings_exchange::Outcome o = link.read_settings(m, h);
     if (o.changed)
         set_model(m);
 }
@@ -886,7 +887,8 @@ void FormCloseCall::Command3_Click()
     BusyCursor cursor;
     const settings_exchange::Hooks h = exchange_hooks([&cursor](bool on) { cursor.set(on); });
     ScannerSettings m = model();
-    settings_exchange::write_settings(m_st, m, h);
+    LinkSession link(m_st);
+    link.write_settings(m, h);
     // The check ran on the model: the window shows the normalised fields.
     m_clc_command = m.clc_command;
     set_model(m);

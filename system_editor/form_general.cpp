@@ -6,6 +6,7 @@
 #include "core/system_params.h"
 #include "platform/grid_view.h"
 #include "platform/timing.h"
+#include "platform/widgets.h"
 #include "system_editor/easypick_panel.h"
 
 #include <QApplication>
@@ -31,6 +32,10 @@ using namespace sysparams;
 
 namespace {
 
+using widgets::edit;
+using widgets::check;
+using widgets::button;
+
 constexpr int kLightRed = 0xFFC0C0;
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kTabTrunk = 2;
@@ -54,31 +59,6 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
         buddy->setAccessibleName(text);
     }
     return l;
-}
-
-QLineEdit *edit(const QString &name, QWidget *parent, int max_length = 0)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (max_length > 0)
-        e->setMaxLength(max_length);
-    return e;
-}
-
-QCheckBox *check(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setAccessibleName(text);
-    return c;
-}
-
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    return b;
 }
 
 QStringList numbered(const QString &first, int from, int to)

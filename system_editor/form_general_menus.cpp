@@ -112,6 +112,7 @@ void FormGeneral::build_menus()
 
     QMenu *inet = menu(QStringLiteral("mnu_internet"), QStringLiteral("&Internet"));
     fwd(inet, QStringLiteral("RadioReference"), QStringLiteral("radioreference_Click"));
+    fwd(inet, QStringLiteral("FCC lookup"), QStringLiteral("fcclook_Click"), QKeySequence(Qt::Key_F3));
 
     QMenu *help = menu(QStringLiteral("mnu_help"), QStringLiteral("&Help"));
     fwd(help, QStringLiteral("Check for Updates"), QStringLiteral("check_upd_Click"));

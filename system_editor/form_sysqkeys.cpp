@@ -7,7 +7,7 @@
 #include "platform/timing.h"
 #include "platform/ui_service.h"
 #include "scanner_link/protocol.h"
-#include "scanner_link/sysqkey_link.h"
+#include "scanner_link/link_session.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ void paint_background(QWidget *w, const QColor &c)
 } // namespace
 
 FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
-    : QDialog(parent), m_st(state), m_port(std::make_unique<SerialPort>())
+    : QDialog(parent), m_st(state), m_link(std::make_unique<LinkSession>(state))
 {
     setObjectName(QStringLiteral("form_sysqkeys"));
     setWindowTitle(QStringLiteral("System Quickkeys "));
@@ -61,7 +61,6 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(10470), px(4770));
     paint_background(this, Qt::white);
-    m_port->set_store(m_st.settings.get());
     forms::register_form(this);
 
     auto *frame = new QGroupBox(QStringLiteral("System Quickkeys Preset Status:"), this);
@@ -169,7 +168,7 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
     connect(&m_timer1, &QTimer::timeout, this, &FormSysqkeys::list_systems);
 }
 
-FormSysqkeys::~FormSysqkeys() { qsl_link::close_link(*m_port); }
+FormSysqkeys::~FormSysqkeys() { m_link->leave_program_mode(); }
 
 sysqk::Flags FormSysqkeys::ticked() const
 {
@@ -256,7 +255,7 @@ void FormSysqkeys::enable_buttons(bool on)
 
 bool FormSysqkeys::connect_scanner()
 {
-    const qsl_link::Connect result = qsl_link::connect(*m_port, m_st.comport, m_st.baudrate);
+    const qsl_link::Connect result = m_link->enter_program_mode();
     if (result == qsl_link::Connect::Ok)
         return true;
     // After "not connected" the port stays open until the next exchange or the dialog closes.
@@ -277,8 +276,8 @@ void FormSysqkeys::Read_Click()
         connected = connect_scanner();
         if (connected) {
             BusyPointer pointer;
-            out = qsl_link::read_status(*m_port, proto::step_timeout(*m_st.settings));
-            qsl_link::close_link(*m_port);
+            out = m_link->read_quickkeys();
+            m_link->leave_program_mode();
         }
     }
     if (connected && out.ok) {
@@ -311,8 +310,8 @@ void FormSysqkeys::Send_Click()
             // The status takes the boxes now, whatever the scanner answers.
             maak_string();
             BusyPointer pointer;
-            out = qsl_link::write_status(*m_port, m_st.image.sysqkeys, proto::step_timeout(*m_st.settings));
-            qsl_link::close_link(*m_port);
+            out = m_link->write_quickkeys(m_st.image.sysqkeys);
+            m_link->leave_program_mode();
         }
     }
     if (connected && !out.ok)
@@ -336,7 +335,7 @@ void FormSysqkeys::Ok_Click()
     if (m_busy)
         return;
     maak_string();
-    qsl_link::close_link(*m_port);
+    m_link->leave_program_mode();
     accept();
 }
 
@@ -347,7 +346,7 @@ void FormSysqkeys::reject()
         m_close_pending = true;
         return;
     }
-    qsl_link::close_link(*m_port);
+    m_link->leave_program_mode();
     QDialog::reject();
 }
 
@@ -358,7 +357,7 @@ void FormSysqkeys::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    qsl_link::close_link(*m_port);
+    m_link->leave_program_mode();
     QDialog::closeEvent(event);
 }
 

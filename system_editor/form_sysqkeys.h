@@ -11,7 +11,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class SerialPort;
+class LinkSession;
 
 // The system quick-key status dialog `form_sysqkeys` ("System Quickkeys "):
 // the on/off status of the 100 system quick keys, the keys systems use, and
@@ -61,7 +61,7 @@ private:
     void enable_buttons(bool on);
 
     AppState &m_st;
-    std::unique_ptr<SerialPort> m_port;
+    std::unique_ptr<LinkSession> m_link;
     std::array<QCheckBox *, sysqk::kKeys> m_boxes{};
     sysqk::Flags m_green{};
     int m_shown_key = -1;

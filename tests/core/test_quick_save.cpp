@@ -20,6 +20,7 @@ private slots:
     void normal_quick_save_records_paths();
     void automatic_backup_folder();
     void failed_system_is_told_and_others_written();
+    void large_profile_each_system_in_its_own_file();
 };
 
 void TestQuickSave::file_names_data()
@@ -107,6 +108,39 @@ void TestQuickSave::failed_system_is_told_and_others_written()
     QCOMPARE(r.messages, QStringList{gone + QStringLiteral(" NOT SAVED! Error while saving:76 Selected Path/Folder does "
                                                            "not exist.\rA backup file was saved in My Documents .")});
     QVERIFY(QFile::exists(st->dirs.userdata_dir + QStringLiteral("/090503D05072026.mem")));
+    timing::set_clock({});
+}
+
+void TestQuickSave::large_profile_each_system_in_its_own_file()
+{
+    TestEnv env;
+    auto st = env.make_state();
+    timing::set_clock([] { return QDateTime(QDate(2026, 5, 7), QTime(9, 5, 3)); });
+    // More systems than are written at one go, one failing in a later batch.
+    QList<int> open;
+    for (int s = 1; s <= 150; ++s) {
+        add_system(*st, QStringLiteral("X"), 1, s, SystemKind::Conventional);
+        st->image.sysdata[s][1] = QStringLiteral("Sys%1").arg(s);
+        st->image.sys_modified[s] = 1;
+        open << s;
+    }
+    const QString gone = env.root() + QStringLiteral("/removed/gone.mem");
+    st->image.memfiles[100][0] = gone;
+    const QuickSaveResult r = quick_save_systems(*st, open);
+    QCOMPARE(r.failed, QStringList{gone});
+    QCOMPARE(r.messages.size(), 1);
+    QCOMPARE(r.written.size(), 149);
+    for (int s = 1; s <= 150; ++s) {
+        if (s == 100) {
+            QCOMPARE(st->image.sys_modified[s], 1);
+            continue;
+        }
+        const QString path = st->dirs.datadir + QStringLiteral("/Sys%1.mem").arg(s);
+        QCOMPARE(st->image.memfiles[s][0], path);
+        QCOMPARE(st->image.sys_modified[s], 0);
+        const QStringList lines = read_text_lines(path);
+        QVERIFY2(lines.value(1).contains(QStringLiteral("\"Sys%1\"").arg(s)), qPrintable(lines.value(1)));
+    }
     timing::set_clock({});
 }
 

@@ -16,6 +16,7 @@ private slots:
     void free_group_index_data();
     void free_group_index();
     void first_system_in_added_order();
+    void system_order_skips_other_nodes();
     void labels_data();
     void labels();
     void label_wider_than_pane_gets_no_blanks();
@@ -122,6 +123,14 @@ void TestTreeRules::first_system_in_added_order()
 {
     QCOMPARE(tree::first_system_index({}), 0);
     QCOMPARE(tree::first_system_index({"settings1", "SYSTEM7", "group-7- 1", "SYSTEM2"}), 7);
+}
+
+void TestTreeRules::system_order_skips_other_nodes()
+{
+    // Tree order, not slot order; the Configuration node and stray keys are no systems.
+    QCOMPARE(tree::system_order({tree::config_key(), "SYSTEM12", "system3", "SYSTEM2", "SYSTEM100"}),
+             (QList<int>{12, 2, 100}));
+    QVERIFY(tree::system_order({}).isEmpty());
 }
 
 namespace {

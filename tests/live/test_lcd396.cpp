@@ -3,6 +3,7 @@
 // releases the port and stores the settings.
 #include "core/appstate.h"
 #include "live/lcd396.h"
+#include "live_window_rig.h"
 #include "live/recorder_panel.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -10,7 +11,7 @@
 #include "platform/ui_service.h"
 #include "scanner_link/protocol.h"
 #include "scanner_link/sim_process.h"
-#include "scanner_link/ui/read_data_command.h"
+#include "link_windows/read_data_command.h"
 #include "support/testenv.h"
 #include "support/wait_until.h"
 #include "webdb_client/ui/unload_form.h"
@@ -30,38 +31,9 @@ namespace {
 
 constexpr int kPort = 9;
 
-struct WindowRig
+// The shared rig and what these tests read of the window.
+struct WindowRig : LiveWindowRig
 {
-    TestEnv env;
-    ui::ScriptedService boxes;
-    std::unique_ptr<AppState> st = env.make_state();
-    std::unique_ptr<SimProcess> sim;
-    QPointer<Lcd396> win;
-
-    ~WindowRig()
-    {
-        delete win.data(); // the port goes before the simulator
-        sim.reset();
-    }
-
-    bool start(const QStringList &args)
-    {
-        sim = std::make_unique<SimProcess>(args);
-        if (!sim->start())
-            return false;
-        st->comport = kPort;
-        st->baudrate = 57600;
-        st->settings->save_setting(QStringLiteral("comdevice%1").arg(kPort), sim->path());
-        win = new Lcd396(*st);
-        win->show();
-        return true;
-    }
-
-    template <typename T = QWidget>
-    T *child(const QString &name) const
-    {
-        return win->findChild<T *>(name);
-    }
     bool shown(const QString &name) const { return child(name)->isVisibleTo(win); }
     QString text(const QString &name) const { return child<QLabel>(name)->text(); }
     QString mask(const QString &pattern, int n) const

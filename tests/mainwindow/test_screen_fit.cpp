@@ -27,8 +27,8 @@
 #include "mainwindow/softset.h"
 #include "mainwindow/system_creator.h"
 #include "platform/ui_service.h"
-#include "scanner_link/ui/com396.h"
-#include "scanner_link/ui/comsetup.h"
+#include "link_windows/com396.h"
+#include "link_windows/comsetup.h"
 #include "settings_editor/form_closecall.h"
 #include "support/testenv.h"
 #include "system_editor/easysys.h"
@@ -38,6 +38,9 @@
 #include "system_editor/qview.h"
 #include "system_editor/qviews.h"
 #include "webdb_client/ui/frm_import_rr.h"
+#include "webdb_import/fcclook.h"
+#include "webdb_import/rr_form1.h"
+#include "webdb_import/rr_form1_conv.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -195,6 +198,9 @@ void TestScreenFit::window_fits_data()
     row("mini panel", [](World &w) { return new MiniPanel(*w.st); });
     row("virtual control", [](World &w) { return new Lcd396(*w.st); });
     row("band scope", [](World &w) { return new FrmBandscope(*w.st); });
+    row("xml page import", [](World &w) { return new RrForm1(*w.st, {}); });
+    row("xml page conventional import", [](World &w) { return new RrForm1Conv(*w.st, {}); });
+    row("fcc lookup", [](World &w) { return new FccLook(*w.st); });
     row("clone utility", [](World &) { return new mirrex::Kloon; });
 }
 

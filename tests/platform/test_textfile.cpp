@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +13,7 @@ private slots:
     void scratch_writes_what_the_kept_writer_writes_data();
     void scratch_writes_what_the_kept_writer_writes();
     void scratch_write_to_a_missing_folder_fails();
+    void files_written_together_each_land_whole();
 };
 
 namespace {
@@ -52,6 +54,30 @@ void TestTextfile::scratch_write_to_a_missing_folder_fails()
     QVERIFY(!write_scratch_lines(path, {QStringLiteral("C")}));
     QVERIFY(!write_scratch_bytes(path, "C\r\n"));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestTextfile::files_written_together_each_land_whole()
+{
+    QTemporaryDir dir;
+    QList<TextFileWrite> files;
+    for (int i = 0; i < 40; ++i)
+        files.append({dir.filePath(QStringLiteral("f%1.mem").arg(i)),
+                      QStringList(i + 1, QStringLiteral("line of file %1 \u20ac").arg(i))});
+    // Some replace an older file; two cannot be written at all.
+    QVERIFY(write_text_lines(files[3].path, {QStringLiteral("older")}));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("f7.mem")));
+    files[21].path = dir.filePath(QStringLiteral("no such folder/f21.mem"));
+    write_text_lines_each(files);
+    for (int i = 0; i < files.size(); ++i) {
+        const bool fails = i == 7 || i == 21;
+        QCOMPARE(files[i].written, !fails);
+        if (!fails)
+            QCOMPARE(read_text_lines(files[i].path), files[i].lines);
+    }
+    QVERIFY(QFileInfo(files[7].path).isDir());
+    QVERIFY(!QFile::exists(files[21].path));
+    // Nothing left beside them: every file went through its own temporary and rename.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 38);
 }
 
 QTEST_GUILESS_MAIN(TestTextfile)

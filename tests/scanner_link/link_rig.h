@@ -11,7 +11,7 @@
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/read_engine.h"
 #include "scanner_link/sim_process.h"
-#include "scanner_link/ui/com396.h"
+#include "link_windows/com396.h"
 #include "support/testenv.h"
 
 #include <QAbstractButton>
@@ -60,17 +60,8 @@ struct LinkRig
     // The simulator with `memory` (lines of its memory file) loaded.
     bool start_sim(const QStringList &memory, QStringList args = {})
     {
-        if (!memory.isEmpty()) {
-            const QString path = env.root() + QStringLiteral("/scanner.mem");
-            if (!write_text_lines(path, memory))
-                return false;
-            args << QStringLiteral("--load") << path;
-        }
-        sim = std::make_unique<SimProcess>(args);
-        if (!sim->start())
-            return false;
-        st->settings->save_setting(QStringLiteral("comdevice%1").arg(kPort), sim->path());
-        return true;
+        sim = SimProcess::start_for(*st->settings, kPort, env.root(), memory, args);
+        return sim != nullptr;
     }
 
     Com396 &open(const QStringList &tree_keys = {})

@@ -2,7 +2,7 @@
 // What the read tests share: a small memory, a stand-in for the main window and
 // a driver that starts the read once the census is in.
 #include "scanner_link/link_rig.h"
-#include "scanner_link/ui/read_data_command.h"
+#include "link_windows/read_data_command.h"
 
 #include <QTimer>
 #include <QTreeWidget>

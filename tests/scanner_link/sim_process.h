@@ -5,11 +5,15 @@
 // Close the serial port before the simulator stops: the device name of a
 // stopped simulator is handed to the next one at once, and the serial layer's
 // lock on that name would keep the next test from opening it.
+#include "platform/settings_store.h"
+#include "platform/textfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 class SimProcess
 {
@@ -83,6 +87,24 @@ public:
         m_proc.closeWriteChannel();
         m_proc.waitForFinished(3000);
         return m_proc.exitCode();
+    }
+
+    // A started simulator with `memory` (lines of its memory file, written into
+    // `folder`) loaded, behind port `n` of `store`; null when it did not start.
+    static std::unique_ptr<SimProcess> start_for(SettingsStore &store, int n, const QString &folder,
+                                                 const QStringList &memory, QStringList args = {})
+    {
+        if (!memory.isEmpty()) {
+            const QString path = folder + QStringLiteral("/scanner.mem");
+            if (!write_text_lines(path, memory))
+                return nullptr;
+            args << QStringLiteral("--load") << path;
+        }
+        auto sim = std::make_unique<SimProcess>(args);
+        if (!sim->start())
+            return nullptr;
+        store.save_setting(QStringLiteral("comdevice%1").arg(n), sim->path());
+        return sim;
     }
 
 private:

@@ -8,7 +8,7 @@
 #include "platform/ui_service.h"
 #include "scanner_link/comsetup_rules.h"
 #include "scanner_link/sim_process.h"
-#include "scanner_link/ui/comsetup.h"
+#include "link_windows/comsetup.h"
 #include "support/testenv.h"
 
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 #include "core/workfile_paths.h"
 #include "mainwindow/application.h"
 #include "mainwindow/mainform.h"
+#include "mainwindow/mainform_link.h"
 #include "mainwindow/system_tree_view.h"
 #include "scanner_link/records.h"
 

@@ -4,6 +4,7 @@
 #include "scanner_link/read_fixtures.h"
 
 #include "core/image_ops.h"
+#include "core/system_tree.h"
 #include "core/workfile_paths.h"
 #include "scanner_link/records.h"
 #include "scanner_link/send_engine.h"
@@ -144,7 +145,12 @@ struct SendDriver
     ReadDataHost host()
     {
         ReadDataHost h;
-        h.tree_order = [this] { return order; };
+        h.top_level_keys = [this] {
+            QStringList keys{tree::config_key()};
+            for (int slot : order)
+                keys << tree::system_key(slot);
+            return keys;
+        };
         h.window_opened = [this](Com396 &w) {
             win = &w;
             w.set_periods(rig.periods);

@@ -3,10 +3,9 @@
 // scanner simulator (read, change, write; refusals and silence).
 #include "core/appstate.h"
 #include "platform/settings_store.h"
-#include "platform/textfile.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
-#include "scanner_link/sim_process.h"
+#include "scanner_link/qsl_fixture.h"
 #include "support/testenv.h"
 #include "system_editor/form_sysqkeys.h"
 
@@ -16,14 +15,6 @@
 namespace {
 
 constexpr int kPortNo = 7;
-
-QString pages(const QString &status)
-{
-    QStringList p;
-    for (int k = 0; k < 10; ++k)
-        p << status.mid(10 * k, 10);
-    return p.join(QLatin1Char(','));
-}
 
 } // namespace
 
@@ -77,7 +68,7 @@ void TestFormSysqkeys::cleanup()
 bool TestFormSysqkeys::start_sim(const QString &qsl, const QStringList &args)
 {
     const QString mem = m_env->root() + QStringLiteral("/qsl.mem");
-    if (!write_text_lines(mem, {"QSL," + pages(qsl)}))
+    if (!write_qsl_memory(mem, qsl))
         return false;
     m_sim = std::make_unique<SimProcess>(QStringList{QStringLiteral("--load"), mem} + args);
     if (!m_sim->start())
@@ -86,16 +77,7 @@ bool TestFormSysqkeys::start_sim(const QString &qsl, const QStringList &args)
     return true;
 }
 
-QString TestFormSysqkeys::sim_status()
-{
-    const QString dump = m_env->root() + QStringLiteral("/dump.mem");
-    if (!m_sim->control("dump " + dump).startsWith(QLatin1String("ok")))
-        return QString();
-    for (const QString &line : read_text_lines(dump))
-        if (line.startsWith(QLatin1String("QSL,")))
-            return line.mid(4).remove(QLatin1Char(','));
-    return QString();
-}
+QString TestFormSysqkeys::sim_status() { return sim_qsl_status(*m_sim, m_env->root() + QStringLiteral("/dump.mem")); }
 
 void TestFormSysqkeys::boxes_follow_status_and_systems()
 {

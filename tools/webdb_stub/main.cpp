@@ -8,6 +8,10 @@
 // prints "LISTENING <port>" on its standard output. Every request is appended
 // to the record file as one JSON line {method, path, soapaction, auth, body}.
 //
+// The XML page interface: "GET <path>?<key>=<value>" (key sl, cl, ctid, sid,
+// scid, stid or aid) answers DIR/xml/<key>_<value>.xml of --data as stored; a
+// page not there gives 404. --auth guards these pages as well.
+//
 // Switches (OP is an operation name or "all"):
 //   --fault OP           answer with a SOAP fault (HTTP 500)
 //   --html OP            answer with an HTML error page (HTTP 500)
@@ -20,7 +24,9 @@
 //   --wsdl-doctype       serve the description with a DOCTYPE and an entity
 //   --drop OP            leave the operation out of the description
 //   --auth USER:PASS     ask for HTTP credentials on the description request
-//   --data DIR           DIR/<operation>.xml replaces the operation's canned result
+//   --data DIR           DIR/<operation>.xml replaces the operation's canned result;
+//                        DIR/<operation>-<value>.xml, where value is the request's first
+//                        parameter (getTrsSites-100.xml), goes before it
 #include "canned.h"
 
 #include <QCommandLineParser>
@@ -34,6 +40,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -80,6 +87,7 @@ struct SoapRequest
 {
     QString method, ns;
     QJsonObject auth;
+    QString first_value; // text of the method's first parameter
 };
 
 SoapRequest read_request(const QByteArray &body)
@@ -87,7 +95,7 @@ SoapRequest read_request(const QByteArray &body)
     SoapRequest out;
     QXmlStreamReader r(body);
     int depth = 0;
-    bool in_body = false, in_auth = false;
+    bool in_body = false, in_auth = false, in_first = false, first_done = false;
     QString field;
     while (!r.atEnd()) {
         const auto t = r.readNext();
@@ -98,15 +106,24 @@ SoapRequest read_request(const QByteArray &body)
             else if (in_body && out.method.isEmpty()) {
                 out.method = r.name().toString();
                 out.ns = r.namespaceUri().toString();
-            } else if (r.name() == QLatin1String("authInfo"))
+            } else if (r.name() == QLatin1String("authInfo")) {
                 in_auth = true;
-            else if (in_auth)
+                first_done = true;
+            } else if (in_auth)
                 field = r.name().toString();
+            else if (in_body && !first_done)
+                in_first = true;
         } else if (t == QXmlStreamReader::EndElement) {
             --depth;
+            if (in_first) {
+                in_first = false;
+                first_done = true;
+            }
             if (r.name() == QLatin1String("authInfo"))
                 in_auth = false;
             field.clear();
+        } else if (t == QXmlStreamReader::Characters && in_first) {
+            out.first_value += r.text().toString();
         } else if (t == QXmlStreamReader::Characters && in_auth && !field.isEmpty()) {
             out.auth.insert(field, out.auth.value(field).toString() + r.text().toString());
         }
@@ -123,9 +140,12 @@ void record(const QJsonObject &o)
         f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + "\n");
 }
 
-QByteArray result_of(const QString &op)
+QByteArray result_of(const QString &op, const QString &first_value)
 {
     if (!g_opt.data.isEmpty()) {
+        QFile by_value(QDir(g_opt.data).filePath(op + QLatin1Char('-') + first_value + QStringLiteral(".xml")));
+        if (!first_value.isEmpty() && by_value.open(QIODevice::ReadOnly))
+            return by_value.readAll();
         QFile f(QDir(g_opt.data).filePath(op + QStringLiteral(".xml")));
         if (f.open(QIODevice::ReadOnly))
             return f.readAll();
@@ -155,7 +175,7 @@ QByteArray answer_soap(const QByteArray &body, const QByteArray &action)
     if (applies(g_opt.unexpected, op))
         name = op == QLatin1String("getMode") ? "getTagResponse" : "getModeResponse";
     const QByteArray result = applies(g_opt.nil, op) ? QByteArray("<return xsi:nil=\"true\"/>")
-                                                     : "<return>" + result_of(op) + "</return>";
+                                                     : "<return>" + result_of(op, req.first_value.trimmed()) + "</return>";
     return http_reply(200, "text/xml; charset=utf-8", envelope("<ns1:" + name + ">" + result + "</ns1:" + name + ">"));
 }
 
@@ -176,6 +196,39 @@ QByteArray answer_get(const QByteArray &target, const QByteArray &authorization)
     if (g_opt.wsdl_doctype)
         wsdl.replace("<definitions ", "<!DOCTYPE definitions [<!ENTITY big \"xxxxxxxxxxxxxxxx\">]>\n<definitions ");
     return http_reply(200, "text/xml; charset=utf-8", wsdl);
+}
+
+// An XML page: "?sl=1" answers DIR/xml/sl_1.xml as it is stored.
+bool is_page_request(const QByteArray &target)
+{
+    static const QList<QByteArray> keys = {"sl", "cl", "ctid", "sid", "scid", "stid", "aid"};
+    const int q = target.indexOf('?');
+    if (q < 0)
+        return false;
+    const QByteArray key = target.mid(q + 1).split('=').value(0);
+    return keys.contains(key) && !target.contains("wsdl");
+}
+
+QByteArray answer_page(const QByteArray &target, const QByteArray &authorization)
+{
+    record(QJsonObject{{"method", "GET"}, {"path", QString::fromUtf8(target)},
+                       {"authorized", !authorization.isEmpty()}});
+    if (!g_opt.auth.isEmpty() && authorization != "Basic " + g_opt.auth.toUtf8().toBase64())
+        return http_reply(401, "text/html",
+                          "<html><head><title>401 Authorization Required</title></head><body>"
+                          "<h1>Authorization Required</h1></body></html>",
+                          "WWW-Authenticate: Basic realm=\"stub\"\r\n");
+    const QByteArray query = target.mid(target.indexOf('?') + 1);
+    QByteArray name = query;
+    name.replace('=', '_');
+    // Only plain names: the query never reaches outside the data folder.
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return http_reply(404, "text/html", html_page(404));
+    QFile f(QDir(QDir(g_opt.data).filePath(QStringLiteral("xml"))).filePath(QString::fromLatin1(name) + ".xml"));
+    if (g_opt.data.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return http_reply(404, "text/html", html_page(404));
+    return http_reply(200, "text/xml; charset=utf-8", f.readAll());
 }
 
 void serve(QTcpSocket *sock)
@@ -211,6 +264,8 @@ void serve(QTcpSocket *sock)
         QByteArray reply;
         if (method == "POST")
             reply = answer_soap(body, action);
+        else if (is_page_request(target))
+            reply = answer_page(target, authorization);
         else if (target.contains("?wsdl"))
             reply = answer_get(target, authorization);
         else {

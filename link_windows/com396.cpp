@@ -1,4 +1,4 @@
-#include "scanner_link/ui/com396.h"
+#include "link_windows/com396.h"
 
 #include "core/appstate.h"
 #include "core/numtext.h"
@@ -9,6 +9,7 @@
 #include "platform/timing.h"
 #include "platform/ui_service.h"
 #include "platform/wait.h"
+#include "platform/widgets.h"
 #include "scanner_link/census.h"
 #include "scanner_link/protocol.h"
 #include "webdb_client/ui/unload_form.h"
@@ -27,31 +28,11 @@
 
 namespace {
 
+using widgets::button;
+using widgets::check;
+using widgets::label;
+
 constexpr int kKeyRole = Qt::UserRole;
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    return b;
-}
-
-QCheckBox *check(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    c->setAccessibleName(caption);
-    return c;
-}
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAccessibleName(name);
-    return l;
-}
 
 QTreeWidget *list_view(const QString &name, const QString &caption, const QStringList &columns, QWidget *parent)
 {
@@ -75,17 +56,16 @@ void set_light(QLabel *l, const QColor &c)
 
 Com396::Com396(AppState &state, QWidget *parent)
     : QDialog(parent), m_st(state), m_own_buf(std::make_unique<ReadBuffers>()),
-      m_own_out(std::make_unique<ReadOutcome>()), m_buf(m_own_buf.get()), m_out(m_own_out.get())
+      m_own_out(std::make_unique<ReadOutcome>()),
+      m_link(std::make_unique<LinkSession>(state, *m_own_buf, *m_own_out))
 {
     build();
-    link_load();
 }
 
 Com396::Com396(AppState &state, ReadBuffers &buffers, ReadOutcome &outcome, QWidget *parent)
-    : QDialog(parent), m_st(state), m_buf(&buffers), m_out(&outcome)
+    : QDialog(parent), m_st(state), m_link(std::make_unique<LinkSession>(state, buffers, outcome))
 {
     build();
-    link_load();
 }
 
 Com396::~Com396()
@@ -93,7 +73,9 @@ Com396::~Com396()
     // Destroyed without closing (the program ends): the same steps, without the pause.
     if (!m_closing_done)
         link_closing(false);
-    link_unloaded();
+    // The session goes while the controls it reports to are still there.
+    m_link->disconnect(this);
+    m_link.reset();
 }
 
 // ---------------------------------------------------------------- building
@@ -108,14 +90,6 @@ void Com396::build()
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-
-    m_port = std::make_unique<SerialPort>();
-    m_port->set_store(m_st.settings.get());
-    m_disp = std::make_unique<LinkDispatcher>(*m_port);
-    m_census = std::make_unique<Census>(m_st, *m_port, *m_disp, *m_buf);
-    m_read = std::make_unique<ReadEngine>(m_st, *m_port, *m_disp, *m_buf, *m_census, m_slots, *m_out);
-    m_erase = std::make_unique<EraseEngine>(*m_port, *m_disp);
-    m_disp->set_trace([this](const QString &t) { m_read->trace(t); });
 
     auto *root = new QVBoxLayout(this);
 
@@ -326,71 +300,64 @@ void Com396::build()
     connect(&m_close_timer, &QTimer::timeout, this, &Com396::power_off_close);
     connect(&m_gauge_timer, &QTimer::timeout, this, &Com396::gauge_blink);
 
-    // Census and read.
-    connect(m_census.get(), &Census::status, m_label14, &QLabel::setText);
-    connect(m_census.get(), &Census::progress_max, this, [this](int census_max, int systems) {
+    // What the session reports.
+    LinkSession *link = m_link.get();
+    connect(link, &LinkSession::scanner_status, m_label14, &QLabel::setText);
+    connect(link, &LinkSession::work_status, m_label10, &QLabel::setText);
+    connect(link, &LinkSession::census_range, this, [this](int census_max, int systems) {
         m_prog1->setMaximum(census_max);
         m_prog2->setMaximum(std::max(1, systems));
     });
-    connect(m_census.get(), &Census::progress, this,
+    connect(link, &LinkSession::census_progress, this,
             [this](int v) { m_prog1->setValue(std::min(v, m_prog1->maximum())); });
-    connect(m_census.get(), &Census::lights, this, &Com396::statoes);
-    connect(m_census.get(), &Census::memory_used, this, &Com396::set_memory_gauge);
-    connect(m_census.get(), &Census::row_added, this, [this](int p, const QString &name, const QString &type) {
+    connect(link, &LinkSession::system_progress, this,
+            [this](int p) { m_prog2->setValue(std::min(p, m_prog2->maximum())); });
+    connect(link, &LinkSession::lights, this, &Com396::statoes);
+    connect(link, &LinkSession::memory_used, this, &Com396::set_memory_gauge);
+    connect(link, &LinkSession::memory_unknown, this, [this] { m_label12->setText(QString()); });
+    connect(link, &LinkSession::scanner_row, this, [this](int p, const QString &name, const QString &type) {
         auto *item = new QTreeWidgetItem(m_list1, {QString::number(p), name, type});
         item->setData(0, kKeyRole, QStringLiteral("a%1").arg(p));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     });
-    connect(m_census.get(), &Census::finished, this,
-            [this](Census::End end, const QString &message) { census_finished(static_cast<int>(end), message); });
-    connect(m_read.get(), &ReadEngine::system_started, this,
-            [this](int p) { m_prog2->setValue(std::min(p, m_prog2->maximum())); });
-    connect(m_read.get(), &ReadEngine::finished, this, &Com396::read_finished);
-
-    // Erase and reset.
-    connect(m_erase.get(), &EraseEngine::status, m_label10, &QLabel::setText);
-    connect(m_erase.get(), &EraseEngine::system_status, m_label14, &QLabel::setText);
-    connect(m_erase.get(), &EraseEngine::reset_status, m_label10, &QLabel::setText);
-    connect(m_erase.get(), &EraseEngine::memory_used, this, &Com396::set_memory_gauge);
-    connect(m_erase.get(), &EraseEngine::row_erased, this, [this](int row) {
+    connect(link, &LinkSession::census_started, this, [this] {
+        m_label14->setText(QStringLiteral("WAIT reading data from scanner"));
+        m_connect->setEnabled(false);
+        dis_all();
+    });
+    connect(link, &LinkSession::connected, this, &Com396::census_connected);
+    connect(link, &LinkSession::failed, this, &Com396::link_failed);
+    connect(link, &LinkSession::send_due, this, [this] {
+        dis_all();
+        QTimer::singleShot(0, this, &Com396::send_selected);
+    });
+    connect(link, &LinkSession::read_ended, this, &Com396::read_finished);
+    connect(link, &LinkSession::row_erased, this, [this](int row) {
         if (row >= 1 && row <= m_list1->topLevelItemCount())
             delete m_list1->takeTopLevelItem(row - 1);
     });
-    connect(m_erase.get(), &EraseEngine::erase_finished, this, [this] { erase_done(true, QString()); });
-    connect(m_erase.get(), &EraseEngine::erase_failed, this,
-            [this](const QString &message) { erase_done(false, message); });
-    connect(m_erase.get(), &EraseEngine::reset_cleared, this, [this] {
+    connect(link, &LinkSession::erase_ended, this, &Com396::erase_done);
+    connect(link, &LinkSession::reset_cleared, this, [this] {
         frames_on();
         ui::msgbox(QStringLiteral("Memory cleared,ok."), ui::Buttons::Ok, ui::Icon::None, QString(), this);
     });
-    connect(m_erase.get(), &EraseEngine::reset_ended, this, &Com396::frames_on);
+    connect(link, &LinkSession::reset_ended, this, &Com396::frames_on);
+    connect(link, &LinkSession::message, this,
+            [this](const QString &t) { ui::msgbox(t, ui::Buttons::Ok, ui::Icon::None, QString(), this); });
+    connect(link, &LinkSession::system_created, this,
+            [this](int p, int index) { m_label7->setText(QStringLiteral("%1:%2").arg(p).arg(index)); });
+    connect(link, &LinkSession::group_created, this,
+            [this](int index) { m_label11->setText(QString::number(index)); });
 
+    set_periods(LinkPeriods{});
+    m_send_qkeys->setChecked(m_st.settings->get_setting(QStringLiteral("com_updqkeys"), QStringLiteral("1x"))
+                             == QLatin1String("1"));
     set_caption(QStringLiteral("Read Data"));
     forms::register_form(this);
 }
 
 // ---------------------------------------------------------------- load and close
-
-void Com396::link_load()
-{
-    m_step_timeout = proto::step_timeout(*m_st.settings);
-    m_buf->create();
-    m_buf->read_mode = 0;
-    m_out->reset();
-    // groupdata.txt receives the group records of a read; channeldata.txt stays empty.
-    const QString temp = folders::join(m_st.dirs.work_dir, QStringLiteral("temp"));
-    folders::make_dir(temp);
-    for (const char *name : {"groupdata.txt", "channeldata.txt"}) {
-        QFile f(folders::join(temp, QString::fromLatin1(name)));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.close();
-    }
-    set_tree_keys({});
-    set_periods(LinkPeriods{});
-    m_send_qkeys->setChecked(m_st.settings->get_setting(QStringLiteral("com_updqkeys"), QStringLiteral("1x"))
-                             == QLatin1String("1"));
-}
 
 void Com396::set_caption(const QString &caption)
 {
@@ -403,7 +370,7 @@ void Com396::set_caption(const QString &caption)
     adjustSize();
 }
 
-void Com396::set_tree_keys(const QStringList &keys) { m_slots.build_free_system_index(keys, m_st.max_systems()); }
+void Com396::set_tree_keys(const QStringList &keys) { m_link->set_tree_keys(keys); }
 
 void Com396::set_upload_slots(const QList<int> &slots_in_tree_order)
 {
@@ -425,25 +392,20 @@ void Com396::set_upload_slots(const QList<int> &slots_in_tree_order)
 
 void Com396::set_periods(const LinkPeriods &periods)
 {
-    m_periods = periods;
-    m_disp->set_periods(periods);
+    m_link->set_periods(periods);
     m_gauge_timer.setInterval(timing::ms(periods.gauge));
 }
 
-void Com396::set_name_sink(std::function<void(const QString &)> sink) { m_read->set_name_sink(std::move(sink)); }
+void Com396::set_name_sink(std::function<void(const QString &)> sink) { m_link->set_name_sink(std::move(sink)); }
 
-void Com396::set_request_delay(int ms)
-{
-    m_periods.request = std::clamp(ms, 1, 100);
-    m_disp->set_periods(m_periods);
-}
+void Com396::set_request_delay(int ms) { m_link->set_request_delay(ms); }
 
 void Com396::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!m_auto_connect_started) {
         m_auto_connect_started = true;
-        m_auto_connect.start(timing::ms(m_periods.auto_connect));
+        m_auto_connect.start(timing::ms(m_link->periods().auto_connect));
     }
 }
 
@@ -459,133 +421,81 @@ void Com396::link_closing(bool pause)
     m_closing_done = true;
     m_st.settings->save_setting(QStringLiteral("com_updqkeys"), m_send_qkeys->isChecked() ? QStringLiteral("1")
                                                                                           : QStringLiteral("0"));
-    m_read->stop();
-    m_erase->stop();
     stopcomms();
-    m_send_abort = 1;
     for (QTreeWidget *list : {m_list1, m_list2})
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             list->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
-    if (m_port->is_open()) {
-        m_port->set_rthreshold(0);
-        proto::send(*m_port, proto::plain(QStringLiteral("EPG")));
-        if (pause)
-            wait_secs(0.3);
-        m_port->close();
-    }
-}
-
-void Com396::link_unloaded()
-{
-    for (const QString &base : {m_st.dirs.program, m_st.dirs.work_dir}) {
-        if (base.isEmpty())
-            continue;
-        const QString temp = folders::join(base, QStringLiteral("temp"));
-        QFile::remove(folders::join(temp, QStringLiteral("tread.txt")));
-        QFile::remove(folders::join(temp, QStringLiteral("trunkpars.txt")));
-    }
+    m_link->close(pause);
 }
 
 void Com396::power_off_close()
 {
     m_close_timer.stop();
-    m_disp->stop();
-    if (m_switch_off->isChecked())
-        proto::send(*m_port, proto::plain(QStringLiteral("POF")));
+    m_link->power_off(m_switch_off->isChecked());
     close();
 }
 
 void Com396::stopcomms()
 {
-    m_port->set_rthreshold(0);
-    m_disp->stop();
+    m_link->stop();
     m_auto_connect.stop();
     m_gauge_timer.stop();
     m_close_timer.stop();
 }
 
-void Com396::end_progmode()
-{
-    m_port->set_rthreshold(0);
-    m_read->trace(QStringLiteral("end progmode"));
-    proto::send(*m_port, proto::plain(QStringLiteral("EPG")));
-    wait_secs(0.3);
-}
+void Com396::end_progmode() { m_link->end_progmode(); }
 
 // ---------------------------------------------------------------- connect
 
 void Com396::link_connect()
 {
-    if (m_disp->stopped() || m_reading)
+    if (m_link->stopped() || m_link->reading() || m_link->closed())
         return;
     const QString model = m_st.edition.scanner_model();
-    m_connected = false;
     m_connect->setText(QStringLiteral("Connect To ") + model);
     m_connect->setAccessibleName(m_connect->text());
     m_list1->clear();
     m_option1[0]->setAutoExclusive(false);
     m_option1[0]->setChecked(false);
     m_option1[0]->setAutoExclusive(true);
-
-    const int err = proto::open_port(*m_port, m_st.comport, m_st.baudrate);
-    if (err != serial::kNoError) {
-        ui::msgbox(serial::open_error_text(err), ui::Buttons::Ok, ui::Icon::None, QString(), this);
-        m_connect->setEnabled(true);
-        return;
-    }
-    // The model query answers at once or within its second.
-    const proto::StepResult mdl = proto::waited_step(*m_port, proto::plain(QStringLiteral("MDL")),
-                                                     {QStringLiteral("BCD396T")}, 1.0);
-    if (m_disp->stopped())
-        return;
-    if (!mdl.reply.contains(QLatin1String("BCD396T"))) {
-        ui::msgbox(QStringLiteral("No ") + model + QStringLiteral(" detected. Check scanner is connected and switched on."),
-                   ui::Buttons::Ok, ui::Icon::None, QString(), this);
-        m_close_timer.start(timing::ms(m_periods.close));
-        return;
-    }
-    m_label14->setText(QStringLiteral("WAIT reading data from scanner"));
-    m_connect->setEnabled(false);
-    dis_all();
-    m_census->start();
+    m_link->connect_scanner();
 }
 
-void Com396::census_finished(int end, const QString &message)
+void Com396::link_failed(LinkSession::Failure failure, const QString &message)
 {
-    switch (static_cast<Census::End>(end)) {
-    case Census::End::Connected:
-        m_connected = true;
-        m_connect->setText(QStringLiteral("Connected"));
-        m_connect->setAccessibleName(m_connect->text());
-        ena_all();
-        // A read choice enables the read.
-        m_read_button->setEnabled(false);
-        set_color(m_read_button, "background-color: #00ff00;");
-        frames_on();
-        m_prog1->setValue(0);
-        if (!message.isEmpty())
-            ui::msgbox(message, ui::Buttons::Ok, ui::Icon::Information, QString(), this);
-        if (m_send_after_erase) {
-            // The erase is done and the scanner's list is read again: now the port is free for the send.
-            m_send_after_erase = false;
-            dis_all();
-            QTimer::singleShot(0, this, &Com396::send_selected);
-        }
-        break;
-    case Census::End::NoCommunication:
-        cancel_pending_send();
+    switch (failure) {
+    case LinkSession::Failure::PortError:
         ui::msgbox(message, ui::Buttons::Ok, ui::Icon::None, QString(), this);
         m_connect->setEnabled(true);
         break;
-    case Census::End::GaveUp:
-        cancel_pending_send();
+    case LinkSession::Failure::NoScanner:
+        ui::msgbox(message, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        m_close_timer.start(timing::ms(m_link->periods().close));
+        break;
+    case LinkSession::Failure::NoCommunication:
+        ui::msgbox(message, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+        m_connect->setEnabled(true);
+        break;
+    case LinkSession::Failure::GaveUp:
         m_label14->setText(QString());
         ui::msgbox(message, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
         m_connect->setEnabled(true);
         break;
-    case Census::End::Stopped:
-        break;
     }
+}
+
+void Com396::census_connected(const QString &message)
+{
+    m_connect->setText(QStringLiteral("Connected"));
+    m_connect->setAccessibleName(m_connect->text());
+    ena_all();
+    // A read choice enables the read.
+    m_read_button->setEnabled(false);
+    set_color(m_read_button, "background-color: #00ff00;");
+    frames_on();
+    m_prog1->setValue(0);
+    if (!message.isEmpty())
+        ui::msgbox(message, ui::Buttons::Ok, ui::Icon::Information, QString(), this);
 }
 
 // ---------------------------------------------------------------- read
@@ -597,7 +507,7 @@ void Com396::choose_read(int option)
     m_option1[option]->setChecked(true);
     if (option == 0)
         select_rows(m_list1, true);
-    if (m_connected && !m_reading)
+    if (m_link->is_connected() && !m_link->reading())
         m_read_button->setEnabled(true);
 }
 
@@ -617,7 +527,7 @@ void Com396::start_read()
     const bool all = m_option1[0]->isChecked();
     if (!all && !m_option1[1]->isChecked())
         return;
-    if (!m_connected || m_reading || m_disp->stopped())
+    if (!m_link->is_connected() || m_link->reading() || m_link->stopped())
         return;
     dis_all();
     if (all)
@@ -631,8 +541,8 @@ void Com396::start_read()
     QList<LeftOut> no_room;
     if (add) {
         // Say it before reading: a system read without a slot would be lost.
-        const int max = m_st.max_systems();
-        const int free = m_slots.free_count(max);
+        const int max = m_link->max_systems();
+        const int free = m_link->free_slots();
         if (free == 0) {
             ui::msgbox(QStringLiteral("There is no free system slot: the browser already holds %1 systems.\n"
                                       "Nothing was read.")
@@ -646,8 +556,8 @@ void Com396::start_read()
             QStringList names;
             for (int i = free; i < positions.size(); ++i) {
                 const int p = positions.at(i);
-                no_room << LeftOut{p, m_census->name(p), QStringLiteral("no free system slot")};
-                names << m_census->name(p);
+                no_room << LeftOut{p, census().name(p), QStringLiteral("no free system slot")};
+                names << census().name(p);
             }
             const ui::Answer a = ui::msgbox(
                 QStringLiteral("Only %1 of the %2 chosen systems fit into the free system slots.\n"
@@ -664,30 +574,26 @@ void Com396::start_read()
             positions = positions.mid(0, free);
         }
     }
-    m_reading = true;
     m_read_button->setEnabled(false);
     for (QRadioButton *o : m_option1)
         o->setEnabled(false);
     m_add->setEnabled(false);
-    m_prog2->setMaximum(std::max(1, m_census->count()));
+    m_prog2->setMaximum(std::max(1, census().count()));
     ReadRequest req;
     req.all = all;
     req.add = add;
     req.positions = positions;
-    m_read->start(req);
-    m_out->chosen += static_cast<int>(no_room.size());
-    m_out->left_out += no_room;
+    m_link->start_read(req, no_room);
 }
 
 void Com396::read_finished()
 {
     m_prog2->setValue(0);
-    m_reading = false;
     if (m_closing_done)
         return; // closed while the read left program mode
-    if (!m_out->message.isEmpty())
-        ui::msgbox(m_out->message, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
-    m_close_timer.start(timing::ms(m_periods.close));
+    if (!outcome().message.isEmpty())
+        ui::msgbox(outcome().message, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), this);
+    m_close_timer.start(timing::ms(m_link->periods().close));
 }
 
 // ---------------------------------------------------------------- erase and reset
@@ -700,7 +606,7 @@ void Com396::erase_all()
 
 void Com396::erase_selected()
 {
-    if (m_erase->erasing() || m_reading || m_disp->stopped())
+    if (m_link->erasing() || m_link->reading() || m_link->stopped())
         return;
     const ui::Answer a = ui::msgbox(QStringLiteral("This will erase the selected System(s), Select YES to continue."),
                                     ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("Warning"), this);
@@ -715,12 +621,12 @@ void Com396::erase_selected()
     for (int i = 0; i < m_list1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = m_list1->topLevelItem(i);
         const int n = num::ival(item->data(0, kKeyRole).toString().mid(1));
-        rows << EraseEngine::Row{item->checkState(0) == Qt::Checked, m_census->table(n, Census::kIndex),
-                                 m_census->name(n)};
+        rows << EraseEngine::Row{item->checkState(0) == Qt::Checked, census().table(n, Census::kIndex),
+                                 census().name(n)};
     }
     dis_all();
     frames_off();
-    m_erase->start_erase(rows);
+    m_link->start_erase(rows);
 }
 
 void Com396::erase_done(bool completed, const QString &message)
@@ -738,14 +644,14 @@ void Com396::erase_done(bool completed, const QString &message)
 
 void Com396::reset_scanner()
 {
-    if (m_erase->erasing() || m_reading || m_disp->stopped())
+    if (m_link->erasing() || m_link->reading() || m_link->stopped())
         return;
     const ui::Answer a = ui::msgbox(QStringLiteral("This will erase all data in the ") + m_st.edition.scanner_model()
                                         + QStringLiteral(", Select YES to Reset your scanner."),
                                     ui::Buttons::YesNo, ui::Icon::Critical, QStringLiteral("Warning"), this);
     if (a != ui::Answer::Yes)
         return;
-    const int err = m_erase->start_reset(m_st.comport, m_st.baudrate);
+    const int err = m_link->start_reset();
     if (err != serial::kNoError) {
         const QString text = serial::open_error_text(err);
         ui::msgbox(text.isEmpty() ? QString::number(err) : text, ui::Buttons::Ok, ui::Icon::None, QString(), this);
@@ -769,26 +675,24 @@ QList<send::UploadRow> Com396::upload_rows() const
 
 void Com396::cancel_pending_send()
 {
-    m_send_after_erase = false;
+    m_link->set_send_after_erase(false);
 }
 
 void Com396::send_to_scanner()
 {
     if (!m_send_option[0]->isChecked() && !m_send_option[1]->isChecked())
         return;
-    if (m_sending || m_reading || m_erase->erasing() || m_disp->stopped())
+    if (m_link->sending() || m_link->reading() || m_link->erasing() || m_link->stopped())
         return;
     const QList<send::UploadRow> rows = upload_rows();
     if (std::none_of(rows.begin(), rows.end(), [](const send::UploadRow &r) { return r.ticked; })) {
         ui::msgbox(QStringLiteral("No systems selected."), ui::Buttons::Ok, ui::Icon::None, QString(), this);
         return;
     }
-    m_disp->cancel();
-    const proto::StepResult mdl = proto::waited_step(*m_port, proto::plain(QStringLiteral("MDL")),
-                                                     {QStringLiteral("MDL")}, 1.0);
+    const QString refused = m_link->send_model_check();
     if (m_closing_done)
         return;
-    if (const QString refused = send::model_check_message(mdl); !refused.isEmpty()) {
+    if (!refused.isEmpty()) {
         ui::msgbox(refused, ui::Buttons::Ok, ui::Icon::None, QString(), this);
         return;
     }
@@ -807,7 +711,7 @@ void Com396::send_to_scanner()
         if (any) {
             // The erase runs as its own chain; the list is read again after it,
             // and the send starts once that is done (census_finished).
-            m_send_after_erase = true;
+            m_link->set_send_after_erase(true);
             erase_selected();
             return;
         }
@@ -820,67 +724,35 @@ void Com396::match_by_name()
     QStringList scanner_names;
     for (int i = 0; i < m_list1->topLevelItemCount(); ++i)
         scanner_names << m_list1->topLevelItem(i)->text(1);
-    QStringList census_names;
-    for (int p = 1; p <= m_census->count() && p <= 400; ++p)
-        census_names << m_census->name(p);
-    const send::MatchResult m = send::match_by_name(scanner_names, upload_rows(), census_names, m_st.image);
+    const send::MatchResult m = m_link->match_by_name(scanner_names, upload_rows());
     for (int i = 0; i < m_list1->topLevelItemCount() && i < m.ticked.size(); ++i)
         m_list1->topLevelItem(i)->setCheckState(0, m.ticked.at(i) ? Qt::Checked : Qt::Unchecked);
-    const QString temp = folders::join(m_st.dirs.work_dir, QStringLiteral("temp"));
-    folders::make_dir(temp);
-    QFile f(folders::join(temp, QStringLiteral("overwrite.log")));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        for (const QString &line : m.log)
-            f.write(to_cp1252(line) + "\r\n");
 }
 
 void Com396::send_selected()
 {
-    if (m_sending || m_closing_done)
+    if (m_link->sending() || m_closing_done)
         return;
     const QList<send::UploadRow> rows = upload_rows();
-    m_sending = true;
-    m_send_abort = 0;
     m_send_selected->setEnabled(false);
     dis_all();
     m_connect_frame->setEnabled(false);
     m_reset_frame->setEnabled(false);
-    m_disp->cancel();
-    m_port->set_rthreshold(0);
     m_prog2->setMaximum(static_cast<int>(rows.size()) + 1);
     m_prog2->setValue(0);
 
-    send::Hooks hooks;
-    hooks.stopped = [this] { return m_closing_done || m_send_abort != 0; };
-    hooks.status = [this](const QString &t) { m_label10->setText(t); };
-    hooks.message = [this](const QString &t) {
-        ui::msgbox(t, ui::Buttons::Ok, ui::Icon::None, QString(), this);
-    };
-    hooks.position = [this](int p) { m_prog2->setValue(std::min(p, m_prog2->maximum())); };
-    hooks.system_created = [this](int p, int index) { m_label7->setText(QStringLiteral("%1:%2").arg(p).arg(index)); };
-    hooks.group_created = [this](int index) { m_label11->setText(QString::number(index)); };
-    hooks.memory = [this](const QString &value) {
-        if (value.isEmpty())
-            m_label12->setText(QString());
-        else
-            set_memory_gauge(num::ival(value));
-    };
     send::Options opt = m_send_options;
     opt.send_syskeys = m_send_qkeys->isChecked();
-    opt.step_timeout = m_step_timeout;
-
-    send::Engine engine(m_st, *m_port, hooks);
-    m_send_outcome = engine.run(rows, opt);
-    m_sending = false;
+    const send::Outcome outcome = m_link->send(rows, opt);
     if (m_closing_done)
         return;
     m_send_selected->setEnabled(true);
-    const QString summary = m_send_outcome.summary();
+    const QString summary = outcome.summary();
     if (!summary.isEmpty())
         ui::msgbox(summary, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Send Data"), this);
     emit send_ended();
     if (!m_closing_done)
-        m_close_timer.start(timing::ms(m_periods.close));
+        m_close_timer.start(timing::ms(m_link->periods().close));
 }
 
 void Com396::sort_upload_list(int column)
@@ -937,7 +809,7 @@ void Com396::dis_all()
     m_send_button->setEnabled(false);
     m_connect->setEnabled(false);
     m_read_button->setEnabled(false);
-    m_census->clear_counters();
+    census().clear_counters();
 }
 
 void Com396::frames_on()
@@ -973,7 +845,7 @@ void Com396::set_memory_gauge(int percent)
     m_label12->setText(QString::number(m_gauge));
     m_mem->setValue(m_gauge);
     if (!m_gauge_timer.isActive())
-        m_gauge_timer.start(timing::ms(m_periods.gauge));
+        m_gauge_timer.start(timing::ms(m_link->periods().gauge));
 }
 
 void Com396::gauge_blink()
@@ -990,7 +862,7 @@ void Com396::gauge_blink()
 void Com396::set_lower_status(const QString &text)
 {
     m_label10->setText(text);
-    m_read->trace(QStringLiteral("LBL_10: ") + text);
+    m_link->trace(QStringLiteral("LBL_10: ") + text);
 }
 
 // ---------------------------------------------------------------- upload list cells

@@ -6,7 +6,7 @@
 #include <memory>
 
 struct AppState;
-class SerialPort;
+class LinkSession;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -49,7 +49,7 @@ private:
     int chosen_port() const; // 0 when no option is chosen
 
     AppState &m_st;
-    std::unique_ptr<SerialPort> m_port;
+    std::unique_ptr<LinkSession> m_link;
     comsetup::Availability m_avail{};
     bool m_busy = false;
 

@@ -1,20 +1,15 @@
-#include "scanner_link/ui/read_data_command.h"
+#include "link_windows/read_data_command.h"
 
-#include "channel_editor/form_freq.h"
 #include "core/appstate.h"
-#include "mainwindow/mainform.h"
-#include "mainwindow/system_tree_view.h"
+#include "core/system_tree.h"
+#include "link_windows/com396.h"
 #include "platform/ui_service.h"
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/read_engine.h"
-#include "scanner_link/ui/com396.h"
-#include "system_editor/form_general.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -42,63 +37,6 @@ void call(const F &f, A &&...args)
 }
 
 } // namespace
-
-ReadDataHost read_data_host(MainForm &main)
-{
-    ReadDataHost h;
-    QPointer<MainForm> m(&main);
-    h.check_memtab = [m] {
-        if (m && m->form_freq())
-            m->form_freq()->check_memtab();
-    };
-    h.bewaar_fdata = [m](int slot) {
-        if (m)
-            m->bewaar_fdata(slot);
-    };
-    h.bewaar_global = [m](int slot) {
-        if (m)
-            m->bewaar_global(slot);
-    };
-    h.tree_keys = [m] { return m ? m->TreeView1()->keys() : QStringList(); };
-    h.tree_order = [m] {
-        QList<int> order;
-        if (!m)
-            return order;
-        m->list_tree_order();
-        for (int i = 0; i < m->List3()->count(); ++i)
-            order << m->List3()->item(i)->text().toInt();
-        return order;
-    };
-    h.clear_node = [m] {
-        if (m)
-            m->clear_node();
-    };
-    h.add_config_node = [m] {
-        if (m)
-            m->add_config_node();
-    };
-    h.vulnode1 = [m](int slot) {
-        if (m)
-            m->vulnode1(slot);
-    };
-    h.open_system = [m](int slot) {
-        if (m)
-            m->open_system(slot);
-    };
-    h.refresh = [m] {
-        if (!m)
-            return;
-        if (QTimer *t = m->timer(QStringLiteral("Timer2")))
-            t->start();
-        if (m->form_general())
-            m->form_general()->refresh_quickkey_picker();
-    };
-    h.add_autocomplete = [m](const QString &name) {
-        if (m && m->form_freq())
-            m->form_freq()->List5().add_autocomplete(name);
-    };
-    return h;
-}
 
 QList<int> read_data(AppState &st, const ReadDataHost &host, QWidget *parent)
 {
@@ -168,8 +106,6 @@ QList<int> read_data(AppState &st, const ReadDataHost &host, QWidget *parent)
     return converted;
 }
 
-void run_read_data(MainForm &main) { read_data(main.state(), read_data_host(main), &main); }
-
 void send_data(AppState &st, const ReadDataHost &host, QWidget *parent)
 {
     WaitCursor wait;
@@ -183,7 +119,7 @@ void send_data(AppState &st, const ReadDataHost &host, QWidget *parent)
     }
     if (st.program_closing)
         return;
-    const QList<int> order = host.tree_order ? host.tree_order() : QList<int>();
+    const QList<int> order = tree::system_order(host.top_level_keys ? host.top_level_keys() : QStringList());
     call(host.check_memtab);
     call(host.bewaar_fdata, st.cur_syst);
     call(host.bewaar_global, st.cur_syst);
@@ -200,4 +136,3 @@ void send_data(AppState &st, const ReadDataHost &host, QWidget *parent)
     delete dlg.data();
 }
 
-void run_send_data(MainForm &main) { send_data(main.state(), read_data_host(main), &main); }

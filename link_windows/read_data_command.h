@@ -6,18 +6,18 @@
 
 struct AppState;
 class Com396;
-class MainForm;
 class QWidget;
 
-// What Read Data needs of the main window and its editors. Every member may be
-// empty (nothing is done for it).
+// What Read Data and Send Data need of the main window and its editors (the
+// main window fills it in, see mainwindow/mainform_link.h). Every member may
+// be empty (nothing is done for it).
 struct ReadDataHost
 {
     std::function<void()> check_memtab;             // form_freq.check_memtab of every group grid
     std::function<void(int)> bewaar_fdata;          // the group grids into the slot's working file
     std::function<void(int)> bewaar_global;         // the system parameters window into the image
     std::function<QStringList()> tree_keys;         // keys of the system tree's nodes
-    std::function<QList<int>()> tree_order;         // slots of the system nodes in tree order (Send Data)
+    std::function<QStringList()> top_level_keys;    // keys of the tree's top nodes in tree order (Send Data)
     std::function<void()> clear_node;               // removes every node of the system tree
     std::function<void()> add_config_node;
     std::function<void(int)> vulnode1;              // the nodes of one system and its groups in use
@@ -27,9 +27,6 @@ struct ReadDataHost
     // Called with the link window before it is shown (tests drive it from here).
     std::function<void(Com396 &)> window_opened;
 };
-
-// The callbacks of the real main window.
-ReadDataHost read_data_host(MainForm &main);
 
 // Read Data (F5): closes an open link window, refuses while the virtual
 // control holds the port, commits the current system, runs the link window
@@ -41,12 +38,8 @@ ReadDataHost read_data_host(MainForm &main);
 // replaces them only when the user agrees. Returns the slots converted.
 QList<int> read_data(AppState &st, const ReadDataHost &host, QWidget *parent = nullptr);
 
-// The main window's menu entry: read_data(main.state(), read_data_host(main), &main).
-void run_read_data(MainForm &main);
-
 // Send Data (F6): closes an open link window, refuses while the virtual control
 // holds the port, normalises and commits the current system and runs the link
 // window modally with the caption "Send Data" over the systems in tree order.
 // The image keeps everything but the cleaned names of the systems sent.
 void send_data(AppState &st, const ReadDataHost &host, QWidget *parent = nullptr);
-void run_send_data(MainForm &main);

@@ -1,7 +1,8 @@
-#include "scanner_link/ui/comsetup.h"
+#include "link_windows/comsetup.h"
 
 #include "core/appstate.h"
 #include "platform/serial_port.h"
+#include "scanner_link/link_session.h"
 #include "platform/settings_store.h"
 #include "platform/textfile.h"
 #include "platform/ui_service.h"
@@ -48,12 +49,11 @@ struct BusyPointer
 
 } // namespace
 
-Comsetup::Comsetup(AppState &state, QWidget *parent) : QDialog(parent), m_st(state), m_port(std::make_unique<SerialPort>())
+Comsetup::Comsetup(AppState &state, QWidget *parent) : QDialog(parent), m_st(state), m_link(std::make_unique<LinkSession>(state))
 {
     setObjectName(QStringLiteral("comsetup"));
     setWindowTitle(QStringLiteral("RS232C setup:"));
     setModal(true);
-    m_port->set_store(m_st.settings.get());
 
     auto *frame = new QGroupBox(QStringLiteral("Comport:"));
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -176,7 +176,7 @@ int Comsetup::chosen_port() const
 
 void Comsetup::scanports()
 {
-    m_avail = comsetup::scan_ports(*m_port);
+    m_avail = m_link->scan_ports();
     for (int n = 1; n <= 8; ++n) {
         QRadioButton *b = m_option[static_cast<size_t>(n - 1)];
         b->setStyleSheet(m_avail[static_cast<size_t>(n)] == 1 ? QStringLiteral("color: blue;") : QStringLiteral("color: red;"));
@@ -233,7 +233,7 @@ void Comsetup::Command3_Click()
             b->setEnabled(false);
         scanports();
         write_text_lines(comsetup::report_path(m_st.dirs.work_dir), comsetup::report_lines(m_avail));
-        d = comsetup::autodetect(*m_port, m_avail);
+        d = m_link->autodetect(m_avail);
         m_cancel->setEnabled(true);
         m_detect->setEnabled(true);
 #ifdef Q_OS_WIN

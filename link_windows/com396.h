@@ -1,9 +1,5 @@
 #pragma once
-#include "scanner_link/dispatcher.h"
-#include "scanner_link/erase_engine.h"
-#include "scanner_link/read_buffers.h"
-#include "scanner_link/read_engine.h"
-#include "scanner_link/send_engine.h"
+#include "scanner_link/link_session.h"
 
 #include <QDialog>
 #include <QList>
@@ -32,10 +28,10 @@ class QWidget;
 // second after a read has ended or the model check failed; closing it in any
 // way leaves program mode and releases the port.
 //
-// The window only shows and starts things: the census, the dispatcher of
-// replies and the read are engines of scanner_link/. What a read gathers goes
-// to the ReadBuffers and ReadOutcome given to it; the image is not touched
-// here (apply_read does that once the window has closed).
+// The window only shows and starts things: the port, the census, the read,
+// erase and send belong to its LinkSession. What a read gathers goes to the
+// ReadBuffers and ReadOutcome given to it; the image is not touched here
+// (apply_read does that once the window has closed).
 class Com396 : public QDialog
 {
     Q_OBJECT
@@ -78,8 +74,8 @@ public:
     void erase_selected();
     void erase_all();     // Click of "Delete All": every row ticked, then erase_selected
     void reset_scanner(); // Click of "Reset Scanner"
-    bool erasing() const { return m_erase->erasing(); }
-    EraseEngine &erase_engine() { return *m_erase; }
+    bool erasing() const { return m_link->erasing(); }
+    EraseEngine &erase_engine() { return m_link->erase_engine(); }
     // Click of "Send to Scanner": the guards, the model check, the optional
     // erase, then the send. The erase runs as its own chain; the send starts
     // once the scanner's list has been read again after it.
@@ -92,19 +88,20 @@ public:
     // Column click on the upload list (0 "#", 1 "Name", 2 "Type", 3 "Qkey").
     void sort_upload_list(int column);
     void set_send_options(const send::Options &options) { m_send_options = options; }
-    const send::Outcome &send_outcome() const { return m_send_outcome; }
-    bool sending() const { return m_sending; }
-    int get_index() const { return m_slots.get_index(); }
-    int step_timeout() const { return m_step_timeout; }
-    bool connected() const { return m_connected; }
+    const send::Outcome &send_outcome() const { return m_link->send_outcome(); }
+    bool sending() const { return m_link->sending(); }
+    int get_index() const { return m_link->slot_table().get_index(); }
+    int step_timeout() const { return m_link->step_timeout(); }
+    bool connected() const { return m_link->is_connected(); }
 
-    SerialPort &port() { return *m_port; }
-    LinkDispatcher &dispatcher() { return *m_disp; }
-    Census &census() { return *m_census; }
-    ReadEngine &read_engine() { return *m_read; }
-    ReadBuffers &buffers() { return *m_buf; }
-    const ReadOutcome &outcome() const { return *m_out; }
-    const SlotTable &slot_table() const { return m_slots; }
+    LinkSession &session() { return *m_link; }
+    SerialPort &port() { return m_link->port(); }
+    LinkDispatcher &dispatcher() { return m_link->dispatcher(); }
+    Census &census() { return m_link->census(); }
+    ReadEngine &read_engine() { return m_link->read_engine(); }
+    ReadBuffers &buffers() { return m_link->buffers(); }
+    const ReadOutcome &outcome() const { return m_link->outcome(); }
+    const SlotTable &slot_table() const { return m_link->slot_table(); }
 
     // Cells of the upload list.
     static QString type_text(int type_code);
@@ -124,12 +121,11 @@ protected:
 
 private:
     void build();
-    void link_load();
     void link_closing(bool pause);
-    void link_unloaded();
     void power_off_close();
     void gauge_blink();
-    void census_finished(int end, const QString &message);
+    void census_connected(const QString &message);
+    void link_failed(LinkSession::Failure failure, const QString &message);
     void read_finished();
     void erase_done(bool completed, const QString &message);
     void select_rows(QTreeWidget *list, bool on);
@@ -138,31 +134,16 @@ private:
     void cancel_pending_send();
 
     AppState &m_st;
-    std::unique_ptr<ReadBuffers> m_own_buf;
+    std::unique_ptr<ReadBuffers> m_own_buf; // Send Data reads nothing for the caller
     std::unique_ptr<ReadOutcome> m_own_out;
-    ReadBuffers *m_buf;
-    ReadOutcome *m_out;
-    std::unique_ptr<SerialPort> m_port;
-    std::unique_ptr<LinkDispatcher> m_disp;
-    std::unique_ptr<Census> m_census;
-    std::unique_ptr<ReadEngine> m_read;
-    std::unique_ptr<EraseEngine> m_erase;
-    SlotTable m_slots;
-    LinkPeriods m_periods;
+    std::unique_ptr<LinkSession> m_link;
 
     QTimer m_auto_connect; // Timer4
     QTimer m_close_timer;  // utimer
     QTimer m_gauge_timer;
 
-    int m_step_timeout = 8;
-    int m_send_abort = 0;
-    bool m_send_after_erase = false; // erase_pending: the send waits for the erase and the new list
-    bool m_sending = false;
     bool m_sort_descending = false;
     send::Options m_send_options;
-    send::Outcome m_send_outcome;
-    bool m_connected = false;
-    bool m_reading = false;
     bool m_closing_done = false;
     bool m_auto_connect_started = false;
     int m_gauge = 0;
