@@ -1,6 +1,7 @@
 #include "core/numtext.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +72,12 @@ bool is_numeric(const QString &t)
             return false;
     }
     return digit;
+}
+
+bool all_digits(QStringView text)
+{
+    return !text.isEmpty()
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
 }
 
 QString text(double value)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 
 // The number rules the program's texts follow everywhere.
 namespace num {
@@ -14,6 +15,10 @@ int ival(const QString &text);
 
 // True when the text is a number as a whole (blanks around it allowed).
 bool is_numeric(const QString &text);
+
+// True when the text is not empty and holds only the digits 0-9 (no blank,
+// sign or point), as the scanner's numeric fields are sent.
+bool all_digits(QStringView text);
 
 // A number as text with at most 15 significant digits and no trailing zeros:
 // 118 + 3 * 8.33 gives "118.025", 0.5 gives "0.5", -2 gives "-2".

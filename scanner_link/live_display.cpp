@@ -1,5 +1,7 @@
 #include "scanner_link/live_display.h"
 
+#include "core/numtext.h"
+
 namespace live {
 
 namespace {
@@ -74,11 +76,6 @@ int leading_number(const QByteArray &text)
 }
 
 int level_or_none(int value) { return value >= 0 && value <= 15 ? value : -1; }
-
-bool all_digits(const QByteArray &s)
-{
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 } // namespace
 
@@ -197,7 +194,7 @@ QString hit_frequency(const QByteArray &digits)
 QString win_frequency(const QByteArray &reply)
 {
     const QByteArray f2 = field(split_fields(reply), 2);
-    if (f2.size() != 8 || !all_digits(f2))
+    if (f2.size() != 8 || !num::all_digits(QString::fromLatin1(f2)))
         return QString();
     const QByteArray mhz = f2.startsWith('0') ? f2.mid(1, 3) : f2.left(4);
     return QString::fromLatin1(mhz + '.' + f2.mid(4, 4));

@@ -1,5 +1,7 @@
 #include "scanner_link/scope_sweep.h"
 
+#include "core/numtext.h"
+
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -14,25 +16,13 @@ void GraphData::resize(int step_count)
 
 void GraphData::clear_row(int row) { std::fill(rows[row].begin(), rows[row].end(), 0); }
 
-namespace {
-bool all_digits(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-} // namespace
-
 bool parse_sample(const QString &line, Sample *out)
 {
     const QStringList f = line.split(QLatin1Char(','));
     if (f.size() != 4 || f.at(0) != QLatin1String("CSC"))
         return false;
     const QString level = f.at(1).trimmed(), freq = f.at(2).trimmed(), sql = f.at(3).trimmed();
-    if (!all_digits(level) || !all_digits(freq) || level.size() > 9 || freq.size() > 12)
+    if (!num::all_digits(level) || !num::all_digits(freq) || level.size() > 9 || freq.size() > 12)
         return false;
     out->level = level.toInt();
     out->freq = freq.toLongLong();

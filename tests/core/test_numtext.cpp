@@ -9,6 +9,8 @@ class TestNumtext : public QObject
 private slots:
     void val_data();
     void val();
+    void all_digits_data();
+    void all_digits();
     void text_data();
     void text();
     void nearest_data();
@@ -38,6 +40,26 @@ void TestNumtext::val()
     QFETCH(QString, in);
     QFETCH(double, out);
     QCOMPARE(num::val(in), out);
+}
+
+void TestNumtext::all_digits_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<bool>("out");
+    QTest::newRow("digits") << "01518125" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank") << " 12" << false;
+    QTest::newRow("sign") << "-12" << false;
+    QTest::newRow("point") << "151.8" << false;
+    QTest::newRow("letter") << "12a" << false;
+    QTest::newRow("other script digit") << QStringLiteral("1\u0663") << false;
+}
+
+void TestNumtext::all_digits()
+{
+    QFETCH(QString, in);
+    QFETCH(bool, out);
+    QCOMPARE(num::all_digits(in), out);
 }
 
 void TestNumtext::text_data()
