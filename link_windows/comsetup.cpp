@@ -1,6 +1,7 @@
 #include "link_windows/comsetup.h"
 
 #include "core/appstate.h"
+#include "platform/gradient_band.h"
 #include "platform/serial_port.h"
 #include "scanner_link/link_session.h"
 #include "platform/settings_store.h"
@@ -278,13 +279,5 @@ void Comsetup::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
     // Light cyan at the top edge fading to white at 30 % of the height.
-    const int h = height();
-    const int band = h * 3 / 10;
-    if (band <= 0)
-        return;
-    QPainter p(this);
-    QLinearGradient g(0, band, 0, 0);
-    g.setColorAt(0, QColor(255, 255, 255));
-    g.setColorAt(1, QColor(255 - static_cast<int>(127.0 * band / h), 255, 255));
-    p.fillRect(QRect(0, 0, width(), band), g);
+    paint_gradient_band(this);
 }

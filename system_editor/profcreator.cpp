@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/profile_creator.h"
 #include "core/profile_file.h"
+#include "platform/gradient_band.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
 #include "webdb_client/ui/unload_form.h"
@@ -378,15 +379,7 @@ void ProfCreator::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
     // Light cyan at the top edge fading to white at 30 % of the height.
-    const int h = height();
-    const int band = h * 3 / 10;
-    if (band <= 0)
-        return;
-    QPainter p(this);
-    QLinearGradient g(0, band, 0, 0);
-    g.setColorAt(0, QColor(255, 255, 255));
-    g.setColorAt(1, QColor(255 - static_cast<int>(127.0 * band / h), 255, 255));
-    p.fillRect(QRect(0, 0, width(), band), g);
+    paint_gradient_band(this);
 }
 
 void run_profile_creator(AppState &st, QWidget *parent)

@@ -6,7 +6,7 @@
 #include "platform/ui_service.h"
 #include "platform/window_registry.h"
 #include "webdb_client/xml_pages.h"
-#include "webdb_import/gradient_band.h"
+#include "platform/gradient_band.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "platform/ui_service.h"
 #include "platform/window_registry.h"
 #include "webdb_client/webdb_settings.h"
-#include "webdb_import/gradient_band.h"
+#include "platform/gradient_band.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "webdb_import/gradient_band.h"
+#include "platform/gradient_band.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 class QWidget;
 
-// The band the web database windows paint over the top 30 % of their area:
+// The band several dialogs paint over the top 30 % of their area:
 // white at its lower edge, the red falling towards the top by 127 over the
 // window's whole height.
 void paint_gradient_band(QWidget *window, int line_width = 0);
