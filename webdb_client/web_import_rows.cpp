@@ -1,21 +1,11 @@
 #include "webdb_client/web_import_rows.h"
 
+#include "webdb_client/import_text.h"
 #include "webdb_client/soap_client.h"
 
 namespace webdb {
 
 namespace {
-
-// The shortest decimal text of a frequency: 851.0125, 154.43.
-QString double_text(double v) { return QString::number(v, 'g', 15); }
-
-// "NA" and "CSQ" padded behind, other tones in front, to w characters.
-QString spc_ct(const QString &tone, int w)
-{
-    if (tone == QLatin1String("NA") || tone == QLatin1String("CSQ"))
-        return tone.leftJustified(w, QLatin1Char(' '));
-    return tone.rightJustified(w, QLatin1Char(' '));
-}
 
 QString semi(QString t) { return t.replace(QLatin1Char(','), QLatin1Char(';')); }
 
