@@ -296,7 +296,9 @@ QStringList read_list(const QString &path)
         return {};
     bool ok = false;
     const QStringList lines = read_text_lines(path, &ok);
-    return ok ? lines.mid(0, kMaxEntries) : QStringList();
+    // Every line: a list edited outside the program keeps its entries at the
+    // next write even beyond the ten "Add" allows.
+    return ok ? lines : QStringList();
 }
 
 bool write_list(const QString &path, const QStringList &entries)

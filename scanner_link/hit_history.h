@@ -142,7 +142,7 @@ constexpr int kIds = 101; // emergency_ids 0..100
 QString tgid_path(const QString &settings_dir); // tgidemer.ini
 QString freq_path(const QString &settings_dir); // freqemer.ini
 
-// One entry per line; a missing file gives an empty list; at most kMaxEntries are taken.
+// One entry per line, every line taken; a missing file gives an empty list.
 QStringList read_list(const QString &path);
 bool write_list(const QString &path, const QStringList &entries);
 

@@ -394,6 +394,14 @@ void TestHitHistory::emergency_lists_and_watch()
     QCOMPARE(emergency::read_list(tg), list);
     QVERIFY(emergency::write_list(tg, {}));
     QVERIFY(emergency::read_list(tg).isEmpty());
+    // A file edited by hand with more entries than "Add" allows loses none of
+    // them on the way through the window (read at open, written at close).
+    const QStringList twelve{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+    QVERIFY(write_text_lines(tg, twelve));
+    QCOMPARE(emergency::read_list(tg), twelve);
+    QVERIFY(emergency::write_list(tg, emergency::read_list(tg)));
+    QCOMPARE(emergency::read_list(tg), twelve);
+    QCOMPARE(emergency::build_emerid(twelve)[11], QStringLiteral("12"));
     QCOMPARE(emergency::filter_tgid(QStringLiteral("12a3")), QStringLiteral("123"));
     QCOMPARE(emergency::filter_tgid(QStringLiteral("i01-2.3/4I\b x")), QStringLiteral("i01-2.3/4I\b"));
 
