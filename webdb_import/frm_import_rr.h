@@ -93,8 +93,10 @@ private:
     void select_zip_county();
     void open_view_page(bool system);
 
-    void show_conv(bool agency);
-    void show_trs();
+    // The choice read by the calls before into the trees; `whole` false when
+    // one of those calls failed (the view is then marked partly loaded).
+    void show_conv(bool agency, bool whole = true);
+    void show_trs(bool whole);
     void render_tree(QTreeWidget *w, const webdb::CheckTree &t);
     void refresh_checks(QTreeWidget *w, const webdb::CheckTree &t);
     void tree_item_changed(QTreeWidget *w, QTreeWidgetItem *item);
