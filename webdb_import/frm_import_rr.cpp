@@ -1088,6 +1088,9 @@ void FrmImportRR::Command2_Click()
     if (m_host.add_node)
         for (const webdb::TreeNode &n : r.nodes)
             m_host.add_node(n);
+    // The new system may hold a System QuickKey.
+    if (r.ok() && m_host.xml_target.quickkeys_changed)
+        m_host.xml_target.quickkeys_changed();
     for (const webdb::ImportMessage &m : r.messages)
         ui::msgbox(m.text, ui::Buttons::Ok, r.ok() ? ui::Icon::None : ui::Icon::Exclamation,
                    m.title.isEmpty() ? windowTitle() : m.title, this);

@@ -44,7 +44,8 @@ public:
     {
         std::function<int()> free_system_index;
         std::function<void(const webdb::TreeNode &)> add_node;
-        // The system tree as the XML page import windows see it.
+        // The system tree as the XML page import windows see it; its
+        // quickkeys_changed is told after every import of this window too.
         xmlpage::SystemTarget xml_target;
     };
     void set_host(Host host) { m_host = std::move(host); }

@@ -283,8 +283,12 @@ void TestFrmImportRR::import_trunked_system_into_image_and_tree()
     QVERIFY(g.start());
     SystemTreeView tree;
     FrmImportRR *w = g.open();
+    int quickkeys_told = 0;
+    xmlpage::SystemTarget xml;
+    xml.quickkeys_changed = [&] { ++quickkeys_told; };
     w->set_host({[&] { return tree::free_system_index(tree.keys(), g.st->max_systems()); },
-                 [&](const TreeNode &n) { tree.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture); }});
+                 [&](const TreeNode &n) { tree.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture); },
+                 xml});
     g.connect_with("dummy", kPassword);
     g.choose("CboState", "CA / California");
     QTest::mouseClick(g.find<QRadioButton>("TypeOpt_0"), Qt::LeftButton);
@@ -295,6 +299,7 @@ void TestFrmImportRR::import_trunked_system_into_image_and_tree()
     QCOMPARE(m_ui.shown.size(), 1);
     QCOMPARE(m_ui.shown.at(0).text, QStringLiteral("Please select at least one site."));
     QVERIFY(tree.keys().isEmpty());
+    QCOMPARE(quickkeys_told, 0);
 
     item_with_text(g.find<QTreeWidget>("TV1"), "Hilltop")->setCheckState(0, Qt::Checked);
     item_with_text(g.find<QTreeWidget>("tv2"), "Police")->setCheckState(0, Qt::Checked);
@@ -311,6 +316,8 @@ void TestFrmImportRR::import_trunked_system_into_image_and_tree()
     QVERIFY(file.contains("1200"));
     QVERIFY(file.contains("1232"));
     QVERIFY(!g.st->image.trunkfreqs[1][1][1].isEmpty());
+    // The system parameters window recounts its QuickKeys.
+    QCOMPARE(quickkeys_told, 1);
 }
 
 void TestFrmImportRR::partly_loaded_system_not_imported()
