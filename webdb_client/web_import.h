@@ -30,9 +30,9 @@ struct AppState;
 // A refusal (a choice read only in part, no site ticked, no free slot, working
 // file not written) leaves the image, the working files and the tree as they
 // were: the system is built whole first and goes into the image only when its
-// working file is written. Nothing here shows anything; every text for the user comes back in
-// the result. web_import_rows.h turns the client's result tables into the rows
-// below.
+// working file is written. Nothing here shows anything; every text for the
+// user comes back in the result. web_import_rows.h turns the client's result
+// tables into the rows below.
 namespace webdb {
 
 // One row of the talkgroup list (ListView1).
