@@ -802,6 +802,11 @@ void MainForm::radioreference_Click()
         xml.tree_keys = [this] { return m_tree->keys(); };
         xml.add_node = [this](const QString &parent, const QString &key, const QString &text, int picture,
                               int selected) { m_tree->add_node(parent, key, text, picture, selected); };
+        // A system made with a System QuickKey: the system parameters window counts it.
+        xml.quickkeys_changed = [this] {
+            if (m_general)
+                m_general->refresh_quickkey_picker();
+        };
         rr->set_host({[this] { return free_system_index(); },
                       [this](const webdb::TreeNode &n) {
                           m_tree->add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture);

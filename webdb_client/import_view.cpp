@@ -107,6 +107,7 @@ void ImportView::clear_views()
     tv2.clear();
     for (SelectionList *l : {&lv1, &lv2, &lv3, &lv4, &lv5})
         l->clear();
+    partly_loaded = false;
 }
 
 void ImportView::show_trs_details(const Tables &t)
@@ -318,6 +319,7 @@ void ImportView::fill_request(ImportRequest &req) const
     for (const ListRow &r : lv3.rows)
         req.frequencies.append(
             ConvRow{cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4), r.key, r.checked});
+    req.partly_loaded = partly_loaded;
     TrunkDetails &d = req.details;
     d.type_name = details.type;
     d.flavor_name = details.flavor;

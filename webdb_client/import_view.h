@@ -96,6 +96,9 @@ public:
     // Talkgroups, site frequencies, conventional frequencies, sites, talkgroup categories.
     SelectionList lv1, lv2, lv3, lv4, lv5;
     TrsDetailLabels details;
+    // A web call failed while the choice shown was read: the trees hold only
+    // part of it, and the Import command refuses it. Cleared with the views.
+    bool partly_loaded = false;
 
     // Both trees and all five lists emptied.
     void clear_views();
@@ -120,8 +123,8 @@ public:
     // "ticked / total" of the talkgroup nodes (trunk) or the frequency nodes.
     QString count_label(bool trunk) const;
 
-    // The lists with their ticks and the detail labels as the Import command
-    // takes them (the name sources and options are the window's to add).
+    // The lists with their ticks, the detail labels and partly_loaded as the
+    // Import command takes them (the name sources and options are the window's to add).
     void fill_request(ImportRequest &req) const;
 
 private:

@@ -183,8 +183,17 @@ QString conv_tone(const QString &subtone)
 
 ImportResult import_selection(AppState &st, const ImportRequest &in, const ImportHost &host)
 {
-    ImportRequest req = in;
     ImportResult res;
+    if (in.partly_loaded) {
+        res.outcome = ImportResult::Outcome::PartlyLoaded;
+        res.text1 = in.text1;
+        res.text10 = in.text10;
+        res.messages << ImportMessage{QString(), QStringLiteral("Part of this system could not be read from the "
+                                                                "database, so nothing was imported. Please choose "
+                                                                "the system again.")};
+        return res;
+    }
+    ImportRequest req = in;
     const bool trunked = req.data_kind == DataKind::TrunkSystems;
 
     req.text1 = filter_sp(trunked || req.data_kind == DataKind::Agencies ? req.system_text : req.county_text);

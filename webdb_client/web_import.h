@@ -27,12 +27,12 @@ struct AppState;
 //   for (const auto &m : r.messages) show an OK box with m.text, titled m.title;
 //   put r.text1 / r.text10 back into the name boxes.
 //
-// A refusal (no site ticked, no free slot, working file not written) leaves
-// the image, the working files and the tree as they were: the system is
-// built whole first and goes into the image only when its working file is
-// written. Nothing here shows anything; every text for the user comes back in
-// the result. web_import_rows.h turns the client's result tables into the rows
-// below.
+// A refusal (a choice read only in part, no site ticked, no free slot, working
+// file not written) leaves the image, the working files and the tree as they
+// were: the system is built whole first and goes into the image only when its
+// working file is written. Nothing here shows anything; every text for the
+// user comes back in the result. web_import_rows.h turns the client's result
+// tables into the rows below.
 namespace webdb {
 
 // One row of the talkgroup list (ListView1).
@@ -133,6 +133,8 @@ struct ImportRequest
     TrunkDetails details;
     ImportOptions options;
     int tag_length = 16;
+    // A web call failed while the choice was read: the lists lack part of it.
+    bool partly_loaded = false;
 };
 
 struct ImportHost
@@ -161,6 +163,7 @@ struct ImportResult
     enum class Outcome {
         Imported,
         NoSiteTicked, // "Please select at least one site."
+        PartlyLoaded, // the choice was not read whole from the database
         NoFreeSlot,   // every system slot is taken
         WriteFailed,  // the working file could not be written
     } outcome = Outcome::Imported;

@@ -51,28 +51,6 @@ QString no_line_breaks(QString t)
     return t;
 }
 
-// Messages for what did not fit: groups beyond the twentieth and lines
-// beyond the most a group of the working file holds.
-void left_out_messages(SystemBuild &b, int groups_left, int items_left, const std::map<int, int> &over,
-                       const QString &items)
-{
-    if (groups_left > 0)
-        b.messages << ImportMessage{QString(), QStringLiteral("Only 20 groups can be made: %1 more %2 (%3 %4) were "
-                                                              "left out.")
-                                                   .arg(groups_left)
-                                                   .arg(b.syst_class == 1 ? QStringLiteral("categories")
-                                                                          : QStringLiteral("subcategories"))
-                                                   .arg(items_left)
-                                                   .arg(items)};
-    for (const auto &[group, count] : over)
-        b.messages << ImportMessage{QString(), QStringLiteral("Group %1 holds at most %2 channels: %3 %4 were left "
-                                                              "out.")
-                                                   .arg(group)
-                                                   .arg(workfile::kMaxLines)
-                                                   .arg(count)
-                                                   .arg(items)};
-}
-
 void add_trunk_frequencies(SystemBuild &b, const ImportRequest &req)
 {
     const QString type = req.details.type_name.toUpper();
@@ -231,6 +209,26 @@ SystemBuild build_conv_system(const ImportRequest &req)
     b.sys[15].clear();
     b.sys[16] = QStringLiteral("0");
     return b;
+}
+
+void left_out_messages(SystemBuild &b, int groups_left, int items_left, const std::map<int, int> &over,
+                       const QString &items)
+{
+    if (groups_left > 0)
+        b.messages << ImportMessage{QString(), QStringLiteral("Only 20 groups can be made: %1 more %2 (%3 %4) were "
+                                                              "left out.")
+                                                   .arg(groups_left)
+                                                   .arg(b.syst_class == 1 ? QStringLiteral("categories")
+                                                                          : QStringLiteral("subcategories"))
+                                                   .arg(items_left)
+                                                   .arg(items)};
+    for (const auto &[group, count] : over)
+        b.messages << ImportMessage{QString(), QStringLiteral("Group %1 holds at most %2 channels: %3 %4 were left "
+                                                              "out.")
+                                                   .arg(group)
+                                                   .arg(workfile::kMaxLines)
+                                                   .arg(count)
+                                                   .arg(items)};
 }
 
 bool put_system(AppState &st, int slot, const SystemBuild &b, QString *error)

@@ -3,6 +3,7 @@
 #include "core/image.h"
 #include "webdb_client/web_import.h"
 
+#include <map>
 #include <vector>
 
 // The two conversions of the Import command, built apart from the image: a
@@ -27,6 +28,13 @@ struct SystemBuild
 SystemBuild build_trunk_system(const ImportRequest &req, const QString &system_name);
 // Conventional system: one group per subcategory, one channel per ticked frequency.
 SystemBuild build_conv_system(const ImportRequest &req);
+
+// Messages for what did not fit: `groups_left` groups beyond the twentieth
+// with `items_left` items (talkgroup categories for a trunk build, else
+// subcategories), and per group (`over`: group, count) the lines beyond the
+// most a group of the working file holds. `items` names the lines.
+void left_out_messages(SystemBuild &b, int groups_left, int items_left, const std::map<int, int> &over,
+                       const QString &items);
 
 // Empties the slot, writes its working file and fills its tables. When the
 // file cannot be written the slot is left empty and *error says why.

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <map>
 #include <memory>
 
 namespace xmlpage {
@@ -55,6 +56,10 @@ bool commit(AppState &st, int slot, const Built &b, const SystemTarget &target, 
         for (const webdb::TreeNode &n : webdb::system_nodes(slot, b))
             target.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture);
     out.made << slot;
+    // What did not fit; systems made per site tell the same once.
+    for (const webdb::ImportMessage &m : b.messages)
+        if (!out.notices.contains(m.text))
+            out.notices << m.text;
     return true;
 }
 
@@ -217,18 +222,29 @@ struct TrsRun
 
         empty_groups(b);
         QList<int> used;
-        for (int gi : groups)
-            if (gi >= 0 && gi < page.groups.size() && used.size() < kGroups)
+        int groups_left = 0, tgs_left = 0;
+        for (int gi : groups) {
+            if (gi < 0 || gi >= page.groups.size())
+                continue;
+            if (used.size() < kGroups) {
                 used << gi;
+            } else {
+                ++groups_left;
+                tgs_left += int(page.groups[gi].tgs.size());
+            }
+        }
         for (int n = 0; n < used.size(); ++n)
             use_group(b, n + 1, page.groups[used[n]].name.left(16), n % 10 + 1);
 
         int written = 0;
         bool warned = false;
+        std::map<int, int> over;
         for (int g = 1; g <= kGroups; ++g)
             b.lines.groups[g].rows = kGridRows;
         for (int n = 0; n < used.size(); ++n) {
             const QList<Talkgroup> &tgs = page.groups[used[n]].tgs;
+            if (tgs.size() > kGridRows)
+                over[n + 1] = int(tgs.size()) - kGridRows;
             for (int t = 0; t < tgs.size() && t < kGridRows; ++t) {
                 if (written == kGridRows && !warned) {
                     out.notices << QStringLiteral("WARNING: You are importing more than 200 trunk id's but your "
@@ -241,6 +257,7 @@ struct TrsRun
                 ++written;
             }
         }
+        webdb::left_out_messages(b, groups_left, tgs_left, over, QStringLiteral("talkgroups"));
 
         set_common_sysdata(b, name, opt.qkey_index);
         b.sys[11] = QStringLiteral("2");
@@ -325,9 +342,19 @@ Outcome create_conv_system(AppState &st, const ConvInput &in, const SystemTarget
     const QString name = in.name.left(16);
 
     QList<int> counts(kGroups + 1, 0);
-    for (const ConvRow &r : in.rows)
-        if (r.ticked && r.group >= 1 && r.group <= kGroups)
+    QList<int> groups_left;
+    int freqs_left = 0;
+    for (const ConvRow &r : in.rows) {
+        if (!r.ticked || r.group < 1)
+            continue;
+        if (r.group <= kGroups) {
             ++counts[r.group];
+        } else {
+            ++freqs_left;
+            if (!groups_left.contains(r.group))
+                groups_left << r.group;
+        }
+    }
     empty_groups(*b);
     int qkey = 0;
     for (int g = 1; g <= kGroups; ++g)
@@ -342,17 +369,23 @@ Outcome create_conv_system(AppState &st, const ConvInput &in, const SystemTarget
     b->sys[16] = QStringLiteral("0");
 
     b->syst_class = 0;
+    std::map<int, int> over;
     for (int g = 1; g <= kGroups; ++g) {
         b->lines.groups[g].rows = counts[g] + 5;
         for (const ConvRow &r : in.rows) {
             if (!r.ticked || r.group != g)
                 continue;
+            if (int(b->lines.groups[g].lines.size()) >= workfile::kMaxLines) {
+                ++over[g];
+                continue;
+            }
             const QString tag = conv_tag(r.freq.desc);
             b->lines.groups[g].lines.push_back(cells({r.freq.freq, tag, QString(), conv_tone(r.freq.tone), QString(),
                                                       QString(), QString(), QString(), QString(), QString(), QString(),
                                                       tag + QLatin1Char('/') + r.freq.label}));
         }
     }
+    webdb::left_out_messages(*b, int(groups_left.size()), freqs_left, over, QStringLiteral("frequencies"));
     commit(st, slot, *b, target, out);
     if (target.quickkeys_changed)
         target.quickkeys_changed();

@@ -823,41 +823,42 @@ void FrmImportRR::system_click()
         if (m_system_pick <= trs.size()) {
             const qint32 sid = trs.at(m_system_pick - 1).sid;
             MessageBag bag;
-            m_client->ws_getTrsSites(sid);
+            bool whole = m_client->ws_getTrsSites(sid);
             bag.take(*m_client);
-            m_client->ws_getTrsDetails(sid);
+            whole = m_client->ws_getTrsDetails(sid) && whole;
             bag.take(*m_client);
-            m_client->ws_getTrsTalkgroupCats(sid);
+            whole = m_client->ws_getTrsTalkgroupCats(sid) && whole;
             bag.take(*m_client);
             m_view.show_trs_details(m_client->tables);
-            show_trs();
+            show_trs(whole);
             bag.show(this);
         }
     } else if (m_data_kind == 2) {
         const QList<webdb::AgencyEntry> &ag = m_browse_level == 2 ? ci.agencies : si.agencies;
         if (m_system_pick <= ag.size()) {
             MessageBag bag;
-            m_client->ws_getAgencyInfo(ag.at(m_system_pick - 1).aid);
+            const bool whole = m_client->ws_getAgencyInfo(ag.at(m_system_pick - 1).aid);
             bag.take(*m_client);
             bag.show(this);
-            show_conv(true);
+            show_conv(true, whole);
         }
     }
     QApplication::restoreOverrideCursor();
     set_status(QStringLiteral("Done"));
 }
 
-void FrmImportRR::show_trs()
+void FrmImportRR::show_trs(bool whole)
 {
     MessageBag bag;
     webdb::Tables &t = m_client->tables;
     m_view.show_county_trs(
         t,
         [&](int j) {
-            m_client->ws_getTrsTalkgroups(j, t.tgcats.at(j).sid, t.tgcats.at(j).tgCid, 0, 0);
+            whole = m_client->ws_getTrsTalkgroups(j, t.tgcats.at(j).sid, t.tgcats.at(j).tgCid, 0, 0) && whole;
             bag.take(*m_client);
         },
         [this](const QString &s) { set_status(s); });
+    m_view.partly_loaded = !whole;
     render_tree(TV1, m_view.tv1);
     render_tree(tv2, m_view.tv2);
     Label3->setText(QStringLiteral("0 / 0"));
@@ -866,7 +867,7 @@ void FrmImportRR::show_trs()
     bag.show(this);
 }
 
-void FrmImportRR::show_conv(bool agency)
+void FrmImportRR::show_conv(bool agency, bool whole)
 {
     MessageBag bag;
     webdb::Tables &t = m_client->tables;
@@ -875,13 +876,15 @@ void FrmImportRR::show_conv(bool agency)
     m_view.show_conv(
         cats, t.modes, agency, m_conv_loaded,
         [&](qint32 scid) {
-            m_client->ws_getSubcatFreqs(scid);
+            whole = m_client->ws_getSubcatFreqs(scid) && whole;
             bag.take(*m_client);
             return m_client->tables.subcat_freqs;
         },
         [this](const QString &s) { set_status(s); });
+    m_view.partly_loaded = !whole;
     render_tree(TV1, m_view.tv1);
-    if (!agency)
+    // A county read only in part is read again on its next choice.
+    if (!agency && whole)
         m_conv_loaded = true;
     Timer4->start();
     set_status(agency ? QStringLiteral("Done....") : QStringLiteral("Done."));
@@ -1085,6 +1088,9 @@ void FrmImportRR::Command2_Click()
     if (m_host.add_node)
         for (const webdb::TreeNode &n : r.nodes)
             m_host.add_node(n);
+    // The new system may hold a System QuickKey.
+    if (r.ok() && m_host.xml_target.quickkeys_changed)
+        m_host.xml_target.quickkeys_changed();
     for (const webdb::ImportMessage &m : r.messages)
         ui::msgbox(m.text, ui::Buttons::Ok, r.ok() ? ui::Icon::None : ui::Icon::Exclamation,
                    m.title.isEmpty() ? windowTitle() : m.title, this);

@@ -44,7 +44,8 @@ public:
     {
         std::function<int()> free_system_index;
         std::function<void(const webdb::TreeNode &)> add_node;
-        // The system tree as the XML page import windows see it.
+        // The system tree as the XML page import windows see it; its
+        // quickkeys_changed is told after every import of this window too.
         xmlpage::SystemTarget xml_target;
     };
     void set_host(Host host) { m_host = std::move(host); }
@@ -93,8 +94,10 @@ private:
     void select_zip_county();
     void open_view_page(bool system);
 
-    void show_conv(bool agency);
-    void show_trs();
+    // The choice read by the calls before into the trees; `whole` false when
+    // one of those calls failed (the view is then marked partly loaded).
+    void show_conv(bool agency, bool whole = true);
+    void show_trs(bool whole);
     void render_tree(QTreeWidget *w, const webdb::CheckTree &t);
     void refresh_checks(QTreeWidget *w, const webdb::CheckTree &t);
     void tree_item_changed(QTreeWidget *w, QTreeWidgetItem *item);

@@ -25,6 +25,8 @@ public:
     xmlpage::Kind request_kind() const { return m_kind; }
     bool fetching() const { return m_fetch.busy(); }
     QString status_text() const;
+    // The system tree and the windows the conversions tell.
+    const xmlpage::SystemTarget &target() const { return m_target; }
     // Connect: the state list of the chosen country.
     virtual void connect_Click();
 

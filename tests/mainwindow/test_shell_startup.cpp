@@ -14,6 +14,7 @@
 #include "settings_editor/form_closecall.h"
 #include "support/testenv.h"
 #include "system_editor/form_general.h"
+#include "webdb_import/xml_page_window.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QAction>
@@ -107,6 +108,7 @@ private slots:
     void clear_all_system_quickkeys();
     void splitter_limits();
     void live_windows_by_name();
+    void xml_page_import_tells_quickkey_picker();
     void software_options_dialog();
     void data_folder_dialog();
 };
@@ -549,6 +551,27 @@ void TestShellStartup::live_windows_by_name()
     p.st().live_open = 0;
     m->radioreference_Click();
     QVERIFY(forms::is_loaded(QStringLiteral("FrmImportRR")));
+}
+
+void TestShellStartup::xml_page_import_tells_quickkey_picker()
+{
+    Program p;
+    MainForm *m = p.start();
+    m->radioreference_Click();
+    QWidget *rr = forms::find_form(QStringLiteral("FrmImportRR"));
+    QVERIFY(rr);
+    rr->findChild<QPushButton *>(QStringLiteral("cmdXmlConv"))->click();
+    auto *xml = qobject_cast<XmlPageWindow *>(forms::find_form(QStringLiteral("rrForm1_conv")));
+    QVERIFY(xml);
+    QVERIFY(xml->target().quickkeys_changed);
+    auto *picker = m->form_general()->findChild<QComboBox *>(QStringLiteral("Combo2"));
+    QCOMPARE(picker->itemText(6), QStringLiteral("5    /Free"));
+
+    // A conversion leaves a new system on key 5, then tells.
+    p.st().image.sysdata[2][1] = QStringLiteral("Imported");
+    p.st().image.sysdata[2][2] = QStringLiteral("6");
+    xml->target().quickkeys_changed();
+    QCOMPARE(picker->itemText(6), QStringLiteral("5"));
 }
 
 void TestShellStartup::software_options_dialog()

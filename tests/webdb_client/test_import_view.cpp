@@ -75,6 +75,7 @@ private slots:
     void tick_walk_deep_tree();
     void trunk_trees_and_lists();
     void selection_lists_after_ticks();
+    void partly_loaded_until_next_choice();
     void conventional_tree_and_refetch();
     void detail_labels_data();
     void detail_labels();
@@ -183,6 +184,25 @@ void TestImportView::selection_lists_after_ticks()
     v.sync_listviews(true);
     QVERIFY(checked_keys(v.lv1).isEmpty());
     QCOMPARE(v.count_label(true), QStringLiteral("0 / 3"));
+}
+
+void TestImportView::partly_loaded_until_next_choice()
+{
+    Tables t = trunk_tables();
+    ImportView v = trunk_view(t);
+    v.partly_loaded = true; // as the window marks it after a failed call
+    ImportRequest req;
+    v.fill_request(req);
+    QVERIFY(req.partly_loaded);
+
+    // The next choice read whole takes the mark away, and so does emptying the views.
+    v.show_county_trs(t, [&t](int j) { fetch_talkgroups(t, j); }, {});
+    QVERIFY(!v.partly_loaded);
+    v.partly_loaded = true;
+    v.clear_views();
+    ImportRequest again;
+    v.fill_request(again);
+    QVERIFY(!again.partly_loaded);
 }
 
 void TestImportView::conventional_tree_and_refetch()

@@ -689,6 +689,7 @@ void TestWebImport::refusals_leave_image_unchanged_data()
     QTest::newRow("no free slot") << "full";
     QTest::newRow("working file not writable") << "unwritable";
     QTest::newRow("talkgroup call fails") << "call";
+    QTest::newRow("choice read in part") << "partly";
 }
 
 void TestWebImport::refusals_leave_image_unchanged()
@@ -713,6 +714,17 @@ void TestWebImport::refusals_leave_image_unchanged()
         r = fx.run(req);
         QCOMPARE(r.outcome, ImportResult::Outcome::WriteFailed);
         QVERIFY(r.messages.value(0).text.contains(channel_workfile(*fx.st, 2)));
+    } else if (fault == QLatin1String("partly")) {
+        // Everything ticked, but a call failed while the choice was read.
+        req.partly_loaded = true;
+        req.text1 = QStringLiteral("Name box");
+        for (SiteRow &s : req.sites)
+            s.ticked = true;
+        r = fx.run(req);
+        QCOMPARE(r.outcome, ImportResult::Outcome::PartlyLoaded);
+        QCOMPARE(r.messages.size(), 1);
+        QVERIFY(r.messages[0].text.contains(QStringLiteral("choose the system again")));
+        QCOMPARE(r.text1, QStringLiteral("Name box"));
     } else {
         // The window fetches the whole system before anything can be ticked and
         // imported: a failed call stops it there.

@@ -80,6 +80,8 @@ private slots:
     void page_fails_data();
     void page_fails();
     void conventional_county();
+    void left_out_lines_told_data();
+    void left_out_lines_told();
     void listing_name_stays_in_folder();
     void fcc_address_data();
     void fcc_address();
@@ -400,6 +402,87 @@ void TestXmlPages::conventional_county()
                               "\"BristolPDDisp.N/Police & Fire/Bristol County\""));
     QVERIFY(work[3].contains("\"155.1000\",\"Fire\",\"\",\"\","));     // a NAC is no tone
     QVERIFY(work[4].contains("\"453.2500\",\"Public Works\",\"\",\"023\",")); // DCS
+}
+
+void TestXmlPages::left_out_lines_told_data()
+{
+    QTest::addColumn<bool>("trunked");
+    QTest::addColumn<bool>("per_site");    // a trunked system for each of two sites
+    QTest::addColumn<QList<int>>("sizes"); // lines of the ticked groups, in order
+    QTest::addColumn<QStringList>("notices");
+    QTest::addColumn<int>("written");      // channel lines in the working file
+    const QString warning = QStringLiteral("WARNING: You are importing more than 200 trunk id's but your scanner can "
+                                           "only store 200 TG id's per system!");
+    QList<int> twenty_one(20, 1);
+    twenty_one << 3;
+    QTest::newRow("trunked, 21 groups") << true << false << twenty_one
+                                        << QStringList{"Only 20 groups can be made: 1 more categories (3 talkgroups) "
+                                                       "were left out."}
+                                        << 20;
+    QTest::newRow("trunked per site, one group of 250")
+        << true << true << QList<int>{250}
+        << QStringList{"Group 1 holds at most 200 channels: 50 talkgroups were left out."} << 200;
+    QTest::newRow("trunked, 250 and 10")
+        << true << false << QList<int>{250, 10}
+        << QStringList{warning, "Group 1 holds at most 200 channels: 50 talkgroups were left out."} << 210;
+    QTest::newRow("conventional, 21 groups")
+        << false << false << twenty_one
+        << QStringList{"Only 20 groups can be made: 1 more subcategories (3 frequencies) were left out."} << 20;
+    QTest::newRow("conventional, one group of 205")
+        << false << false << QList<int>{205}
+        << QStringList{"Group 1 holds at most 200 channels: 5 frequencies were left out."} << 200;
+}
+
+void TestXmlPages::left_out_lines_told()
+{
+    QFETCH(bool, trunked);
+    QFETCH(bool, per_site);
+    QFETCH(QList<int>, sizes);
+    QFETCH(QStringList, notices);
+    QFETCH(int, written);
+    TestEnv env;
+    auto st = env.make_state();
+    FakeTree tree;
+    Outcome out;
+    if (trunked) {
+        // Two sites; with a system for each, what was left out is told once.
+        TrsPage page;
+        page.sid = "77";
+        page.name = "Metro";
+        page.type_name = "Motorola";
+        for (const char *name : {"North", "South"})
+            page.sites << Site{name, QString(), {Channel{"1", "851.0125", "d"}}};
+        QList<int> ticked;
+        for (int g = 0; g < sizes.size(); ++g) {
+            TrsGroup group{QStringLiteral("Group %1").arg(g + 1), {}};
+            for (int t = 0; t < sizes[g]; ++t)
+                group.tgs << Talkgroup{QString::number(1000 * (g + 1) + t), QString(), "TG", "Talkgroup", group.name};
+            page.groups << group;
+            ticked << g;
+        }
+        TrsOptions opt;
+        opt.per_site = per_site;
+        out = create_trs_systems(*st, page, {0, 1}, ticked, opt, tree.target());
+        QCOMPARE(out.made, per_site ? QList<int>({1, 2}) : QList<int>({1}));
+    } else {
+        ConvInput in;
+        in.name = "County";
+        for (int g = 0; g < sizes.size(); ++g) {
+            in.labels << QStringLiteral("Sub %1/County").arg(g + 1);
+            for (int t = 0; t < sizes[g]; ++t)
+                in.rows << ConvRow{ConvFreq{QStringLiteral("%1.%2").arg(151 + g).arg(1000 + t), "Ch", in.labels.last(),
+                                            QString(), QString()},
+                                   g + 1, true};
+        }
+        out = create_conv_system(*st, in, tree.target());
+        QCOMPARE(out.made, QList<int>({1}));
+    }
+    QCOMPARE(out.notices, notices);
+    QCOMPARE(st->image.groupdata[1][qMin(20, int(sizes.size()))][5], QString("1"));
+    bool ok = false;
+    const QStringList work = read_text_lines(channel_workfile(*st, 1), &ok);
+    QVERIFY(ok);
+    QCOMPARE(work.size(), 2 + written);
 }
 
 void TestXmlPages::listing_name_stays_in_folder()

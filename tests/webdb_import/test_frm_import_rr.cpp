@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -129,6 +130,9 @@ private slots:
     void zip_code_chooses_state_and_county();
     void trunked_system_and_ticks();
     void import_trunked_system_into_image_and_tree();
+    void partly_loaded_system_not_imported();
+    void details_cleared_on_each_new_choice_data();
+    void details_cleared_on_each_new_choice();
     void failed_log_in_retried_once_by_watchdog();
     void no_second_log_in_while_one_runs();
     void password_remembered_only_when_asked();
@@ -279,8 +283,12 @@ void TestFrmImportRR::import_trunked_system_into_image_and_tree()
     QVERIFY(g.start());
     SystemTreeView tree;
     FrmImportRR *w = g.open();
+    int quickkeys_told = 0;
+    xmlpage::SystemTarget xml;
+    xml.quickkeys_changed = [&] { ++quickkeys_told; };
     w->set_host({[&] { return tree::free_system_index(tree.keys(), g.st->max_systems()); },
-                 [&](const TreeNode &n) { tree.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture); }});
+                 [&](const TreeNode &n) { tree.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture); },
+                 xml});
     g.connect_with("dummy", kPassword);
     g.choose("CboState", "CA / California");
     QTest::mouseClick(g.find<QRadioButton>("TypeOpt_0"), Qt::LeftButton);
@@ -291,6 +299,7 @@ void TestFrmImportRR::import_trunked_system_into_image_and_tree()
     QCOMPARE(m_ui.shown.size(), 1);
     QCOMPARE(m_ui.shown.at(0).text, QStringLiteral("Please select at least one site."));
     QVERIFY(tree.keys().isEmpty());
+    QCOMPARE(quickkeys_told, 0);
 
     item_with_text(g.find<QTreeWidget>("TV1"), "Hilltop")->setCheckState(0, Qt::Checked);
     item_with_text(g.find<QTreeWidget>("tv2"), "Police")->setCheckState(0, Qt::Checked);
@@ -307,6 +316,82 @@ void TestFrmImportRR::import_trunked_system_into_image_and_tree()
     QVERIFY(file.contains("1200"));
     QVERIFY(file.contains("1232"));
     QVERIFY(!g.st->image.trunkfreqs[1][1][1].isEmpty());
+    // The system parameters window recounts its QuickKeys.
+    QCOMPARE(quickkeys_told, 1);
+}
+
+void TestFrmImportRR::partly_loaded_system_not_imported()
+{
+    World g;
+    g.data_file("getStateInfo", kStateWithTrunk);
+    QVERIFY(g.start({"--fault", "getTrsTalkgroups"}));
+    SystemTreeView tree;
+    FrmImportRR *w = g.open();
+    w->set_host({[&] { return tree::free_system_index(tree.keys(), g.st->max_systems()); },
+                 [&](const TreeNode &n) { tree.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture); }});
+    g.connect_with("dummy", kPassword);
+    g.choose("CboState", "CA / California");
+    QTest::mouseClick(g.find<QRadioButton>("TypeOpt_0"), Qt::LeftButton);
+    const auto sysdata = g.st->image.sysdata;
+    const auto trsdata = g.st->image.trsdata;
+    g.choose("CboSystem", "County Trunk / Motorola");
+    // The failed calls are told once; the sites and categories that came in stay shown.
+    QCOMPARE(m_ui.shown.size(), 1);
+    QVERIFY(w->view().partly_loaded);
+    QTreeWidgetItem *site = item_with_text(g.find<QTreeWidget>("TV1"), "Hilltop");
+    QTreeWidgetItem *group = item_with_text(g.find<QTreeWidget>("tv2"), "Police");
+    QVERIFY(site && group);
+    site->setCheckState(0, Qt::Checked);
+    group->setCheckState(0, Qt::Checked);
+    const QString text1 = g.find<QLineEdit>("Text1")->text();
+
+    QTest::mouseClick(g.find<QPushButton>("Command2"), Qt::LeftButton);
+    QCOMPARE(m_ui.shown.size(), 2);
+    QCOMPARE(m_ui.shown.at(1).text, QStringLiteral("Part of this system could not be read from the database, so "
+                                                   "nothing was imported. Please choose the system again."));
+    QVERIFY(g.st->image.sysdata == sysdata);
+    QVERIFY(g.st->image.trsdata == trsdata);
+    QVERIFY(!g.st->image.groupdata.built(1));
+    QVERIFY(!QFileInfo(channel_workfile(*g.st, 1)).exists());
+    QVERIFY(tree.keys().isEmpty());
+    QCOMPARE(g.find<QLineEdit>("Text1")->text(), text1);
+}
+
+void TestFrmImportRR::details_cleared_on_each_new_choice_data()
+{
+    QTest::addColumn<QString>("list"); // the list chosen from, or empty for the agency kind
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("state") << "CboState" << "CA / California";
+    QTest::newRow("county") << "CboCounty" << "Los Angeles";
+    QTest::newRow("kind") << QString() << QString();
+    QTest::newRow("system") << "CboSystem" << "   >>> Select <<<";
+}
+
+void TestFrmImportRR::details_cleared_on_each_new_choice()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, entry);
+    World g;
+    g.data_file("getStateInfo", kStateWithTrunk);
+    QVERIFY(g.start());
+    FrmImportRR *w = g.open();
+    g.connect_with("dummy", kPassword);
+    g.choose("CboState", "CA / California");
+    QTest::mouseClick(g.find<QRadioButton>("TypeOpt_0"), Qt::LeftButton);
+    g.choose("CboSystem", "County Trunk / Motorola");
+    QCOMPARE(w->view().details.type, QStringLiteral("Motorola Type II"));
+    QVERIFY(!w->view().details.sites.isEmpty());
+
+    if (list.isEmpty())
+        QTest::mouseClick(g.find<QRadioButton>("TypeOpt_2"), Qt::LeftButton);
+    else
+        g.choose(list.toLatin1().constData(), entry);
+    const TrsDetailLabels &d = w->view().details;
+    for (const QString &label : {d.type, d.flavor, d.voice, d.fleetmap, d.updated, d.sysid, d.sites, d.groups, d.ct,
+                                 d.wacn, d.lat, d.lon, d.band})
+        QVERIFY2(label.isEmpty(), qPrintable(label));
+    QVERIFY(d.bandplan.isEmpty());
+    QCOMPARE(d.fm_codes, QStringList(8));
 }
 
 void TestFrmImportRR::failed_log_in_retried_once_by_watchdog()
