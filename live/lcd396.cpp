@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "platform/window_services.h"
 #include "scanner_link/live_qkeys.h"
 #include "webdb_client/ui/unload_form.h"
@@ -89,9 +90,7 @@ void paint(QWidget *w, const QColor &c)
 
 QLabel *make_label(const QString &name, const QString &text, const QString &accessible, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAccessibleName(accessible);
+    auto *l = widgets::label(name, text, parent, accessible);
     QSizePolicy sp = l->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     l->setSizePolicy(sp);
@@ -220,8 +219,7 @@ void Lcd396::build()
     }
     // Command10 of the history page: the window half translucent.
     auto *history = new QVBoxLayout(m_tabs->widget(0));
-    auto *translucent = new QPushButton(QStringLiteral("&Translucent"), m_tabs->widget(0));
-    translucent->setObjectName(QStringLiteral("Command10"));
+    auto *translucent = widgets::button(QStringLiteral("Command10"), QStringLiteral("&Translucent"), m_tabs->widget(0));
     translucent->setAccessibleName(QStringLiteral("Translucent"));
     connect(translucent, &QPushButton::clicked, this, [this] { set_opacity(this, 50); });
     history->addWidget(translucent, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -256,8 +254,7 @@ void Lcd396::build()
 
 QWidget *Lcd396::build_display()
 {
-    m_picture1 = new QFrame(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1 = widgets::frame(QStringLiteral("Picture1"), this);
     m_picture1->setAccessibleName(QStringLiteral("Scanner display"));
     m_picture1->setFrameShape(QFrame::Box);
     m_picture1->setAutoFillBackground(true);
@@ -289,15 +286,13 @@ QWidget *Lcd396::build_display()
     }
     icons->addStretch();
 
-    m_picture3 = new QFrame(m_picture1);
-    m_picture3->setObjectName(QStringLiteral("Picture3"));
+    m_picture3 = widgets::frame(QStringLiteral("Picture3"), m_picture1);
     m_picture3->setAccessibleName(QStringLiteral("S-meter"));
     auto *bars = new QHBoxLayout(m_picture3);
     bars->setContentsMargins(0, 0, 0, 0);
     bars->setSpacing(2);
     for (int i = 0; i < live::kSmeterBars; ++i) {
-        m_bars[i] = new QFrame(m_picture3);
-        m_bars[i]->setObjectName(QStringLiteral("Line2(%1)").arg(i));
+        m_bars[i] = widgets::frame(QStringLiteral("Line2(%1)").arg(i), m_picture3);
         m_bars[i]->setFixedSize(4, 4 + 2 * i);
         QSizePolicy sp = m_bars[i]->sizePolicy();
         sp.setRetainSizeWhenHidden(true);
@@ -328,8 +323,7 @@ QWidget *Lcd396::build_display()
 
 QWidget *Lcd396::build_levels()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Picture4"));
+    auto *panel = widgets::frame(QStringLiteral("Picture4"), this);
     panel->setAccessibleName(QStringLiteral("Volume and squelch"));
     paint(panel, QColor(0xE0, 0xE0, 0xE0));
     auto *g = new QGridLayout(panel);
@@ -339,8 +333,7 @@ QWidget *Lcd396::build_levels()
         auto *h = new QHBoxLayout;
         h->setSpacing(1);
         for (int i = 0; i < live::kLevelSegments; ++i) {
-            segs[i] = new QFrame(panel);
-            segs[i]->setObjectName(QStringLiteral("%1(%2)").arg(prefix).arg(i));
+            segs[i] = widgets::frame(QStringLiteral("%1(%2)").arg(prefix).arg(i), panel);
             segs[i]->setFixedSize(3, 14);
             h->addWidget(segs[i]);
         }
@@ -357,14 +350,12 @@ QWidget *Lcd396::build_levels()
 
 QWidget *Lcd396::build_logger()
 {
-    auto *box = new QGroupBox(QStringLiteral("logger:"), this);
-    box->setObjectName(QStringLiteral("logger"));
+    auto *box = widgets::group(QStringLiteral("logger"), QStringLiteral("logger:"), this);
     auto *g = new QGridLayout(box);
     const char *captions[7] = {"ID:", "Freq:", "System", "Group", "name:", "subtone:", "mode:"};
     for (int i = 0; i < 7; ++i) {
         auto *label = new QLabel(QString::fromLatin1(captions[i]), box);
-        m_ldat[i] = new QLineEdit(box);
-        m_ldat[i]->setObjectName(QStringLiteral("ldat(%1)").arg(i));
+        m_ldat[i] = widgets::edit(QStringLiteral("ldat(%1)").arg(i), box);
         m_ldat[i]->setReadOnly(true);
         m_ldat[i]->setAccessibleName(QString::fromLatin1(captions[i]).remove(QLatin1Char(':')));
         label->setBuddy(m_ldat[i]);
@@ -379,17 +370,14 @@ QWidget *Lcd396::build_logger()
 
 QWidget *Lcd396::build_diagnostics()
 {
-    auto *box = new QGroupBox(QStringLiteral("communicatie frame:"), this); // "communication frame"
-    box->setObjectName(QStringLiteral("diagnostics"));
+    // "communication frame"
+    auto *box = widgets::group(QStringLiteral("diagnostics"), QStringLiteral("communicatie frame:"), this);
     auto *h = new QHBoxLayout(box);
     m_poll_info = make_label(QStringLiteral("poll_info"), QStringLiteral("0/0"), QStringLiteral("Poll count"), box);
-    m_last_reply = new QLineEdit(box);
-    m_last_reply->setObjectName(QStringLiteral("gid_reply"));
+    m_last_reply = widgets::edit(QStringLiteral("gid_reply"), box);
     m_last_reply->setReadOnly(true);
     m_last_reply->setAccessibleName(QStringLiteral("Last GID reply"));
-    m_trace = new QListWidget(box);
-    m_trace->setObjectName(QStringLiteral("link_trace"));
-    m_trace->setAccessibleName(QStringLiteral("Link trace"));
+    m_trace = widgets::list(QStringLiteral("link_trace"), box, QStringLiteral("Link trace"));
     m_trace->setMaximumHeight(48);
     h->addWidget(m_poll_info);
     h->addWidget(m_last_reply, 1);
@@ -751,8 +739,7 @@ QWidget *Lcd396::build_keys()
     auto *h = new QHBoxLayout(panel);
     h->setContentsMargins(0, 0, 0, 0);
     auto area = [&](const char *name, const QString &accessible) {
-        auto *f = new QFrame(panel);
-        f->setObjectName(QString::fromLatin1(name));
+        auto *f = widgets::frame(QString::fromLatin1(name), panel);
         f->setAccessibleName(accessible);
         auto *g = new QGridLayout(f);
         g->setContentsMargins(2, 2, 2, 2);
