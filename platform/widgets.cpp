@@ -68,9 +68,13 @@ QGroupBox *group(const QString &name, const QString &title, QWidget *parent)
     return named(new QGroupBox(title, parent), name, spoken(title));
 }
 
-QFrame *frame(const QString &name, QWidget *parent)
+QFrame *frame(const QString &name, QWidget *parent, const QString &accessible)
 {
-    return named(new QFrame(parent), name, name);
+    auto *f = new QFrame(parent);
+    f->setObjectName(name);
+    if (!accessible.isEmpty())
+        f->setAccessibleName(accessible);
+    return f;
 }
 
 } // namespace widgets

@@ -51,7 +51,8 @@ QComboBox *combo(const QString &name, QWidget *parent = nullptr, const QString &
 QListWidget *list(const QString &name, QWidget *parent = nullptr, const QString &accessible = QString());
 // A titled box around a group of controls; its accessible name is the title.
 QGroupBox *group(const QString &name, const QString &title, QWidget *parent = nullptr);
-// A frame that holds other controls or draws a picture; its accessible name is its name.
-QFrame *frame(const QString &name, QWidget *parent = nullptr);
+// A frame that holds other controls or draws a picture; a fixed accessible
+// name only when `accessible` gives one.
+QFrame *frame(const QString &name, QWidget *parent = nullptr, const QString &accessible = QString());
 
 } // namespace widgets
