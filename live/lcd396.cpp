@@ -254,25 +254,24 @@ void Lcd396::build()
 
 QWidget *Lcd396::build_display()
 {
-    m_picture1 = widgets::frame(QStringLiteral("Picture1"), this);
-    m_picture1->setAccessibleName(QStringLiteral("Scanner display"));
-    m_picture1->setFrameShape(QFrame::Box);
-    m_picture1->setAutoFillBackground(true);
-    auto *g = new QGridLayout(m_picture1);
+    m_display = widgets::frame(QStringLiteral("Picture1"), this, QStringLiteral("Scanner display"));
+    m_display->setFrameShape(QFrame::Box);
+    m_display->setAutoFillBackground(true);
+    auto *g = new QGridLayout(m_display);
     g->setSpacing(2);
 
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (int i = 0; i < 8; ++i) {
         const QString accessible = i < 6 ? QStringLiteral("Display line %1").arg(i + 1)
                                    : i == 6 ? QStringLiteral("Frequency") : QStringLiteral("Line 1 end");
-        m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), accessible, m_picture1);
+        m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), accessible, m_display);
         m_lines[i]->setFont(mono);
         m_lines[i]->setAutoFillBackground(true);
     }
     m_lines[6]->setText(QStringLiteral("000.0000"));
-    m_busy = make_label(QStringLiteral("busyind"), QStringLiteral("BUSY"), QStringLiteral("Busy"), m_picture1);
+    m_busy = make_label(QStringLiteral("busyind"), QStringLiteral("BUSY"), QStringLiteral("Busy"), m_display);
     m_busy->hide();
-    m_fkey = make_label(QStringLiteral("Label1"), QStringLiteral("F"), QStringLiteral("Function"), m_picture1);
+    m_fkey = make_label(QStringLiteral("Label1"), QStringLiteral("F"), QStringLiteral("Function"), m_display);
     m_fkey->hide();
 
     // Icons of the display font: the pictures are ours.
@@ -280,19 +279,18 @@ QWidget *Lcd396::build_display()
     auto *icons = new QHBoxLayout;
     for (int i = 0; i < live::kIcons; ++i) {
         m_icons[i] = make_label(QStringLiteral("Image%1").arg(i + 1), QString::fromUtf8(glyphs[i]),
-                                QStringLiteral("Display icon %1").arg(i + 1), m_picture1);
+                                QStringLiteral("Display icon %1").arg(i + 1), m_display);
         m_icons[i]->hide();
         icons->addWidget(m_icons[i]);
     }
     icons->addStretch();
 
-    m_picture3 = widgets::frame(QStringLiteral("Picture3"), m_picture1);
-    m_picture3->setAccessibleName(QStringLiteral("S-meter"));
-    auto *bars = new QHBoxLayout(m_picture3);
+    m_smeter = widgets::frame(QStringLiteral("Picture3"), m_display, QStringLiteral("S-meter"));
+    auto *bars = new QHBoxLayout(m_smeter);
     bars->setContentsMargins(0, 0, 0, 0);
     bars->setSpacing(2);
     for (int i = 0; i < live::kSmeterBars; ++i) {
-        m_bars[i] = widgets::frame(QStringLiteral("Line2(%1)").arg(i), m_picture3);
+        m_bars[i] = widgets::frame(QStringLiteral("Line2(%1)").arg(i), m_smeter);
         m_bars[i]->setFixedSize(4, 4 + 2 * i);
         QSizePolicy sp = m_bars[i]->sizePolicy();
         sp.setRetainSizeWhenHidden(true);
@@ -301,14 +299,14 @@ QWidget *Lcd396::build_display()
         bars->addWidget(m_bars[i], 0, Qt::AlignBottom);
     }
 
-    m_opt1 = make_label(QStringLiteral("opt1"), QStringLiteral("B.cast Screen On"), QStringLiteral("B.cast Screen On"), m_picture1);
-    m_opt2 = make_label(QStringLiteral("opt2"), QStringLiteral("Rep.Find On"), QStringLiteral("Rep.Find On"), m_picture1);
+    m_opt1 = make_label(QStringLiteral("opt1"), QStringLiteral("B.cast Screen On"), QStringLiteral("B.cast Screen On"), m_display);
+    m_opt2 = make_label(QStringLiteral("opt2"), QStringLiteral("Rep.Find On"), QStringLiteral("Rep.Find On"), m_display);
     m_opt1->hide();
     m_opt2->hide();
 
     g->addWidget(m_lines[0], 0, 0, 1, 2);
     g->addWidget(m_lines[7], 0, 2);
-    g->addWidget(m_picture3, 0, 3);
+    g->addWidget(m_smeter, 0, 3);
     g->addWidget(m_fkey, 0, 4);
     for (int k = 1; k < live::kLines; ++k)
         g->addWidget(m_lines[k], k, 0, 1, 5);
@@ -318,13 +316,12 @@ QWidget *Lcd396::build_display()
     g->addWidget(m_opt1, 7, 0, 1, 2);
     g->addWidget(m_opt2, 7, 2, 1, 3);
     m_lines[0]->setFixedWidth(1980 / kTwipsPerPixel);
-    return m_picture1;
+    return m_display;
 }
 
 QWidget *Lcd396::build_levels()
 {
-    auto *panel = widgets::frame(QStringLiteral("Picture4"), this);
-    panel->setAccessibleName(QStringLiteral("Volume and squelch"));
+    auto *panel = widgets::frame(QStringLiteral("Picture4"), this, QStringLiteral("Volume and squelch"));
     paint(panel, QColor(0xE0, 0xE0, 0xE0));
     auto *g = new QGridLayout(panel);
     auto bar = [&](int row, const QString &caption, const QString &prefix, auto &segs, QLabel *&label) {
@@ -557,10 +554,10 @@ void Lcd396::set_kleur(const QColor &back, const QColor &text)
 {
     m_back = back;
     m_text = text;
-    QPalette p = m_picture1->palette();
+    QPalette p = m_display->palette();
     p.setColor(QPalette::Window, back);
     p.setColor(QPalette::WindowText, text);
-    m_picture1->setPalette(p);
+    m_display->setPalette(p);
     for (int k = 0; k < live::kLines; ++k)
         style_line(k, m_inverse[k], m_underline[k]);
     const QString normal = QStringLiteral("color: %1; background-color: %2;").arg(text.name(), back.name());
@@ -615,7 +612,7 @@ void Lcd396::show_display(const live::DisplayModel &d)
     if (m_mini)
         m_mini->set_display(d);
     m_lines[0]->setFixedWidth((d.four_line ? 3420 : 1980) / kTwipsPerPixel);
-    for (QWidget *w : {static_cast<QWidget *>(m_lines[7]), static_cast<QWidget *>(m_picture3),
+    for (QWidget *w : {static_cast<QWidget *>(m_lines[7]), static_cast<QWidget *>(m_smeter),
                        static_cast<QWidget *>(m_lines[6])})
         w->setVisible(!d.four_line);
     m_busy->setVisible(d.busy);
@@ -739,8 +736,7 @@ QWidget *Lcd396::build_keys()
     auto *h = new QHBoxLayout(panel);
     h->setContentsMargins(0, 0, 0, 0);
     auto area = [&](const char *name, const QString &accessible) {
-        auto *f = widgets::frame(QString::fromLatin1(name), panel);
-        f->setAccessibleName(accessible);
+        auto *f = widgets::frame(QString::fromLatin1(name), panel, accessible);
         auto *g = new QGridLayout(f);
         g->setContentsMargins(2, 2, 2, 2);
         g->setSpacing(2);
