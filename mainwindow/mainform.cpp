@@ -168,6 +168,8 @@ void MainForm::build_layout()
     m_qk_label = widgets::label(QStringLiteral("Label2"), QStringLiteral("QuickKeys:"), m_container);
     m_qk_label->installEventFilter(this);
     m_show_hide = widgets::button(QStringLiteral("Command1"), QStringLiteral("Hide"), m_container);
+    // The caption turns between Hide and Show: a screen reader reads it as it stands.
+    m_show_hide->setAccessibleName(QString());
     m_show_hide->setAccessibleName(QStringLiteral("Show or hide QuickKeys"));
     m_overview = widgets::button(QStringLiteral("Command2"), QStringLiteral("Overview"), m_container);
     m_line_top = new QFrame(m_container);
