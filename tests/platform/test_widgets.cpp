@@ -14,6 +14,9 @@
 
 // The control builders: the name code and tests look a control up by, what a
 // screen reader says for it, and which buttons Enter presses in a dialog.
+enum Captioned { Button, DialogButton, Check, Radio, Group };
+enum Input { Edit, Combo, List };
+
 class TestWidgets : public QObject
 {
     Q_OBJECT
@@ -28,36 +31,36 @@ private slots:
 
 void TestWidgets::captioned_controls_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("spoken");
-    QTest::newRow("button with shortcut") << "button" << "&Import From Clipboard" << "Import From Clipboard";
-    QTest::newRow("dialog button") << "dialog_button" << "Cancel" << "Cancel";
-    QTest::newRow("check with trailing space") << "check" << "Log and Resume " << "Log and Resume";
-    QTest::newRow("radio") << "radio" << "Set Volume To:" << "Set Volume To:";
-    QTest::newRow("group") << "group" << "&Options:" << "Options:";
+    QTest::newRow("button with shortcut") << int(Button) << "&Import From Clipboard" << "Import From Clipboard";
+    QTest::newRow("dialog button") << int(DialogButton) << "Cancel" << "Cancel";
+    QTest::newRow("check with trailing space") << int(Check) << "Log and Resume " << "Log and Resume";
+    QTest::newRow("radio") << int(Radio) << "Set Volume To:" << "Set Volume To:";
+    QTest::newRow("group") << int(Group) << "&Options:" << "Options:";
 }
 
 // The caption on screen stays as given; the spoken name drops the shortcut mark.
 void TestWidgets::captioned_controls()
 {
-    QFETCH(QString, kind);
+    QFETCH(int, kind);
     QFETCH(QString, caption);
     QFETCH(QString, spoken);
     QDialog parent;
     const QString name = QStringLiteral("Control1_%1").arg(kind);
     QWidget *w = nullptr;
     QString shown;
-    if (kind == QLatin1String("button") || kind == QLatin1String("dialog_button")) {
-        QPushButton *b = kind == QLatin1String("button") ? widgets::button(name, caption, &parent)
-                                                          : widgets::dialog_button(name, caption, &parent);
+    if (kind == Button || kind == DialogButton) {
+        QPushButton *b = kind == Button ? widgets::button(name, caption, &parent)
+                                        : widgets::dialog_button(name, caption, &parent);
         w = b;
         shown = b->text();
-    } else if (kind == QLatin1String("check")) {
+    } else if (kind == Check) {
         QCheckBox *c = widgets::check(name, caption, &parent);
         w = c;
         shown = c->text();
-    } else if (kind == QLatin1String("radio")) {
+    } else if (kind == Radio) {
         QRadioButton *r = widgets::radio(name, caption, &parent);
         w = r;
         shown = r->text();
@@ -74,31 +77,31 @@ void TestWidgets::captioned_controls()
 
 void TestWidgets::input_controls_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("accessible");
     QTest::addColumn<QString>("spoken");
-    QTest::newRow("edit with caption") << "edit" << "Frequency:" << "Frequency:";
-    QTest::newRow("edit without") << "edit" << QString() << "Text1";
-    QTest::newRow("combo with caption") << "combo" << "Baudrate:" << "Baudrate:";
-    QTest::newRow("combo without") << "combo" << QString() << "Text1";
-    QTest::newRow("list with caption") << "list" << "Data selected:" << "Data selected:";
-    QTest::newRow("list without") << "list" << QString() << "Text1";
+    QTest::newRow("edit with caption") << int(Edit) << "Frequency:" << "Frequency:";
+    QTest::newRow("edit without") << int(Edit) << QString() << "Text1";
+    QTest::newRow("combo with caption") << int(Combo) << "Baudrate:" << "Baudrate:";
+    QTest::newRow("combo without") << int(Combo) << QString() << "Text1";
+    QTest::newRow("list with caption") << int(List) << "Data selected:" << "Data selected:";
+    QTest::newRow("list without") << int(List) << QString() << "Text1";
 }
 
 // A control the keyboard reaches is never nameless to a screen reader.
 void TestWidgets::input_controls()
 {
-    QFETCH(QString, kind);
+    QFETCH(int, kind);
     QFETCH(QString, accessible);
     QFETCH(QString, spoken);
     QWidget parent;
     const QString name = QStringLiteral("Text1");
     QWidget *w = nullptr;
-    if (kind == QLatin1String("edit")) {
+    if (kind == Edit) {
         QLineEdit *e = widgets::edit(name, &parent, 3, accessible);
         QCOMPARE(e->maxLength(), 3);
         w = e;
-    } else if (kind == QLatin1String("combo")) {
+    } else if (kind == Combo) {
         w = widgets::combo(name, &parent, accessible);
     } else {
         w = widgets::list(name, &parent, accessible);
