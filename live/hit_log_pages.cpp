@@ -218,9 +218,7 @@ void HitLogPages::build_emergency(QWidget *outer)
     auto list_column = [&](const QString &caption, const QString &name, int column, QListWidget **list,
                            QLineEdit **text) {
         auto *label = new QLabel(caption, page);
-        *list = new QListWidget(page);
-        (*list)->setObjectName(name + QStringLiteral("_list"));
-        (*list)->setAccessibleName(caption);
+        *list = widgets::list(name + QStringLiteral("_list"), page, caption);
         *text = widgets::edit(name + QStringLiteral("_text"), page, 0, caption);
         label->setBuddy(*text);
         auto *add = widgets::button(name + QStringLiteral("_add"), QStringLiteral("Add"), page);
