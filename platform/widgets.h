@@ -1,7 +1,8 @@
 #pragma once
 // The small builders every window uses for its controls: each sets the
-// objectName (the control's name, which code and tests look it up by) and
-// an accessible name (what a screen reader says), so no control misses them.
+// objectName (the control's name, which code and tests look it up by). Every
+// control the keyboard reaches also gets an accessible name (what a screen
+// reader says); labels and frames keep reading what they show unless given one.
 #include <QString>
 
 class QCheckBox;
