@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "channel_editor/dialog_parts.h"
 #include "core/entry_rules.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 using dialog_parts::TypedKeyFilter;
-using dialog_parts::button;
 
 BplanDialog::BplanDialog(AppState &state, QWidget *parent) : QDialog(parent), m_st(state)
 {
@@ -28,36 +28,25 @@ BplanDialog::BplanDialog(AppState &state, QWidget *parent) : QDialog(parent), m_
     setModal(true);
 
     auto *filter = new TypedKeyFilter(&bplan_freq_key, this);
-    auto *frame = new QGroupBox(QStringLiteral("Modify Software BandPlan Rules (Conventional Systems Only):"));
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frame = widgets::group(QStringLiteral("Frame1"),
+                                 QStringLiteral("Modify Software BandPlan Rules (Conventional Systems Only):"));
     frame->setAccessibleName(frame->title());
     auto *grid = new QGridLayout(frame);
-    auto *step_heading = new QLabel(QStringLiteral("Step:"));
-    step_heading->setObjectName(QStringLiteral("Label_step"));
+    auto *step_heading = widgets::label(QStringLiteral("Label_step"), QStringLiteral("Step:"));
     grid->addWidget(step_heading, 0, 7);
     // The step of a rule stays as loaded in this edition.
     step_heading->setVisible(false);
     for (int i = 0; i < SoftBandplan::kRules; ++i) {
         const int row = i + 1;
         const QString rule = QStringLiteral("Rule %1").arg(i + 1);
-        m_rule[i] = new QCheckBox(rule);
-        m_rule[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        m_rule[i]->setAccessibleName(rule);
-        m_from[i] = new QLineEdit;
-        m_from[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        m_from[i]->setAccessibleName(rule + QStringLiteral(" From:"));
+        m_rule[i] = widgets::check(QStringLiteral("Check1_%1").arg(i), rule);
+        m_from[i] = widgets::edit(QStringLiteral("Text1_%1").arg(i), nullptr, 0, rule + QStringLiteral(" From:"));
         m_from[i]->installEventFilter(filter);
-        m_to[i] = new QLineEdit;
-        m_to[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
-        m_to[i]->setAccessibleName(rule + QStringLiteral(" To:"));
+        m_to[i] = widgets::edit(QStringLiteral("Text2_%1").arg(i), nullptr, 0, rule + QStringLiteral(" To:"));
         m_to[i]->installEventFilter(filter);
-        m_mode[i] = new QComboBox;
-        m_mode[i]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
-        m_mode[i]->setAccessibleName(rule + QStringLiteral(" use"));
+        m_mode[i] = widgets::combo(QStringLiteral("Combo1_%1").arg(i), nullptr, rule + QStringLiteral(" use"));
         m_mode[i]->addItems(bplan_mode_list());
-        m_step[i] = new QComboBox;
-        m_step[i]->setObjectName(QStringLiteral("Combo2_%1").arg(i));
-        m_step[i]->setAccessibleName(rule + QStringLiteral(" Step:"));
+        m_step[i] = widgets::combo(QStringLiteral("Combo2_%1").arg(i), nullptr, rule + QStringLiteral(" Step:"));
         m_step[i]->addItems(bplan_step_list());
         m_step[i]->setVisible(false);
 
@@ -75,15 +64,13 @@ BplanDialog::BplanDialog(AppState &state, QWidget *parent) : QDialog(parent), m_
         grid->addWidget(m_step[i], row, 7);
     }
 
-    auto *note = new QLabel(QStringLiteral("This bandplan is for the software only! The bandplan in your scanner can "
-                                           "not be altered."));
-    note->setObjectName(QStringLiteral("Label_note"));
+    auto *note = widgets::label(QStringLiteral("Label_note"),
+                                QStringLiteral("This bandplan is for the software only! The bandplan in your scanner "
+                                               "can not be altered."));
     note->setWordWrap(true);
 
     // The scanner's own fixed plan, for reference.
-    auto *fixed = new QGroupBox(m_st.edition.scanner_model() + QStringLiteral(" Bandplan:"));
-    fixed->setObjectName(QStringLiteral("Frame2"));
-    fixed->setAccessibleName(fixed->title());
+    auto *fixed = widgets::group(QStringLiteral("Frame2"), m_st.edition.scanner_model() + QStringLiteral(" Bandplan:"));
     auto *table = new QGridLayout(fixed);
     table->setVerticalSpacing(0);
     const char *const heads[] = {"Freq.Range:", "Mode:", "Step:"};
@@ -102,9 +89,9 @@ BplanDialog::BplanDialog(AppState &state, QWidget *parent) : QDialog(parent), m_
         ++r;
     }
 
-    auto *apply = button(QStringLiteral("Command1"), QStringLiteral("Apply"));
-    auto *ok = button(QStringLiteral("Command2"), QStringLiteral("Ok"));
-    auto *cancel = button(QStringLiteral("Command3"), QStringLiteral("Cancel"));
+    auto *apply = widgets::dialog_button(QStringLiteral("Command1"), QStringLiteral("Apply"));
+    auto *ok = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("Ok"));
+    auto *cancel = widgets::dialog_button(QStringLiteral("Command3"), QStringLiteral("Cancel"));
     connect(apply, &QPushButton::clicked, this, &BplanDialog::apply_clicked);
     connect(ok, &QPushButton::clicked, this, &BplanDialog::ok_clicked);
     connect(cancel, &QPushButton::clicked, this, &BplanDialog::cancel_clicked);

@@ -19,19 +19,6 @@
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return widgets::dialog_button(name, caption);
-}
-
-QRadioButton *option(const QString &name, const QString &caption)
-{
-    auto *o = new QRadioButton(caption);
-    o->setObjectName(name);
-    o->setAccessibleName(caption);
-    return o;
-}
-
 cms::Staging staging(AppState &st, FormFreq &f, std::vector<int> &rows)
 {
     cms::Staging s{f.gridcopy(), rows, {}, {}, st.syst_class, st.cur_group, 0};
@@ -60,44 +47,36 @@ EditMenu::EditMenu(AppState &state, FormFreq &editor, Mode mode, QWidget *parent
     const QString to = groups ? QStringLiteral("&Save Bank:") : QStringLiteral("To");
     auto *label1 = new QLabel(from);
     auto *label2 = new QLabel(to);
-    m_list1 = new QListWidget;
-    m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setAccessibleName(QString(from).remove(QLatin1Char('&')));
-    m_list2 = new QListWidget;
-    m_list2->setObjectName(QStringLiteral("List2"));
-    m_list2->setAccessibleName(QString(to).remove(QLatin1Char('&')));
-    label1->setBuddy(m_list1);
-    label2->setBuddy(m_list2);
+    m_from_list = widgets::list(QStringLiteral("List1"), nullptr, QString(from).remove(QLatin1Char('&')));
+    m_to_list = widgets::list(QStringLiteral("List2"), nullptr, QString(to).remove(QLatin1Char('&')));
+    label1->setBuddy(m_from_list);
+    label2->setBuddy(m_to_list);
 
-    m_current = option(QStringLiteral("Option1"), QStringLiteral("Current Group"));
-    m_all = option(QStringLiteral("Option2"), QStringLiteral("All Groups"));
+    m_current = widgets::radio(QStringLiteral("Option1"), QStringLiteral("Current Group"));
+    m_all = widgets::radio(QStringLiteral("Option2"), QStringLiteral("All Groups"));
     m_current->setChecked(true);
     auto *which = new QButtonGroup(this);
     which->addButton(m_current);
     which->addButton(m_all);
-    m_tag = new QCheckBox(QStringLiteral("Include Group Tag"));
-    m_tag->setObjectName(QStringLiteral("Check1"));
-    m_tag->setAccessibleName(m_tag->text());
+    m_tag = widgets::check(QStringLiteral("Check1"), QStringLiteral("Include Group Tag"));
     m_current->setVisible(!groups);
     m_all->setVisible(!groups);
     m_tag->setVisible(groups);
 
-    auto *opt = new QGroupBox(QStringLiteral("Option:"));
-    opt->setObjectName(QStringLiteral("Frame1"));
-    m_copy = option(QStringLiteral("Option3"), QStringLiteral("Copy"));
-    m_move = option(QStringLiteral("Option4"), QStringLiteral("Move"));
-    m_swap = option(QStringLiteral("Option5"), QStringLiteral("Swap"));
+    auto *opt = widgets::group(QStringLiteral("Frame1"), QStringLiteral("Option:"));
+    m_copy = widgets::radio(QStringLiteral("Option3"), QStringLiteral("Copy"));
+    m_move = widgets::radio(QStringLiteral("Option4"), QStringLiteral("Move"));
+    m_swap = widgets::radio(QStringLiteral("Option5"), QStringLiteral("Swap"));
     m_copy->setChecked(true);
     auto *ol = new QVBoxLayout(opt);
     for (QRadioButton *o : {m_copy, m_move, m_swap})
         ol->addWidget(o);
 
-    auto *cmd = new QGroupBox(QStringLiteral("Commands:"));
-    cmd->setObjectName(QStringLiteral("Frame2"));
-    m_apply = button(QStringLiteral("apply"), QStringLiteral("&Apply"));
+    auto *cmd = widgets::group(QStringLiteral("Frame2"), QStringLiteral("Commands:"));
+    m_apply = widgets::dialog_button(QStringLiteral("apply"), QStringLiteral("&Apply"));
     m_apply->setEnabled(false);
-    auto *cancel = button(QStringLiteral("cancel"), QStringLiteral("Cancel"));
-    auto *ok = button(QStringLiteral("ok"), QStringLiteral("Ok"));
+    auto *cancel = widgets::dialog_button(QStringLiteral("cancel"), QStringLiteral("Cancel"));
+    auto *ok = widgets::dialog_button(QStringLiteral("ok"), QStringLiteral("Ok"));
     auto *cl = new QVBoxLayout(cmd);
     for (QPushButton *b : {m_apply, cancel, ok})
         cl->addWidget(b);
@@ -105,8 +84,8 @@ EditMenu::EditMenu(AppState &state, FormFreq &editor, Mode mode, QWidget *parent
     auto *grid = new QGridLayout(this);
     grid->addWidget(label1, 0, 0);
     grid->addWidget(label2, 0, 1);
-    grid->addWidget(m_list1, 1, 0, 3, 1);
-    grid->addWidget(m_list2, 1, 1, 3, 1);
+    grid->addWidget(m_from_list, 1, 0, 3, 1);
+    grid->addWidget(m_to_list, 1, 1, 3, 1);
     auto *side = new QVBoxLayout;
     side->addWidget(m_current);
     side->addWidget(m_all);
@@ -116,7 +95,7 @@ EditMenu::EditMenu(AppState &state, FormFreq &editor, Mode mode, QWidget *parent
     side->addStretch(1);
     grid->addLayout(side, 0, 2, 4, 1);
 
-    for (QListWidget *l : {m_list1, m_list2})
+    for (QListWidget *l : {m_from_list, m_to_list})
         connect(l, &QListWidget::currentRowChanged, this, [this] {
             if (!m_quiet)
                 changed();
@@ -144,7 +123,7 @@ void EditMenu::rebuild_lists()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_entries = m_mode == Mode::Groups ? cms::group_list(m_staging) : cms::channel_list(m_staging, m_all->isChecked());
     m_quiet = true;
-    for (QListWidget *l : {m_list1, m_list2}) {
+    for (QListWidget *l : {m_from_list, m_to_list}) {
         l->clear();
         for (const auto &e : m_entries)
             l->addItem(e.text);
@@ -172,7 +151,7 @@ cms::Op EditMenu::op() const
 void EditMenu::apply_clicked()
 {
     m_changed = false;
-    const int i1 = m_list1->currentRow(), i2 = m_list2->currentRow();
+    const int i1 = m_from_list->currentRow(), i2 = m_to_list->currentRow();
     if (i1 == i2 || i1 < 0 || i2 < 0 || i1 >= int(m_entries.size()) || i2 >= int(m_entries.size()))
         return;
     const cms::Entry from = m_entries[size_t(i1)].at, to = m_entries[size_t(i2)].at;
@@ -187,8 +166,8 @@ void EditMenu::apply_clicked()
     }
     rebuild_lists();
     m_quiet = true;
-    m_list1->setCurrentRow(i1);
-    m_list2->setCurrentRow(i2);
+    m_from_list->setCurrentRow(i1);
+    m_to_list->setCurrentRow(i2);
     m_quiet = false;
     m_apply->setEnabled(false);
 }

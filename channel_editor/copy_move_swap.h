@@ -23,8 +23,8 @@ public:
     enum class Mode { Channels, Groups };
     EditMenu(AppState &state, FormFreq &editor, Mode mode, QWidget *parent = nullptr);
 
-    QListWidget *source_list() const { return m_list1; }
-    QListWidget *target_list() const { return m_list2; }
+    QListWidget *source_list() const { return m_from_list; }
+    QListWidget *target_list() const { return m_to_list; }
     QPushButton *apply_button() const { return m_apply; }
 
 public slots:
@@ -45,7 +45,7 @@ private:
     bool m_changed = false;
     bool m_quiet = false;
 
-    QListWidget *m_list1 = nullptr, *m_list2 = nullptr;
+    QListWidget *m_from_list = nullptr, *m_to_list = nullptr;
     QRadioButton *m_current = nullptr, *m_all = nullptr;
     QRadioButton *m_copy = nullptr, *m_move = nullptr, *m_swap = nullptr;
     QCheckBox *m_tag = nullptr;

@@ -1,6 +1,7 @@
 #include "channel_editor/default_data_dialog.h"
 
 #include "core/appstate.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,21 +54,17 @@ DefData::DefData(AppState &state, QWidget *parent)
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setModal(true);
 
-    m_conv = new QGroupBox(QStringLiteral("Conventional"));
-    m_conv->setObjectName(QStringLiteral("conv_frame"));
-    m_trunk = new QGroupBox(QStringLiteral("Trunk"));
-    m_trunk->setObjectName(QStringLiteral("trunk_frame"));
+    m_conv = widgets::group(QStringLiteral("conv_frame"), QStringLiteral("Conventional"));
+    m_trunk = widgets::group(QStringLiteral("trunk_frame"), QStringLiteral("Trunk"));
     auto *cl = new QGridLayout(m_conv);
     auto *tl = new QGridLayout(m_trunk);
     for (int i = 0; i < 8; ++i) {
         const bool trunk = i == 4 || i == 5 || i == 7;
         const QString frame = trunk ? QStringLiteral("Trunk ") : QStringLiteral("Conventional ");
-        m_use[size_t(i)] = new QCheckBox(caption(i));
-        m_use[size_t(i)]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        m_use[size_t(i)] = widgets::check(QStringLiteral("Check1_%1").arg(i), caption(i));
         m_use[size_t(i)]->setAccessibleName(frame + caption(i));
-        m_value[size_t(i)] = new QComboBox;
-        m_value[size_t(i)]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
-        m_value[size_t(i)]->setAccessibleName(frame + caption(i) + QStringLiteral(" value"));
+        m_value[size_t(i)] =
+            widgets::combo(QStringLiteral("Combo1_%1").arg(i), nullptr, frame + caption(i) + QStringLiteral(" value"));
         m_value[size_t(i)]->addItems(entries(i));
         QGridLayout *l = trunk ? tl : cl;
         const int row = l->rowCount();
@@ -83,12 +80,8 @@ DefData::DefData(AppState &state, QWidget *parent)
     m_conv->setVisible(!trunk);
     m_trunk->setVisible(trunk);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setAccessibleName(ok->text());
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setAccessibleName(cancel->text());
+    auto *ok = widgets::button(QStringLiteral("ok"), QStringLiteral("OK"));
+    auto *cancel = widgets::button(QStringLiteral("cancel"), QStringLiteral("Cancel"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
-#include <QPushButton>
 
 // Small pieces shared by the editor's dialogs.
 namespace dialog_parts {
@@ -29,15 +28,5 @@ protected:
 private:
     bool (*m_accept)(int);
 };
-
-// A push button named and captioned, that doesn't react to Enter.
-inline QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace dialog_parts

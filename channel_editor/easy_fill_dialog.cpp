@@ -20,25 +20,16 @@
 namespace {
 
 using widgets::check;
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return widgets::dialog_button(name, caption);
-}
-
 QLineEdit *text_box(const QString &name, const QString &caption, int max_length, const QString &text = QString())
 {
-    auto *e = new QLineEdit(text);
-    e->setObjectName(name);
-    e->setAccessibleName(caption);
-    e->setMaxLength(max_length);
+    QLineEdit *e = widgets::edit(name, nullptr, max_length, caption);
+    e->setText(text);
     return e;
 }
 
 QComboBox *list(const QString &name, const QString &caption, const QStringList &entries)
 {
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    c->setAccessibleName(caption);
+    auto *c = widgets::combo(name, nullptr, caption);
     c->addItems(entries);
     return c;
 }
@@ -59,7 +50,7 @@ Easy2::Easy2(AppState &state, Grid &current, tableops::GridCopy &copy, QWidget *
 
     m_from = text_box(QStringLiteral("from_channel"), QStringLiteral("From channel:"), 3, QStringLiteral("01"));
     m_to = text_box(QStringLiteral("to_channel"), QStringLiteral("To channel:"), 4, QStringLiteral("50"));
-    auto *deflt = button(QStringLiteral("default_range"), QStringLiteral("Default"));
+    auto *deflt = widgets::dialog_button(QStringLiteral("default_range"), QStringLiteral("Default"));
     m_freq_on = check(QStringLiteral("chk_frequency"), QStringLiteral("Frequency:"));
     m_start = text_box(QStringLiteral("start"), QStringLiteral("Start:"), 10, QStringLiteral("0400.0000"));
     m_step = list(QStringLiteral("step"), QStringLiteral("Step:"), easyfill::step_entries());
@@ -71,9 +62,8 @@ Easy2::Easy2(AppState &state, Grid &current, tableops::GridCopy &copy, QWidget *
     m_stop = text_box(QStringLiteral("stop"), QStringLiteral("Stop at frequency"), 10);
     m_tag_on = check(QStringLiteral("chk_tag"), QStringLiteral("Tag:"));
     m_tag = text_box(QStringLiteral("tag"), QStringLiteral("Tag text"), 17);
-    m_tag_count = new QLabel(QStringLiteral("0"));
-    m_tag_count->setObjectName(QStringLiteral("tag_count"));
-    m_tag_count->setAccessibleName(QStringLiteral("Tag characters"));
+    m_tag_count =
+        widgets::label(QStringLiteral("tag_count"), QStringLiteral("0"), nullptr, QStringLiteral("Tag characters"));
     m_series = check(QStringLiteral("chk_series"), QStringLiteral("Fill Series"));
     m_lockout_on = check(QStringLiteral("chk_lockout"), QStringLiteral("Lockout:"));
     m_lockout = list(QStringLiteral("lockout"), QStringLiteral("Lockout value"), easyfill::onoff_entries());
@@ -87,10 +77,10 @@ Easy2::Easy2(AppState &state, Grid &current, tableops::GridCopy &copy, QWidget *
     m_att = list(QStringLiteral("att"), QStringLiteral("Att value"), easyfill::onoff_entries());
     m_mode_on = check(QStringLiteral("chk_mode"), QStringLiteral("Mode:"));
     m_mode = list(QStringLiteral("mode"), QStringLiteral("Mode value"), easyfill::mode_entries());
-    m_apply = button(QStringLiteral("apply"), QStringLiteral("Apply"));
+    m_apply = widgets::dialog_button(QStringLiteral("apply"), QStringLiteral("Apply"));
     m_apply->setEnabled(false);
-    auto *cancel = button(QStringLiteral("cancel"), QStringLiteral("Cancel"));
-    auto *ok = button(QStringLiteral("ok"), QStringLiteral("Ok"));
+    auto *cancel = widgets::dialog_button(QStringLiteral("cancel"), QStringLiteral("Cancel"));
+    auto *ok = widgets::dialog_button(QStringLiteral("ok"), QStringLiteral("Ok"));
 
     auto *grid = new QGridLayout;
     int row = 0;
@@ -124,8 +114,7 @@ Easy2::Easy2(AppState &state, Grid &current, tableops::GridCopy &copy, QWidget *
     grid->addWidget(m_mode_on, row, 0);
     grid->addWidget(m_mode, row++, 1);
 
-    auto *info = new QGroupBox(QStringLiteral("Info:"));
-    info->setObjectName(QStringLiteral("info"));
+    auto *info = widgets::group(QStringLiteral("info"), QStringLiteral("Info:"));
     auto *il = new QVBoxLayout(info);
     for (const QString &t :
          {QStringLiteral(" With Easy Fill you can setup a bank with ascending frequencies. Enter a start frequency and a "

@@ -20,23 +20,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return widgets::dialog_button(name, caption);
-}
-
-QLineEdit *text_box(const QString &name, const QString &caption)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(name);
-    e->setAccessibleName(caption);
-    return e;
-}
-
-} // namespace
-
 FindWindow::FindWindow(AppState &state, FormFreq &editor, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_st(state), m_editor(editor)
 {
@@ -46,18 +29,15 @@ FindWindow::FindWindow(AppState &state, FormFreq &editor, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     forms::register_form(this);
 
-    m_freq = new QRadioButton;
-    m_freq->setObjectName(QStringLiteral("Option1"));
+    m_freq = widgets::radio(QStringLiteral("Option1"), QString());
     m_freq->setChecked(true);
     update_caption();
-    m_name = new QRadioButton(QStringLiteral("Name"));
-    m_name->setObjectName(QStringLiteral("Option2"));
-    m_name->setAccessibleName(m_name->text());
-    m_find = text_box(QStringLiteral("find_text"), QStringLiteral("Find:"));
+    m_name = widgets::radio(QStringLiteral("Option2"), QStringLiteral("Name"));
+    m_find = widgets::edit(QStringLiteral("find_text"), nullptr, 0, QStringLiteral("Find:"));
     m_find->installEventFilter(this);
-    auto *find = button(QStringLiteral("find_button"), QStringLiteral("Find"));
-    m_replace = text_box(QStringLiteral("replace_text"), QStringLiteral("Replace:"));
-    auto *replace = button(QStringLiteral("replace_button"), QStringLiteral("Replace"));
+    auto *find = widgets::dialog_button(QStringLiteral("find_button"), QStringLiteral("Find"));
+    m_replace = widgets::edit(QStringLiteral("replace_text"), nullptr, 0, QStringLiteral("Replace:"));
+    auto *replace = widgets::dialog_button(QStringLiteral("replace_button"), QStringLiteral("Replace"));
 
     auto *top = new QGridLayout;
     top->addWidget(m_freq, 0, 0);
@@ -65,8 +45,7 @@ FindWindow::FindWindow(AppState &state, FormFreq &editor, QWidget *parent)
     top->addWidget(new QLabel(QStringLiteral("Find:")), 1, 0);
     top->addWidget(m_find, 1, 1);
     top->addWidget(find, 1, 2);
-    m_replace_part = new QFrame;
-    m_replace_part->setObjectName(QStringLiteral("replace_part"));
+    m_replace_part = widgets::frame(QStringLiteral("replace_part"));
     auto *rl = new QHBoxLayout(m_replace_part);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->addWidget(new QLabel(QStringLiteral("Replace:")));

@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "platform/grid_view.h"
 #include "platform/timing.h"
+#include "platform/widgets.h"
 #include "platform/window_services.h"
 
 #include <QAction>
@@ -240,28 +241,22 @@ void FormFreq::build_window()
     m_highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_highlight->hide();
 
-    m_edit_band = new QFrame(m_band);
-    m_edit_band->setObjectName(QStringLiteral("Picture2"));
+    m_edit_band = widgets::frame(QStringLiteral("Picture2"), m_band);
     m_edit_band->setGeometry(0, px(1020), 2000, px(375));
     m_edit_band->setMouseTracking(true);
     m_edit_band->installEventFilter(this);
 
-    m_text_frame = new QFrame(m_edit_band);
-    m_text_frame->setObjectName(QStringLiteral("tekstframe"));
+    m_text_frame = widgets::frame(QStringLiteral("tekstframe"), m_edit_band);
     m_text_frame->installEventFilter(this);
     auto *tl = new QHBoxLayout(m_text_frame);
     tl->setContentsMargins(4, 0, 4, 0);
     auto add_text = [&](const QString &name, const QString &access) {
-        auto *e = new QLineEdit(m_text_frame);
-        e->setObjectName(name);
-        e->setAccessibleName(access);
+        auto *e = widgets::edit(name, m_text_frame, 0, access);
         tl->addWidget(e);
         return e;
     };
     auto add_combo = [&](QWidget *parent, const QString &name, const QString &access, bool editable) {
-        auto *c = new QComboBox(parent);
-        c->setObjectName(name);
-        c->setAccessibleName(access);
+        auto *c = widgets::combo(name, parent, access);
         c->setEditable(editable);
         return c;
     };
@@ -274,13 +269,10 @@ void FormFreq::build_window()
     for (QWidget *w : {static_cast<QWidget *>(m_ctc_combo), static_cast<QWidget *>(m_step_combo),
                        static_cast<QWidget *>(m_combo3), static_cast<QWidget *>(m_alert)})
         tl->addWidget(w);
-    auto *label4 = new QLabel(m_text_frame);
-    label4->setObjectName(QStringLiteral("Label4"));
+    auto *label4 = widgets::label(QStringLiteral("Label4"), QString(), m_text_frame);
     label4->setToolTip(QStringLiteral("Number of Characters (Max. 16)"));
     label4->setAccessibleName(QStringLiteral("Number of Characters (Max. 16)"));
-    auto *label5 = new QLabel(m_text_frame);
-    label5->setObjectName(QStringLiteral("Label5"));
-    label5->setAccessibleName(QStringLiteral("ID format"));
+    auto *label5 = widgets::label(QStringLiteral("Label5"), QString(), m_text_frame, QStringLiteral("ID format"));
     tl->addWidget(label4);
     tl->addWidget(label5);
     tl->addStretch();
@@ -288,13 +280,11 @@ void FormFreq::build_window()
         if (auto *w = qobject_cast<QWidget *>(o))
             w->hide();
 
-    m_option_frame = new QFrame(m_edit_band);
-    m_option_frame->setObjectName(QStringLiteral("optionframe"));
+    m_option_frame = widgets::frame(QStringLiteral("optionframe"), m_edit_band);
     auto *ol = new QHBoxLayout(m_option_frame);
     ol->setContentsMargins(4, 0, 4, 0);
     for (int i = 0; i < 5; ++i) {
-        m_options[i] = new QRadioButton(m_option_frame);
-        m_options[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        m_options[i] = widgets::radio(QStringLiteral("Option1_%1").arg(i), QString(), m_option_frame);
         m_options[i]->hide();
         ol->addWidget(m_options[i]);
     }
@@ -302,21 +292,16 @@ void FormFreq::build_window()
     m_option_frame->hide();
 
     // Group bar (shown after a press on the tabs) and alert play bar.
-    m_group_bar = new QFrame(m_edit_band);
-    m_group_bar->setObjectName(QStringLiteral("Picture6"));
+    m_group_bar = widgets::frame(QStringLiteral("Picture6"), m_edit_band);
     auto *gl = new QHBoxLayout(m_group_bar);
     gl->setContentsMargins(4, 0, 4, 0);
     auto *gname_label = new QLabel(QStringLiteral("GroupName:"), m_group_bar);
-    auto *gname = new QLineEdit(m_group_bar);
-    gname->setObjectName(QStringLiteral("group_name"));
-    gname->setAccessibleName(QStringLiteral("GroupName:"));
+    auto *gname = widgets::edit(QStringLiteral("group_name"), m_group_bar, 0, QStringLiteral("GroupName:"));
     gname_label->setBuddy(gname);
     auto *qk_label = new QLabel(QStringLiteral("Qkey:"), m_group_bar);
     m_group_qkey = add_combo(m_group_bar, QStringLiteral("group_qkey"), QStringLiteral("Qkey:"), false);
     qk_label->setBuddy(m_group_qkey);
-    auto *glock = new QCheckBox(QStringLiteral("LockOut Group"), m_group_bar);
-    glock->setObjectName(QStringLiteral("group_lockout"));
-    glock->setAccessibleName(QStringLiteral("LockOut Group"));
+    auto *glock = widgets::check(QStringLiteral("group_lockout"), QStringLiteral("LockOut Group"), m_group_bar);
     auto *gadd = new QToolButton(m_group_bar);
     gadd->setObjectName(QStringLiteral("group_add"));
     gadd->setToolTip(QStringLiteral("Add Group"));
@@ -330,14 +315,13 @@ void FormFreq::build_window()
     gl->addStretch();
     m_group_bar->hide();
 
-    m_alert_bar = new QFrame(m_edit_band);
-    m_alert_bar->setObjectName(QStringLiteral("Picture7"));
+    m_alert_bar = widgets::frame(QStringLiteral("Picture7"), m_edit_band);
     auto *al = new QHBoxLayout(m_alert_bar);
     al->setContentsMargins(0, 0, 0, 0);
     al->addWidget(new QLabel(QStringLiteral("Play:"), m_alert_bar));
     for (int n = 1; n <= 9; ++n) {
-        auto *b = new QPushButton(QStringLiteral("Alert %1").arg(n), m_alert_bar);
-        b->setObjectName(QStringLiteral("alert_button%1").arg(n));
+        auto *b =
+            widgets::button(QStringLiteral("alert_button%1").arg(n), QStringLiteral("Alert %1").arg(n), m_alert_bar);
         b->setAccessibleName(b->text());
         connect(b, &QPushButton::clicked, this, [this, n] { playme(n); });
         al->addWidget(b);
@@ -351,13 +335,11 @@ void FormFreq::build_window()
     m_group_bar->setGeometry(0, 0, 1200, px(375));
 
     // Tone suggestion panel with its eight labels.
-    m_tone_panel = new QFrame(this);
-    m_tone_panel->setObjectName(QStringLiteral("Picture5"));
+    m_tone_panel = widgets::frame(QStringLiteral("Picture5"), this);
     m_tone_panel->setStyleSheet(QStringLiteral("QFrame#Picture5 { background: rgb(128,128,128); }"));
     auto *tpl = new QVBoxLayout(m_tone_panel);
     for (int i = 0; i < 8; ++i) {
-        auto *l = new QLabel(m_tone_panel);
-        l->setObjectName(QStringLiteral("Label10_%1").arg(i));
+        auto *l = widgets::label(QStringLiteral("Label10_%1").arg(i), QString(), m_tone_panel);
         l->setStyleSheet(i < 5 ? QStringLiteral("color: rgb(0,255,255);") : QStringLiteral("color: rgb(255,128,128);"));
         if (i == 1)
             l->setToolTip(QStringLiteral("Suggested CTCSS subtone"));
@@ -376,8 +358,7 @@ void FormFreq::build_window()
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     outer->addWidget(m_tabs);
 
-    m_car_panel = new QFrame(this);
-    m_car_panel->setObjectName(QStringLiteral("car_panel"));
+    m_car_panel = widgets::frame(QStringLiteral("car_panel"), this);
     m_car_panel->setMinimumHeight(px(900));
     m_car_panel->hide();
     outer->addWidget(m_car_panel);
@@ -390,12 +371,8 @@ void FormFreq::build_window()
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     outer->addWidget(m_view, 1);
 
-    auto *freq_edit = new QLineEdit(m_view->viewport());
-    freq_edit->setObjectName(QStringLiteral("freq_edit"));
-    freq_edit->setMaxLength(18);
-    auto *name_edit = new QLineEdit(m_view->viewport());
-    name_edit->setObjectName(QStringLiteral("name_edit"));
-    name_edit->setMaxLength(17);
+    auto *freq_edit = widgets::edit(QStringLiteral("freq_edit"), m_view->viewport(), 18);
+    auto *name_edit = widgets::edit(QStringLiteral("name_edit"), m_view->viewport(), 17);
     m_ctcss_edit = add_combo(m_view->viewport(), QStringLiteral("ctcss_edit"), QStringLiteral("CTCSS/DCS"), true);
     m_step_edit = add_combo(m_view->viewport(), QStringLiteral("step_edit"), QStringLiteral("Step"), false);
     for (QWidget *w : {static_cast<QWidget *>(freq_edit), static_cast<QWidget *>(name_edit),
@@ -408,11 +385,9 @@ void FormFreq::build_window()
     freq_edit->setAccessibleName(QStringLiteral("Frequency"));
     name_edit->setAccessibleName(QStringLiteral("Name"));
 
-    m_list1 = new QListWidget(this);
-    m_list1->setObjectName(QStringLiteral("List1"));
+    m_list1 = widgets::list(QStringLiteral("List1"), this);
     m_list1->hide();
-    m_list4 = new QListWidget(this);
-    m_list4->setObjectName(QStringLiteral("List4"));
+    m_list4 = widgets::list(QStringLiteral("List4"), this);
     m_list4->setSortingEnabled(true);
     m_list4->hide();
     // A pick from the suggestions under the name box goes into the box.
@@ -430,8 +405,7 @@ void FormFreq::build_window()
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->setSizeGripEnabled(false);
     for (int p = 1; p <= 6; ++p) {
-        m_panels[p] = new QLabel(m_status);
-        m_panels[p]->setObjectName(QStringLiteral("Panel%1").arg(p));
+        m_panels[p] = widgets::label(QStringLiteral("Panel%1").arg(p), QString(), m_status);
         // The help text takes what the counters leave; they need a few digits.
         m_panels[p]->setMinimumWidth(p == 1 ? 300 : m_panels[p]->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
         m_status->addWidget(m_panels[p], p == 1 ? 1 : 0);

@@ -7,6 +7,7 @@
 #include "core/entry_rules.h"
 #include "core/group_ops.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,10 +53,7 @@ private:
 QLineEdit *add_edit(QWidget *parent, QHBoxLayout *l, const QString &name, const QString &caption, int max_len)
 {
     auto *label = new QLabel(caption, parent);
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setAccessibleName(caption);
-    e->setMaxLength(max_len);
+    auto *e = widgets::edit(name, parent, max_len, caption);
     label->setBuddy(e);
     l->addWidget(label);
     l->addWidget(e);
@@ -72,14 +70,10 @@ void FormFreq::build_car_panel()
     m_car_driver = add_edit(m_car_panel, l, QStringLiteral("car_driver"), QStringLiteral("Driver:"), 12);
     m_car_text = add_edit(m_car_panel, l, QStringLiteral("car_text"), QStringLiteral("Text:"), 32767);
     m_car_text->setReadOnly(true);
-    m_car_lockout = new QCheckBox(QStringLiteral("LockOut:"), m_car_panel);
-    m_car_lockout->setObjectName(QStringLiteral("car_lockout"));
-    m_car_lockout->setAccessibleName(QStringLiteral("LockOut:"));
+    m_car_lockout = widgets::check(QStringLiteral("car_lockout"), QStringLiteral("LockOut:"), m_car_panel);
     l->addWidget(m_car_lockout);
     auto *qk_label = new QLabel(QStringLiteral("QuickKey:"), m_car_panel);
-    m_car_qkey = new QComboBox(m_car_panel);
-    m_car_qkey->setObjectName(QStringLiteral("car_qkey"));
-    m_car_qkey->setAccessibleName(QStringLiteral("QuickKey:"));
+    m_car_qkey = widgets::combo(QStringLiteral("car_qkey"), m_car_panel, QStringLiteral("QuickKey:"));
     m_car_qkey->addItems(groups::qkey_entries());
     qk_label->setBuddy(m_car_qkey);
     l->addWidget(qk_label);
@@ -87,8 +81,7 @@ void FormFreq::build_car_panel()
 
     auto button = [&](const QString &name, const QString &caption, const QString &text,
                       std::function<void()> slot) {
-        auto *b = new QPushButton(text, m_car_panel);
-        b->setObjectName(name);
+        auto *b = widgets::button(name, text, m_car_panel);
         b->setAccessibleName(caption);
         b->setToolTip(caption);
         connect(b, &QPushButton::clicked, this, std::move(slot));

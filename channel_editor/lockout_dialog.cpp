@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "platform/serial_port.h"
+#include "platform/widgets.h"
 #include "scanner_link/link_session.h"
 #include "platform/ui_service.h"
 
@@ -40,22 +41,14 @@ LoEditor::LoEditor(AppState &state, QWidget *parent) : QDialog(parent), m_st(sta
     setWindowTitle(QStringLiteral("Global L/O Frequencies:"));
     setModal(true);
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromLatin1(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(b->text());
-        b->setAutoDefault(false); // Enter in the frequency text adds, nothing else
-        return b;
-    };
 
     auto *add_label = new QLabel(QStringLiteral("Add Frequency:"));
-    m_add_text = new QLineEdit;
-    m_add_text->setObjectName(QStringLiteral("add_freq"));
-    m_add_text->setAccessibleName(QStringLiteral("Add Frequency:"));
+    m_add_text = widgets::edit(QStringLiteral("add_freq"), nullptr, 0, QStringLiteral("Add Frequency:"));
     add_label->setBuddy(m_add_text);
     // Digits, "." and "-" only; control keys pass anyway.
     m_add_text->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), m_add_text));
-    QPushButton *add = button("add", "Add");
+    // No button takes Enter: Enter in the frequency text adds, nothing else.
+    QPushButton *add = widgets::dialog_button(QStringLiteral("add"), QStringLiteral("Add"));
 
     m_list = new QTreeWidget;
     m_list->setObjectName(QStringLiteral("lo_list"));
@@ -64,11 +57,14 @@ LoEditor::LoEditor(AppState &state, QWidget *parent) : QDialog(parent), m_st(sta
     m_list->setHeaderLabels({QStringLiteral("Delete:"), QStringLiteral("Frequency:")});
     m_list->setRootIsDecorated(false);
 
-    QPushButton *sel = button("select_all", "Select All");
-    QPushButton *unsel = button("unselect_all", "UnSelect All");
-    QPushButton *to_scanner = button("add_to_scanner", "Add To Scanners LockOut List");
-    QPushButton *read = button("read_list", "Read L/O List From Scanner");
-    QPushButton *update = button("update_list", "Update L/O list in Scanner");
+    QPushButton *sel = widgets::dialog_button(QStringLiteral("select_all"), QStringLiteral("Select All"));
+    QPushButton *unsel = widgets::dialog_button(QStringLiteral("unselect_all"), QStringLiteral("UnSelect All"));
+    QPushButton *to_scanner =
+        widgets::dialog_button(QStringLiteral("add_to_scanner"), QStringLiteral("Add To Scanners LockOut List"));
+    QPushButton *read =
+        widgets::dialog_button(QStringLiteral("read_list"), QStringLiteral("Read L/O List From Scanner"));
+    QPushButton *update =
+        widgets::dialog_button(QStringLiteral("update_list"), QStringLiteral("Update L/O list in Scanner"));
 
     auto *add_row_l = new QHBoxLayout;
     add_row_l->addWidget(add_label);

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "channel_editor/dialog_parts.h"
 #include "core/entry_rules.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,7 +16,6 @@
 #include <QVBoxLayout>
 
 using dialog_parts::TypedKeyFilter;
-using dialog_parts::button;
 
 Motplan::Motplan(AppState &state, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_st(state)
@@ -27,9 +27,7 @@ Motplan::Motplan(AppState &state, QWidget *parent)
 
     auto *freq_filter = new TypedKeyFilter(&motplan::freq_key, this);
     auto *offset_filter = new TypedKeyFilter(&motplan::offset_key, this);
-    auto *frame = new QGroupBox(QStringLiteral("Motorola Bandplan:"));
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setAccessibleName(frame->title());
+    auto *frame = widgets::group(QStringLiteral("Frame1"), QStringLiteral("Motorola Bandplan:"));
     auto *grid = new QGridLayout(frame);
     const char *const heads[] = {"Lower:", "Upper:", "Step:", "Offset:"};
     for (int c = 0; c < 4; ++c)
@@ -37,21 +35,13 @@ Motplan::Motplan(AppState &state, QWidget *parent)
     for (int r = 0; r < motplan::kRows; ++r) {
         const QString row = QStringLiteral("%1:").arg(r + 1);
         grid->addWidget(new QLabel(row), r + 1, 0);
-        m_lower[r] = new QLineEdit;
-        m_lower[r]->setObjectName(QStringLiteral("Text1_%1").arg(r));
-        m_lower[r]->setAccessibleName(row + QStringLiteral(" Lower:"));
+        m_lower[r] = widgets::edit(QStringLiteral("Text1_%1").arg(r), nullptr, 0, row + QStringLiteral(" Lower:"));
         m_lower[r]->installEventFilter(freq_filter);
-        m_upper[r] = new QLineEdit;
-        m_upper[r]->setObjectName(QStringLiteral("Text2_%1").arg(r));
-        m_upper[r]->setAccessibleName(row + QStringLiteral(" Upper:"));
+        m_upper[r] = widgets::edit(QStringLiteral("Text2_%1").arg(r), nullptr, 0, row + QStringLiteral(" Upper:"));
         m_upper[r]->installEventFilter(freq_filter);
-        m_step[r] = new QComboBox;
-        m_step[r]->setObjectName(QStringLiteral("Combo1_%1").arg(r));
-        m_step[r]->setAccessibleName(row + QStringLiteral(" Step:"));
+        m_step[r] = widgets::combo(QStringLiteral("Combo1_%1").arg(r), nullptr, row + QStringLiteral(" Step:"));
         m_step[r]->addItems(motplan::step_list());
-        m_offset[r] = new QLineEdit;
-        m_offset[r]->setObjectName(QStringLiteral("Text3_%1").arg(r));
-        m_offset[r]->setAccessibleName(row + QStringLiteral(" Offset:"));
+        m_offset[r] = widgets::edit(QStringLiteral("Text3_%1").arg(r), nullptr, 0, row + QStringLiteral(" Offset:"));
         m_offset[r]->installEventFilter(offset_filter);
         grid->addWidget(m_lower[r], r + 1, 1);
         grid->addWidget(m_upper[r], r + 1, 2);
@@ -59,8 +49,7 @@ Motplan::Motplan(AppState &state, QWidget *parent)
         grid->addWidget(m_offset[r], r + 1, 4);
     }
 
-    auto *range = new QLabel(QStringLiteral("Offset range:  - 1024 to 1024."));
-    range->setObjectName(QStringLiteral("Label_range"));
+    auto *range = widgets::label(QStringLiteral("Label_range"), QStringLiteral("Offset range:  - 1024 to 1024."));
     QPalette pal = range->palette();
     pal.setColor(QPalette::WindowText, Qt::blue);
     range->setPalette(pal);
@@ -75,15 +64,15 @@ Motplan::Motplan(AppState &state, QWidget *parent)
                     {"Command4", "Standard 800", motplan::Preset::Standard800},
                     {"Command5", "Splinter 800", motplan::Preset::Splinter800}};
     for (const auto &p : kPresets) {
-        auto *b = button(QLatin1String(p.name), QLatin1String(p.caption));
+        auto *b = widgets::dialog_button(QLatin1String(p.name), QLatin1String(p.caption));
         const motplan::Preset preset = p.preset;
         connect(b, &QPushButton::clicked, this, [this, preset] { load_preset(preset); });
         presets->addWidget(b);
     }
     presets->addStretch(1);
 
-    auto *ok = button(QStringLiteral("Command1"), QStringLiteral("Ok"));
-    auto *cancel = button(QStringLiteral("Command2"), QStringLiteral("Cancel"));
+    auto *ok = widgets::dialog_button(QStringLiteral("Command1"), QStringLiteral("Ok"));
+    auto *cancel = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &Motplan::ok_clicked);
     connect(cancel, &QPushButton::clicked, this, &Motplan::cancel_clicked);
     auto *buttons = new QHBoxLayout;

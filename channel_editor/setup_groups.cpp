@@ -23,10 +23,6 @@
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return widgets::dialog_button(name, caption);
-}
 using widgets::label;
 
 // Drops the characters a name box doesn't take; keys that type nothing and
@@ -46,14 +42,6 @@ protected:
         return code >= 0 && code != entry::kEsc && !groups::name_key(code);
     }
 };
-
-QGroupBox *frame(const QString &name, const QString &title)
-{
-    auto *f = new QGroupBox(title);
-    f->setObjectName(name);
-    f->setAccessibleName(title);
-    return f;
-}
 
 } // namespace
 
@@ -77,24 +65,18 @@ SetupGroupsDialog::SetupGroupsDialog(AppState &state, SetupGroupsHost host, QWid
         const int row = i % 10 + 1, col = (i / 10) * 7;
         const QString group = QStringLiteral("Group %1").arg(i + 1);
         auto *number = label(QStringLiteral("Label1_%1").arg(i), QString::number(i + 1));
-        m_active[i] = new QCheckBox(group);
-        m_active[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        m_active[i] = widgets::check(QStringLiteral("Check1_%1").arg(i), group);
         m_active[i]->setAccessibleName(group + QStringLiteral(" Active:"));
-        m_name[i] = new QLineEdit;
-        m_name[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
-        m_name[i]->setAccessibleName(group + QStringLiteral(" Name:"));
+        m_name[i] = widgets::edit(QStringLiteral("Text1_%1").arg(i), nullptr, 0, group + QStringLiteral(" Name:"));
         m_name[i]->installEventFilter(filter);
         m_count[i] = label(QStringLiteral("Label2_%1").arg(i), QStringLiteral("0"));
         m_count[i]->setAccessibleName(group + QStringLiteral(" characters"));
         QLabel *count = m_count[i];
         connect(m_name[i], &QLineEdit::textChanged, count,
                 [count](const QString &t) { count->setText(QString::number(t.size())); });
-        m_qkey[i] = new QComboBox;
-        m_qkey[i]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
-        m_qkey[i]->setAccessibleName(group + QStringLiteral(" Q-key:"));
+        m_qkey[i] = widgets::combo(QStringLiteral("Combo1_%1").arg(i), nullptr, group + QStringLiteral(" Q-key:"));
         m_qkey[i]->addItems(keys);
-        m_lockout[i] = new QCheckBox;
-        m_lockout[i]->setObjectName(QStringLiteral("Check2_%1").arg(i));
+        m_lockout[i] = widgets::check(QStringLiteral("Check2_%1").arg(i), QString());
         m_lockout[i]->setAccessibleName(group + QStringLiteral(" L/O"));
         rows_box->addWidget(number, row, col);
         rows_box->addWidget(m_active[i], row, col + 1);
@@ -105,21 +87,21 @@ SetupGroupsDialog::SetupGroupsDialog(AppState &state, SetupGroupsHost host, QWid
     }
     rows_box->setColumnMinimumWidth(6, 16);
 
-    auto *groups_frame = frame(QStringLiteral("Frame1"), QStringLiteral("Groups:"));
-    auto *select_all = button(QStringLiteral("Command1"), QStringLiteral("Select All"));
-    auto *deselect_all = button(QStringLiteral("Command2"), QStringLiteral("DeSelect All"));
+    auto *groups_frame = widgets::group(QStringLiteral("Frame1"), QStringLiteral("Groups:"));
+    auto *select_all = widgets::dialog_button(QStringLiteral("Command1"), QStringLiteral("Select All"));
+    auto *deselect_all = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("DeSelect All"));
     auto *gl = new QVBoxLayout(groups_frame);
     gl->addWidget(select_all);
     gl->addWidget(deselect_all);
     connect(select_all, &QPushButton::clicked, this, &SetupGroupsDialog::select_all_clicked);
     connect(deselect_all, &QPushButton::clicked, this, &SetupGroupsDialog::deselect_all_clicked);
 
-    auto *names_frame = frame(QStringLiteral("Frame2"), QStringLiteral("Names:"));
-    auto *clear_names = button(QStringLiteral("Command3"), QStringLiteral("Clear All"));
+    auto *names_frame = widgets::group(QStringLiteral("Frame2"), QStringLiteral("Names:"));
+    auto *clear_names = widgets::dialog_button(QStringLiteral("Command3"), QStringLiteral("Clear All"));
     clear_names->setAccessibleName(QStringLiteral("Names: Clear All"));
-    auto *defaults = button(QStringLiteral("Command4"), QStringLiteral("Default"));
-    auto *justify = button(QStringLiteral("Command5"), QStringLiteral("Justify Left"));
-    auto *center = button(QStringLiteral("Command6"), QStringLiteral("Center"));
+    auto *defaults = widgets::dialog_button(QStringLiteral("Command4"), QStringLiteral("Default"));
+    auto *justify = widgets::dialog_button(QStringLiteral("Command5"), QStringLiteral("Justify Left"));
+    auto *center = widgets::dialog_button(QStringLiteral("Command6"), QStringLiteral("Center"));
     auto *nl = new QVBoxLayout(names_frame);
     for (QPushButton *b : {clear_names, defaults, justify, center})
         nl->addWidget(b);
@@ -128,9 +110,9 @@ SetupGroupsDialog::SetupGroupsDialog(AppState &state, SetupGroupsHost host, QWid
     connect(justify, &QPushButton::clicked, this, &SetupGroupsDialog::justify_clicked);
     connect(center, &QPushButton::clicked, this, &SetupGroupsDialog::center_clicked);
 
-    auto *keys_frame = frame(QStringLiteral("Frame3"), QStringLiteral("QuickKey:"));
-    auto *copy_in = button(QStringLiteral("Command7"), QStringLiteral("Copy In Name"));
-    auto *clear_keys = button(QStringLiteral("Command8"), QStringLiteral("Clear All"));
+    auto *keys_frame = widgets::group(QStringLiteral("Frame3"), QStringLiteral("QuickKey:"));
+    auto *copy_in = widgets::dialog_button(QStringLiteral("Command7"), QStringLiteral("Copy In Name"));
+    auto *clear_keys = widgets::dialog_button(QStringLiteral("Command8"), QStringLiteral("Clear All"));
     clear_keys->setAccessibleName(QStringLiteral("QuickKey: Clear All"));
     auto *kl = new QVBoxLayout(keys_frame);
     kl->addWidget(copy_in);
@@ -138,19 +120,15 @@ SetupGroupsDialog::SetupGroupsDialog(AppState &state, SetupGroupsHost host, QWid
     connect(copy_in, &QPushButton::clicked, this, &SetupGroupsDialog::copy_in_name_clicked);
     connect(clear_keys, &QPushButton::clicked, this, &SetupGroupsDialog::clear_keys_clicked);
 
-    auto *fill_frame = frame(QStringLiteral("Frame4"), QStringLiteral("EasyFill Name:"));
-    m_fill = new QLineEdit;
-    m_fill->setObjectName(QStringLiteral("Text2"));
-    m_fill->setAccessibleName(QStringLiteral("EasyFill Name:"));
+    auto *fill_frame = widgets::group(QStringLiteral("Frame4"), QStringLiteral("EasyFill Name:"));
+    m_fill = widgets::edit(QStringLiteral("Text2"), nullptr, 0, QStringLiteral("EasyFill Name:"));
     m_fill->installEventFilter(filter);
     m_fill_count = label(QStringLiteral("Label3"), QStringLiteral("0"));
     m_fill_count->setAccessibleName(QStringLiteral("EasyFill Name: characters"));
     connect(m_fill, &QLineEdit::textChanged, m_fill_count,
             [this](const QString &t) { m_fill_count->setText(QString::number(t.size())); });
-    m_series = new QCheckBox(QStringLiteral("Fill Series"));
-    m_series->setObjectName(QStringLiteral("Check3"));
-    m_series->setAccessibleName(m_series->text());
-    auto *go = button(QStringLiteral("Command9"), QStringLiteral("Go"));
+    m_series = widgets::check(QStringLiteral("Check3"), QStringLiteral("Fill Series"));
+    auto *go = widgets::dialog_button(QStringLiteral("Command9"), QStringLiteral("Go"));
     connect(go, &QPushButton::clicked, this, &SetupGroupsDialog::go_clicked);
     auto *fl = new QGridLayout(fill_frame);
     fl->addWidget(m_fill, 0, 0);
@@ -158,8 +136,8 @@ SetupGroupsDialog::SetupGroupsDialog(AppState &state, SetupGroupsHost host, QWid
     fl->addWidget(m_series, 1, 0);
     fl->addWidget(go, 1, 1);
 
-    auto *ok = button(QStringLiteral("Command10"), QStringLiteral("Ok"));
-    auto *cancel = button(QStringLiteral("Command11"), QStringLiteral("Cancel"));
+    auto *ok = widgets::dialog_button(QStringLiteral("Command10"), QStringLiteral("Ok"));
+    auto *cancel = widgets::dialog_button(QStringLiteral("Command11"), QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &SetupGroupsDialog::ok_clicked);
     connect(cancel, &QPushButton::clicked, this, &SetupGroupsDialog::cancel_clicked);
 

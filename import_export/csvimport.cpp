@@ -6,6 +6,7 @@
 #include "platform/grid_view.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
@@ -53,9 +54,7 @@ CsvImport::CsvImport(AppState &state, QWidget *parent) : QMainWindow(parent), m_
     m_central = new QWidget(this);
     setCentralWidget(m_central);
 
-    m_add_column = new QPushButton(QStringLiteral("Add Column"), m_central);
-    m_add_column->setObjectName(QStringLiteral("Command1"));
-    m_add_column->setAccessibleName(m_add_column->text());
+    m_add_column = widgets::button(QStringLiteral("Command1"), QStringLiteral("Add Column"), m_central);
     m_add_column->setGeometry(px(120), px(60), px(1400), px(360));
     connect(m_add_column, &QPushButton::clicked, this, &CsvImport::add_column);
 
@@ -78,20 +77,17 @@ CsvImport::CsvImport(AppState &state, QWidget *parent) : QMainWindow(parent), m_
     connect(m_view->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int section) { header_double_click(m_view->grid_model()->grid_col(section)); });
 
-    m_text7 = new QLineEdit(m_central);
-    m_text7->setObjectName(QStringLiteral("Text7"));
-    m_text7->setAccessibleName(QStringLiteral("Cell editor"));
-    m_text7->setFrame(false);
-    m_text7->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
-    m_text7->hide();
-    connect(m_text7, &QLineEdit::returnPressed, this, &CsvImport::commit_text7);
+    m_cell_editor = widgets::edit(QStringLiteral("Text7"), m_central, 0, QStringLiteral("Cell editor"));
+    m_cell_editor->setFrame(false);
+    m_cell_editor->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    m_cell_editor->hide();
+    connect(m_cell_editor, &QLineEdit::returnPressed, this, &CsvImport::commit_text7);
 
     m_panel = build_panel();
 
     for (int i = 0; i < 6; ++i) {
-        m_panels[size_t(i)] = new QLabel(this);
-        m_panels[size_t(i)]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        m_panels[size_t(i)]->setAccessibleName(QStringLiteral("Status panel %1").arg(i + 1));
+        m_panels[size_t(i)] = widgets::label(QStringLiteral("Panel%1").arg(i + 1), QString(), this,
+                                             QStringLiteral("Status panel %1").arg(i + 1));
         statusBar()->addWidget(m_panels[size_t(i)], i == 1 ? 2 : 1);
     }
 
@@ -126,58 +122,41 @@ QWidget *CsvImport::build_panel()
     const QRect boxes[5] = {{120, 120, 4000, 300}, {120, 480, 4000, 300}, {120, 840, 4000, 300},
                             {5800, 120, 3700, 300}, {5800, 480, 3700, 300}};
     for (int i = 0; i < 5; ++i) {
-        auto *b = new QCheckBox(captions.at(i), rules);
-        b->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        b->setAccessibleName(captions.at(i));
+        auto *b = widgets::check(QStringLiteral("Check1_%1").arg(i), captions.at(i), rules);
         b->setGeometry(px(boxes[i].x()), px(boxes[i].y()), px(boxes[i].width()), px(boxes[i].height()));
         m_check[size_t(i)] = b;
     }
     m_check[0]->setChecked(true);
-    m_digits = new QComboBox(rules);
-    m_digits->setObjectName(QStringLiteral("Combo1"));
-    m_digits->setAccessibleName(QStringLiteral("digits."));
+    m_digits = widgets::combo(QStringLiteral("Combo1"), rules, QStringLiteral("digits."));
     m_digits->addItems({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     m_digits->setCurrentIndex(0);
     m_digits->setGeometry(px(4150), px(820), px(700), px(330));
-    auto *digits = new QLabel(QStringLiteral("digits."), rules);
-    digits->setObjectName(QStringLiteral("Label1"));
+    auto *digits = widgets::label(QStringLiteral("Label1"), QStringLiteral("digits."), rules);
     digits->setGeometry(px(4920), px(870), px(700), px(255));
     digits->setBuddy(m_digits);
-    m_string = new QLineEdit(rules);
-    m_string->setObjectName(QStringLiteral("Text1"));
-    m_string->setAccessibleName(captions.at(4));
+    m_string = widgets::edit(QStringLiteral("Text1"), rules, 0, captions.at(4));
     m_string->setGeometry(px(9550), px(480), px(1500), px(300));
     m_tabs->addTab(rules, QStringLiteral("File Open Filter Options:"));
 
     // "Filters:" - Apply on the selected cells.
     auto *filters = new QWidget;
-    auto *frame = new QGroupBox(QStringLiteral("Filter Options (selected cells):"), filters);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frame = widgets::group(QStringLiteral("Frame1"), QStringLiteral("Filter Options (selected cells):"), filters);
     frame->setGeometry(px(120), px(60), px(10000), px(1300));
     const QStringList options = {QStringLiteral("Replace String:"), QStringLiteral("Convert Selection To Lower Case"),
                                  QStringLiteral("Convert Selection To Upper Case")};
     for (int i = 0; i < 3; ++i) {
-        auto *o = new QRadioButton(options.at(i), frame);
-        o->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        o->setAccessibleName(options.at(i));
+        auto *o = widgets::radio(QStringLiteral("Option1_%1").arg(i), options.at(i), frame);
         o->setGeometry(px(120), px(300 + 330 * i), px(3700), px(300));
         m_option[size_t(i)] = o;
     }
-    m_find = new QLineEdit(frame);
-    m_find->setObjectName(QStringLiteral("Text2"));
-    m_find->setAccessibleName(options.at(0));
+    m_find = widgets::edit(QStringLiteral("Text2"), frame, 0, options.at(0));
     m_find->setGeometry(px(3900), px(300), px(1800), px(300));
-    auto *by = new QLabel(QStringLiteral("by:"), frame);
-    by->setObjectName(QStringLiteral("Label2"));
+    auto *by = widgets::label(QStringLiteral("Label2"), QStringLiteral("by:"), frame);
     by->setGeometry(px(5800), px(330), px(400), px(255));
-    m_by = new QLineEdit(frame);
-    m_by->setObjectName(QStringLiteral("Text3"));
-    m_by->setAccessibleName(QStringLiteral("by:"));
+    m_by = widgets::edit(QStringLiteral("Text3"), frame, 0, QStringLiteral("by:"));
     m_by->setGeometry(px(6250), px(300), px(1800), px(300));
     by->setBuddy(m_by);
-    auto *apply = new QPushButton(QStringLiteral("Apply"), frame);
-    apply->setObjectName(QStringLiteral("Command2"));
-    apply->setAccessibleName(apply->text());
+    auto *apply = widgets::button(QStringLiteral("Command2"), QStringLiteral("Apply"), frame);
     apply->setGeometry(px(8300), px(600), px(1200), px(360));
     connect(apply, &QPushButton::clicked, this, &CsvImport::apply_click);
     m_tabs->addTab(filters, QStringLiteral("Filters:"));
@@ -243,7 +222,7 @@ csvmap::LineRules CsvImport::line_rules() const
 
 void CsvImport::mnu_new_Click()
 {
-    m_text7->hide();
+    m_cell_editor->hide();
     m_map.new_grid();
     m_view->apply_widths();
     statbar();
@@ -254,7 +233,7 @@ void CsvImport::mnu_open_Click()
     const QString path = ui::open_file(QStringLiteral("Open"), QString(), csvmap::kOpenFilter, this);
     if (path.isEmpty())
         return;
-    m_text7->hide();
+    m_cell_editor->hide();
     m_map.rules = line_rules();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_view->setUpdatesEnabled(false);
@@ -269,7 +248,7 @@ void CsvImport::mnu_open_Click()
 
 void CsvImport::mnu_clipboard_Click()
 {
-    m_text7->hide();
+    m_cell_editor->hide();
     m_map.from_clipboard(QGuiApplication::clipboard()->text());
     m_view->apply_widths();
     m_view->show();
@@ -323,7 +302,7 @@ void CsvImport::fill_down() { tableops::fill_down(m_map.trunkgrid); }
 
 void CsvImport::remove_empty_lines()
 {
-    m_text7->hide();
+    m_cell_editor->hide();
     csvmap::remove_empty_lines(m_map.trunkgrid, m_map.tempgrid);
     statbar();
 }
@@ -357,10 +336,10 @@ void CsvImport::grid_double_click()
         m_edit_row = g.row();
         m_edit_col = g.col();
         place_text7();
-        m_text7->setText(g.text(m_edit_row, m_edit_col));
-        m_text7->show();
-        m_text7->raise();
-        m_text7->setFocus();
+        m_cell_editor->setText(g.text(m_edit_row, m_edit_col));
+        m_cell_editor->show();
+        m_cell_editor->raise();
+        m_cell_editor->setFocus();
         return;
     }
     if (csvmap::sort_column(m_map.trunkgrid, m_map.sort_ascending))
@@ -379,17 +358,17 @@ void CsvImport::header_double_click(int col)
 
 void CsvImport::commit_text7()
 {
-    if (!m_text7->isVisible())
+    if (!m_cell_editor->isVisible())
         return;
-    m_map.trunkgrid.set_text(m_edit_row, m_edit_col, m_text7->text());
-    m_text7->hide();
+    m_map.trunkgrid.set_text(m_edit_row, m_edit_col, m_cell_editor->text());
+    m_cell_editor->hide();
     m_view->setFocus();
 }
 
 void CsvImport::selection_moved()
 {
     const Grid &g = m_map.trunkgrid;
-    if (m_text7->isVisible() && (g.row() != m_edit_row || g.col() != m_edit_col))
+    if (m_cell_editor->isVisible() && (g.row() != m_edit_row || g.col() != m_edit_col))
         commit_text7();
     place_text7();
     statbar();
@@ -404,7 +383,7 @@ void CsvImport::place_text7()
         return;
     const QRect cell = m_view->visualRect(model->index(mr, mc));
     const QPoint at = m_view->viewport()->mapTo(m_central, cell.topLeft());
-    m_text7->setGeometry(QRect(at, cell.size()));
+    m_cell_editor->setGeometry(QRect(at, cell.size()));
 }
 
 void CsvImport::statbar()

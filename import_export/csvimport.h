@@ -30,7 +30,7 @@ public:
     CsvMapper &mapper() { return m_map; }
     Grid &trunkgrid() { return m_map.trunkgrid; }
     GridView *grid_view() const { return m_view; }
-    QLineEdit *text7() const { return m_text7; }
+    QLineEdit *text7() const { return m_cell_editor; }
 
     // File menu.
     void mnu_new_Click();
@@ -84,7 +84,7 @@ private:
     std::array<QRadioButton *, 3> m_option{};
     QLineEdit *m_find = nullptr;
     QLineEdit *m_by = nullptr;
-    QLineEdit *m_text7 = nullptr;
+    QLineEdit *m_cell_editor = nullptr;
     int m_edit_row = -1, m_edit_col = -1;
     QMenu *m_popup = nullptr;
     std::array<QLabel *, 6> m_panels{};

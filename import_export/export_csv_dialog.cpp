@@ -14,20 +14,7 @@
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return widgets::dialog_button(name, caption);
-}
-
 const QString kCsvFilter = QStringLiteral("Comma Separated Files (*.csv)|*.csv");
-
-QRadioButton *option(const QString &name, const QString &caption)
-{
-    auto *o = new QRadioButton(caption);
-    o->setObjectName(name);
-    o->setAccessibleName(caption);
-    return o;
-}
 
 } // namespace
 
@@ -40,11 +27,11 @@ ExportCsvDialog::ExportCsvDialog(AppState &state, ExportGroups groups, QWidget *
     setAccessibleName(windowTitle());
     forms::register_form(this);
 
-    m_active = option(QStringLiteral("Option1"), QStringLiteral("Export active group"));
-    m_all = option(QStringLiteral("Option2"), QStringLiteral("Export All Groups"));
+    m_active = widgets::radio(QStringLiteral("Option1"), QStringLiteral("Export active group"));
+    m_all = widgets::radio(QStringLiteral("Option2"), QStringLiteral("Export All Groups"));
     m_active->setChecked(true);
-    auto *ok = button(QStringLiteral("Command1"), QStringLiteral("Ok"));
-    auto *cancel = button(QStringLiteral("Command2"), QStringLiteral("Cancel"));
+    auto *ok = widgets::dialog_button(QStringLiteral("Command1"), QStringLiteral("Ok"));
+    auto *cancel = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

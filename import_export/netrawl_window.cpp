@@ -23,20 +23,13 @@
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return widgets::dialog_button(name, caption);
-}
-
 const QString kFileFilter = QStringLiteral(
     "Comma Sep. File(*.csv *.txt)|*.csv;*.txt|Tab Sep. File(*.tab *.txt)|*.tab; *.txt|Text Files(*.txt)|*.txt|"
     "HTML file(*.htm)|*.htm|All Files(*.*)|*.*");
 
 QListWidget *list(const QString &name, const QString &caption)
 {
-    auto *l = new QListWidget;
-    l->setObjectName(name);
-    l->setAccessibleName(caption);
+    auto *l = widgets::list(name, nullptr, caption);
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return l;
 }
@@ -59,13 +52,10 @@ NetrawlWindow::NetrawlWindow(AppState &state, Grid &target, QWidget *parent)
 
     m_found = list(QStringLiteral("List1"), QStringLiteral("Frequency data found:"));
     m_selected = list(QStringLiteral("List2"), QStringLiteral("Data selected:"));
-    m_found_count = new QLabel(QStringLiteral("0"));
-    m_found_count->setObjectName(QStringLiteral("found_count"));
-    m_selected_count = new QLabel(QStringLiteral("0"));
-    m_selected_count->setObjectName(QStringLiteral("selected_count"));
-    m_start = new QLineEdit(QStringLiteral("1"));
-    m_start->setObjectName(QStringLiteral("Text2"));
-    m_start->setAccessibleName(QStringLiteral("Starting at channel:"));
+    m_found_count = widgets::label(QStringLiteral("found_count"), QStringLiteral("0"));
+    m_selected_count = widgets::label(QStringLiteral("selected_count"), QStringLiteral("0"));
+    m_start = widgets::edit(QStringLiteral("Text2"), nullptr, 0, QStringLiteral("Starting at channel:"));
+    m_start->setText(QStringLiteral("1"));
     m_start->installEventFilter(this);
     connect(m_start, &QLineEdit::textEdited, this, [this](const QString &t) {
         const QString kept = netrawl::start_typed(t);
@@ -73,19 +63,19 @@ NetrawlWindow::NetrawlWindow(AppState &state, Grid &target, QWidget *parent)
             m_start->setText(kept);
     });
 
-    auto *clip_in = button(QStringLiteral("Command4"), QStringLiteral("Import From ClipBoard"));
-    auto *file_in = button(QStringLiteral("Command1"), QStringLiteral("Import From File"));
-    auto *all_right = button(QStringLiteral("command5"), QStringLiteral("All >>"));
-    auto *all_left = button(QStringLiteral("Command6"), QStringLiteral("<< All"));
-    auto *one_right = button(QStringLiteral("Command10"), QStringLiteral(">>>"));
-    auto *one_left = button(QStringLiteral("command20"), QStringLiteral("<<<"));
-    auto *clear_found = button(QStringLiteral("Command3"), QStringLiteral("Clear"));
-    auto *clear_selected = button(QStringLiteral("Command2"), QStringLiteral("Clear"));
+    auto *clip_in = widgets::dialog_button(QStringLiteral("Command4"), QStringLiteral("Import From ClipBoard"));
+    auto *file_in = widgets::dialog_button(QStringLiteral("Command1"), QStringLiteral("Import From File"));
+    auto *all_right = widgets::dialog_button(QStringLiteral("command5"), QStringLiteral("All >>"));
+    auto *all_left = widgets::dialog_button(QStringLiteral("Command6"), QStringLiteral("<< All"));
+    auto *one_right = widgets::dialog_button(QStringLiteral("Command10"), QStringLiteral(">>>"));
+    auto *one_left = widgets::dialog_button(QStringLiteral("command20"), QStringLiteral("<<<"));
+    auto *clear_found = widgets::dialog_button(QStringLiteral("Command3"), QStringLiteral("Clear"));
+    auto *clear_selected = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("Clear"));
     clear_found->setAccessibleName(QStringLiteral("Clear found list"));
     clear_selected->setAccessibleName(QStringLiteral("Clear selected list"));
-    auto *to_table = button(QStringLiteral("Command7"), QStringLiteral("Export To Table"));
-    auto *to_clip = button(QStringLiteral("Command9"), QStringLiteral("&Export To Clipboard"));
-    auto *close = button(QStringLiteral("Command8"), QStringLiteral("Close"));
+    auto *to_table = widgets::dialog_button(QStringLiteral("Command7"), QStringLiteral("Export To Table"));
+    auto *to_clip = widgets::dialog_button(QStringLiteral("Command9"), QStringLiteral("&Export To Clipboard"));
+    auto *close = widgets::dialog_button(QStringLiteral("Command8"), QStringLiteral("Close"));
 
     connect(clip_in, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(file_in, &QPushButton::clicked, this, [this] { Command1_Click(); });

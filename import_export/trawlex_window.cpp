@@ -49,14 +49,9 @@ void put_on_clipboard(const QString &text)
     }
 }
 
-QLineEdit *text_box(const QString &name, const QString &label)
-{
-    return named(new QLineEdit, name, label);
-}
-
 QComboBox *list(const QString &name, const QString &label)
 {
-    auto *c = named(new QComboBox, name, label);
+    QComboBox *c = widgets::combo(name, nullptr, label);
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
 }
@@ -101,8 +96,8 @@ TrawlexWindow::TrawlexWindow(QWidget *parent) : QMainWindow(parent)
     split_label->setBuddy(m_split);
     for (int k = trawlex::kMinSplit; k <= trawlex::kMaxSplit; ++k)
         m_split->addItem(QString::number(k));
-    m_char_count = named(new QLabel(QStringLiteral("-")), QStringLiteral("Label_chars"),
-                         QStringLiteral("number of characters of selected cell"));
+    m_char_count = widgets::label(QStringLiteral("Label_chars"), QStringLiteral("-"), nullptr,
+                                  QStringLiteral("number of characters of selected cell"));
     m_char_count->setToolTip(QStringLiteral("number of characters of selected cell"));
     m_char_count->setStyleSheet(QStringLiteral("color: blue;"));
     m_char_count->setMinimumWidth(60);
@@ -131,7 +126,7 @@ TrawlexWindow::TrawlexWindow(QWidget *parent) : QMainWindow(parent)
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     outer->addWidget(m_view, 1);
 
-    m_editor = named(new QLineEdit(m_view->viewport()), QStringLiteral("cell_editor"), QStringLiteral("Cell text"));
+    m_editor = widgets::edit(QStringLiteral("cell_editor"), m_view->viewport(), 0, QStringLiteral("Cell text"));
     m_editor->setFrame(false);
     m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(192, 255, 255); border: none; }"));
     m_editor->hide();
@@ -142,7 +137,8 @@ TrawlexWindow::TrawlexWindow(QWidget *parent) : QMainWindow(parent)
     });
 
     for (int i = 0; i < 6; ++i) {
-        m_panels[size_t(i)] = named(new QLabel, QStringLiteral("Panel%1").arg(i + 1), QStringLiteral("Status"));
+        m_panels[size_t(i)] =
+            widgets::label(QStringLiteral("Panel%1").arg(i + 1), QString(), nullptr, QStringLiteral("Status"));
         statusBar()->addWidget(m_panels[size_t(i)], i == 0 ? 2 : 1);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
@@ -186,15 +182,15 @@ QWidget *TrawlexWindow::build_filter_tab()
     auto *page = new QWidget;
     auto *g = new QGridLayout(page);
     m_rule_contains = check(QStringLiteral("Check1"), QStringLiteral("Remove lines containing this string:"));
-    m_contains_text = text_box(QStringLiteral("Text1"), m_rule_contains->text());
+    m_contains_text = widgets::edit(QStringLiteral("Text1"), nullptr, 0, m_rule_contains->text());
     m_rule_number = check(QStringLiteral("Check10"), QStringLiteral("Line must contain a number"));
     m_rule_remove = check(QStringLiteral("Check2"), QStringLiteral("Remove string:"));
-    m_remove_text = text_box(QStringLiteral("Text2"), m_rule_remove->text());
+    m_remove_text = widgets::edit(QStringLiteral("Text2"), nullptr, 0, m_rule_remove->text());
     m_rule_replace = check(QStringLiteral("Check3"), QStringLiteral("Replace string:"));
-    m_replace_from = text_box(QStringLiteral("Text3"), m_rule_replace->text());
-    m_replace_to = text_box(QStringLiteral("Text4"), QStringLiteral("by:"));
+    m_replace_from = widgets::edit(QStringLiteral("Text3"), nullptr, 0, m_rule_replace->text());
+    m_replace_to = widgets::edit(QStringLiteral("Text4"), nullptr, 0, QStringLiteral("by:"));
     m_rule_not = check(QStringLiteral("Check4"), QStringLiteral("Remove lines NOT containing this string:"));
-    m_not_text = text_box(QStringLiteral("Text5"), m_rule_not->text());
+    m_not_text = widgets::edit(QStringLiteral("Text5"), nullptr, 0, m_rule_not->text());
     m_rule_digits = check(QStringLiteral("Check5"), QStringLiteral("Line must contain number of at least "));
     m_digit_count = list(QStringLiteral("Combo6"), QStringLiteral("digit count"));
     for (int n = 2; n <= 5; ++n)
@@ -235,10 +231,10 @@ QWidget *TrawlexWindow::build_columns_tab()
 {
     auto *page = new QWidget;
     auto *g = new QGridLayout(page);
-    m_combo1 = list(QStringLiteral("Combo1"), QStringLiteral("Combine first column"));
-    m_combo2 = list(QStringLiteral("Combo2"), QStringLiteral("Combine second column"));
-    m_combo3 = list(QStringLiteral("Combo3"), QStringLiteral("Combine target column"));
-    m_combo5 = list(QStringLiteral("Combo5"), QStringLiteral("Clear Column:"));
+    m_combine_first = list(QStringLiteral("Combo1"), QStringLiteral("Combine first column"));
+    m_combine_second = list(QStringLiteral("Combo2"), QStringLiteral("Combine second column"));
+    m_combine_target = list(QStringLiteral("Combo3"), QStringLiteral("Combine target column"));
+    m_clear_column = list(QStringLiteral("Combo5"), QStringLiteral("Clear Column:"));
     QPushButton *combine = button(QStringLiteral("Command1"), QStringLiteral("Apply"));
     combine->setAccessibleName(QStringLiteral("Apply combine"));
     QPushButton *clear_col = button(QStringLiteral("Command6"), QStringLiteral("Apply"));
@@ -247,14 +243,14 @@ QWidget *TrawlexWindow::build_columns_tab()
     connect(clear_col, &QPushButton::clicked, this, &TrawlexWindow::Command6_Click);
 
     g->addWidget(new QLabel(QStringLiteral("Combine 2 columns:")), 0, 0);
-    g->addWidget(m_combo1, 0, 1);
+    g->addWidget(m_combine_first, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("+")), 0, 2);
-    g->addWidget(m_combo2, 0, 3);
+    g->addWidget(m_combine_second, 0, 3);
     g->addWidget(new QLabel(QStringLiteral("=")), 0, 4);
-    g->addWidget(m_combo3, 0, 5);
+    g->addWidget(m_combine_target, 0, 5);
     g->addWidget(combine, 0, 6);
     g->addWidget(new QLabel(QStringLiteral("Clear Column:")), 1, 0);
-    g->addWidget(m_combo5, 1, 1);
+    g->addWidget(m_clear_column, 1, 1);
     g->addWidget(clear_col, 1, 6);
     auto *note = new QLabel(QStringLiteral("Apply Filters before Editting Columns!"));
     note->setStyleSheet(QStringLiteral("color: red;"));
@@ -302,9 +298,9 @@ void TrawlexWindow::build_menus()
 
 void TrawlexWindow::fill_column_lists(bool with_clear_list)
 {
-    std::vector<QComboBox *> lists{m_combo1, m_combo2, m_combo3};
+    std::vector<QComboBox *> lists{m_combine_first, m_combine_second, m_combine_target};
     if (with_clear_list)
-        lists.push_back(m_combo5);
+        lists.push_back(m_clear_column);
     for (QComboBox *c : lists) {
         c->clear();
         for (int col = 0; col < m_work.grid.cols(); ++col)
@@ -370,12 +366,13 @@ void TrawlexWindow::Command7_Click()
 
 void TrawlexWindow::Command1_Click()
 {
-    trawlex::combine(m_work.grid, list_value(m_combo1), list_value(m_combo2), list_value(m_combo3));
+    trawlex::combine(m_work.grid, list_value(m_combine_first), list_value(m_combine_second),
+                     list_value(m_combine_target));
 }
 
 void TrawlexWindow::Command6_Click()
 {
-    trawlex::clear_column(m_work.grid, list_value(m_combo5));
+    trawlex::clear_column(m_work.grid, list_value(m_clear_column));
 }
 
 void TrawlexWindow::Command3_Click()

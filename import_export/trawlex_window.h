@@ -85,7 +85,8 @@ private:
     QLineEdit *m_contains_text = nullptr, *m_remove_text = nullptr, *m_replace_from = nullptr,
               *m_replace_to = nullptr, *m_not_text = nullptr;
     QComboBox *m_digit_count = nullptr;
-    QComboBox *m_combo1 = nullptr, *m_combo2 = nullptr, *m_combo3 = nullptr, *m_combo5 = nullptr;
+    QComboBox *m_combine_first = nullptr, *m_combine_second = nullptr, *m_combine_target = nullptr;
+    QComboBox *m_clear_column = nullptr;
     QComboBox *m_split = nullptr;
     QPushButton *m_import = nullptr, *m_undo = nullptr;
     QLabel *m_char_count = nullptr;

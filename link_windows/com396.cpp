@@ -124,8 +124,7 @@ void Com396::build()
     upper->addLayout(left, 3);
 
     auto *right = new QVBoxLayout;
-    m_connect_frame = new QGroupBox(this);
-    m_connect_frame->setObjectName(QStringLiteral("Frame_connect"));
+    m_connect_frame = widgets::group(QStringLiteral("Frame_connect"), QString(), this);
     auto *cf = new QHBoxLayout(m_connect_frame);
     m_connect = button(QStringLiteral("Command4"), QStringLiteral("Connect To Scanner"), m_connect_frame);
     m_connect->setEnabled(false);
@@ -142,14 +141,11 @@ void Com396::build()
     cf->addWidget(m_prog1);
     right->addWidget(m_connect_frame);
 
-    m_read_frame = new QGroupBox(QStringLiteral("Read Data:"), this);
-    m_read_frame->setObjectName(QStringLiteral("Frame_read"));
+    m_read_frame = widgets::group(QStringLiteral("Frame_read"), QStringLiteral("Read Data:"), this);
     auto *rf = new QVBoxLayout(m_read_frame);
     const QStringList read_captions{QStringLiteral("Read All Systems"), QStringLiteral("Read Selected System")};
     for (int i = 0; i < 2; ++i) {
-        m_option1[i] = new QRadioButton(read_captions[i], m_read_frame);
-        m_option1[i]->setObjectName(QStringLiteral("option1(%1)").arg(i));
-        m_option1[i]->setAccessibleName(read_captions[i]);
+        m_option1[i] = widgets::radio(QStringLiteral("option1(%1)").arg(i), read_captions[i], m_read_frame);
         // Whatever checked it: a click, the keyboard or a screen reader's action.
         connect(m_option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -165,8 +161,7 @@ void Com396::build()
     connect(m_read_button, &QPushButton::clicked, this, &Com396::start_read);
     rf->addWidget(m_read_button);
     right->addWidget(m_read_frame);
-    m_reset_frame = new QGroupBox(this);
-    m_reset_frame->setObjectName(QStringLiteral("Frame_reset"));
+    m_reset_frame = widgets::group(QStringLiteral("Frame_reset"), QString(), this);
     auto *xf = new QVBoxLayout(m_reset_frame);
     auto *reset = button(QStringLiteral("Command11"), QStringLiteral("Reset Scanner"), m_reset_frame);
     connect(reset, &QPushButton::clicked, this, &Com396::reset_scanner);
@@ -213,14 +208,11 @@ void Com396::build()
     lleft->addLayout(counters);
     lower->addLayout(lleft, 3);
 
-    m_send_frame = new QGroupBox(QStringLiteral("Send Data:"), m_lower);
-    m_send_frame->setObjectName(QStringLiteral("Frame_send"));
+    m_send_frame = widgets::group(QStringLiteral("Frame_send"), QStringLiteral("Send Data:"), m_lower);
     auto *sf = new QVBoxLayout(m_send_frame);
     const QStringList send_captions{QStringLiteral("Send All Systems"), QStringLiteral("Send Selected Systems")};
     for (int i = 0; i < 2; ++i) {
-        m_send_option[i] = new QRadioButton(send_captions[i], m_send_frame);
-        m_send_option[i]->setObjectName(QStringLiteral("option2(%1)").arg(i));
-        m_send_option[i]->setAccessibleName(send_captions[i]);
+        m_send_option[i] = widgets::radio(QStringLiteral("option2(%1)").arg(i), send_captions[i], m_send_frame);
         sf->addWidget(m_send_option[i]);
     }
     connect(m_send_option[0], &QRadioButton::toggled, this, [this](bool on) {

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "platform/gradient_band.h"
 #include "platform/serial_port.h"
+#include "platform/widgets.h"
 #include "scanner_link/link_session.h"
 #include "platform/settings_store.h"
 #include "platform/textfile.h"
@@ -56,12 +57,11 @@ Comsetup::Comsetup(AppState &state, QWidget *parent) : QDialog(parent), m_st(sta
     setWindowTitle(QStringLiteral("RS232C setup:"));
     setModal(true);
 
-    auto *frame = new QGroupBox(QStringLiteral("Comport:"));
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frame = widgets::group(QStringLiteral("Frame1"), QStringLiteral("Comport:"));
     auto *ports = new QGridLayout(frame);
     for (int i = 0; i < 9; ++i) {
-        auto *b = new QRadioButton(i < 8 ? QStringLiteral("com%1").arg(i + 1) : QStringLiteral("other:"));
-        b->setObjectName(QStringLiteral("option3d1_%1").arg(i));
+        auto *b = widgets::radio(QStringLiteral("option3d1_%1").arg(i),
+                                 i < 8 ? QStringLiteral("com%1").arg(i + 1) : QStringLiteral("other:"));
         b->setAccessibleName(b->text());
         m_option[static_cast<size_t>(i)] = b;
         ports->addWidget(b, i % 3, i / 3);
@@ -70,54 +70,41 @@ Comsetup::Comsetup(AppState &state, QWidget *parent) : QDialog(parent), m_st(sta
                 m_ok->setEnabled(true);
         });
     }
-    m_text1 = new QLineEdit;
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setAccessibleName(QStringLiteral("other:"));
-    m_text1->setMaxLength(3);
-    m_text1->setToolTip(QStringLiteral("enter comport number 9 - 19"));
-    m_text1->installEventFilter(this);
-    ports->addWidget(m_text1, 3, 2);
+    m_other_port = widgets::edit(QStringLiteral("Text1"), nullptr, 3, QStringLiteral("other:"));
+    m_other_port->setToolTip(QStringLiteral("enter comport number 9 - 19"));
+    m_other_port->installEventFilter(this);
+    ports->addWidget(m_other_port, 3, 2);
 
     auto *speed_label = new QLabel(QStringLiteral("Baudrate:"));
-    m_combo1 = new QComboBox;
-    m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_combo1->setAccessibleName(QStringLiteral("Baudrate:"));
-    speed_label->setBuddy(m_combo1);
+    m_speed = widgets::combo(QStringLiteral("Combo1"), nullptr, QStringLiteral("Baudrate:"));
+    speed_label->setBuddy(m_speed);
     for (int s : comsetup::list_speeds())
-        m_combo1->addItem(QString::number(s));
+        m_speed->addItem(QString::number(s));
 
-    m_check1 = new QCheckBox(QStringLiteral("UBCD396T model"));
-    m_check1->setObjectName(QStringLiteral("Check1"));
-    m_check1->setAccessibleName(m_check1->text());
+    m_usbc_model = widgets::check(QStringLiteral("Check1"), QStringLiteral("UBCD396T model"));
 
-    auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromLatin1(caption));
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(b->text());
-        b->setAutoDefault(false); // Enter in Text1 must not press a button
-        return b;
-    };
-    m_detect = button("Command3", "AutoDetect Scanner");
+    // No button takes Enter: Enter in Text1 must not press one.
+    m_detect = widgets::dialog_button(QStringLiteral("Command3"), QStringLiteral("AutoDetect Scanner"));
     m_detect->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192);"));
-    m_devmgr = button("Command4", "Open DeviceManager");
+    m_devmgr = widgets::dialog_button(QStringLiteral("Command4"), QStringLiteral("Open DeviceManager"));
 #ifndef Q_OS_WIN
     m_devmgr->setEnabled(false); // the Device Manager is a Windows tool
 #endif
-    m_cancel = button("Command2", "Cancel");
-    m_ok = button("Command1", "Ok");
+    m_cancel = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("Cancel"));
+    m_ok = widgets::dialog_button(QStringLiteral("Command1"), QStringLiteral("Ok"));
     m_ok->setEnabled(false);
 
-    m_text2 = new QPlainTextEdit;
-    m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text2->setAccessibleName(QStringLiteral("How to Check Scanner Communication Settings:"));
-    m_text2->setReadOnly(true);
-    m_text2->setPlainText(instructions());
-    m_text2->hide(); // comes into sight when an autodetect fails
+    m_instructions = new QPlainTextEdit;
+    m_instructions->setObjectName(QStringLiteral("Text2"));
+    m_instructions->setAccessibleName(QStringLiteral("How to Check Scanner Communication Settings:"));
+    m_instructions->setReadOnly(true);
+    m_instructions->setPlainText(instructions());
+    m_instructions->hide(); // comes into sight when an autodetect fails
 
     auto *right = new QVBoxLayout;
     right->addWidget(speed_label);
-    right->addWidget(m_combo1);
-    right->addWidget(m_check1);
+    right->addWidget(m_speed);
+    right->addWidget(m_usbc_model);
     right->addWidget(m_detect);
     right->addWidget(m_devmgr);
     right->addStretch();
@@ -131,7 +118,7 @@ Comsetup::Comsetup(AppState &state, QWidget *parent) : QDialog(parent), m_st(sta
     auto *main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addLayout(buttons);
-    main->addWidget(m_text2);
+    main->addWidget(m_instructions);
 
     connect(m_ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -141,7 +128,7 @@ Comsetup::Comsetup(AppState &state, QWidget *parent) : QDialog(parent), m_st(sta
     select_port(m_st.comport);
     select_speed(m_st.baudrate);
     if (m_st.edition.usbc_model == 1)
-        m_check1->setChecked(true);
+        m_usbc_model->setChecked(true);
     scanports();
 }
 
@@ -152,17 +139,17 @@ void Comsetup::select_port(int port)
     if (port >= 1 && port <= 8) {
         m_option[static_cast<size_t>(port - 1)]->setChecked(true);
     } else if (port > 8) {
-        m_text1->setText(QString::number(port));
+        m_other_port->setText(QString::number(port));
         m_option[8]->setChecked(true);
     }
 }
 
 void Comsetup::select_speed(int baud)
 {
-    m_combo1->setCurrentIndex(3);
+    m_speed->setCurrentIndex(3);
     const int pos = comsetup::speed_position(baud);
     if (pos >= 0)
-        m_combo1->setCurrentIndex(pos);
+        m_speed->setCurrentIndex(pos);
 }
 
 int Comsetup::chosen_port() const
@@ -171,7 +158,7 @@ int Comsetup::chosen_port() const
         if (m_option[static_cast<size_t>(i)]->isChecked())
             return i + 1;
     if (m_option[8]->isChecked())
-        return comsetup::other_port(m_text1->text());
+        return comsetup::other_port(m_other_port->text());
     return 0;
 }
 
@@ -192,8 +179,8 @@ void Comsetup::Command1_Click()
     const int port = chosen_port();
     if (port == 0)
         return;
-    const int baud = comsetup::position_speed(m_combo1->currentIndex());
-    const bool usbc = m_check1->isChecked();
+    const int baud = comsetup::position_speed(m_speed->currentIndex());
+    const bool usbc = m_usbc_model->isChecked();
     m_st.comport = port;
     m_st.baudrate = baud;
     m_st.edition.usbc_model = usbc ? 1 : 0;
@@ -243,14 +230,14 @@ void Comsetup::Command3_Click()
         m_ok->setEnabled(chosen_port() != 0);
     }
     if (d.ubcd)
-        m_check1->setChecked(true);
+        m_usbc_model->setChecked(true);
     if (d.found) {
         m_st.comport = d.port;
         m_st.baudrate = d.baud;
         ui::msgbox(comsetup::found_text(m_st.edition.edition_name), ui::Buttons::Ok, ui::Icon::None, QString(), this);
     } else {
         ui::msgbox(comsetup::not_found_text(d.last_received), ui::Buttons::Ok, ui::Icon::None, QString(), this);
-        m_text2->show();
+        m_instructions->show();
         adjustSize();
     }
     select_port(m_st.comport);
@@ -267,7 +254,7 @@ void Comsetup::Command4_Click()
 
 bool Comsetup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_text1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_other_port && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;

@@ -54,9 +54,9 @@ private:
     bool m_busy = false;
 
     std::array<QRadioButton *, 9> m_option{};
-    QLineEdit *m_text1 = nullptr;
-    QComboBox *m_combo1 = nullptr;
-    QCheckBox *m_check1 = nullptr;
+    QLineEdit *m_other_port = nullptr;
+    QComboBox *m_speed = nullptr;
+    QCheckBox *m_usbc_model = nullptr;
     QPushButton *m_ok = nullptr, *m_cancel = nullptr, *m_detect = nullptr, *m_devmgr = nullptr;
-    QPlainTextEdit *m_text2 = nullptr;
+    QPlainTextEdit *m_instructions = nullptr;
 };

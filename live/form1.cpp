@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "platform/settings_store.h"
 #include "platform/timing.h"
+#include "platform/widgets.h"
 #include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
@@ -61,16 +62,14 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
     font.setBold(true);
     const QString cyan = QStringLiteral("color: cyan; background-color: black;");
 
-    m_picture1 = new QFrame(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setStyleSheet(QStringLiteral("background-color: black;"));
-    m_picture1->setFixedSize(2235 / kTwips, 1335 / kTwips);
-    auto *lines = new QVBoxLayout(m_picture1);
+    m_screen = widgets::frame(QStringLiteral("Picture1"), this);
+    m_screen->setStyleSheet(QStringLiteral("background-color: black;"));
+    m_screen->setFixedSize(2235 / kTwips, 1335 / kTwips);
+    auto *lines = new QVBoxLayout(m_screen);
     lines->setContentsMargins(2, 0, 2, 0);
     lines->setSpacing(0);
     for (int i = 0; i < 8; ++i) {
-        m_lines[i] = new QLabel(i < 6 ? m_picture1 : nullptr);
-        m_lines[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+        m_lines[i] = widgets::label(QStringLiteral("Label1(%1)").arg(i), QString(), i < 6 ? m_screen : nullptr);
         m_lines[i]->setFont(font);
         m_lines[i]->setStyleSheet(cyan);
         m_lines[i]->setFixedSize(2115 / kTwips, kLineHeight);
@@ -79,33 +78,30 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
         if (i < 6)
             lines->addWidget(m_lines[i]);
     }
-    m_busy = new QLabel(QStringLiteral("busy"), m_picture1);
-    m_busy->setObjectName(QStringLiteral("Label2"));
+    m_busy = widgets::label(QStringLiteral("Label2"), QStringLiteral("busy"), m_screen);
     m_busy->setStyleSheet(QStringLiteral("color: red; background-color: black;"));
     m_busy->hide();
     lines->addWidget(m_busy, 0, Qt::AlignRight);
-    m_picture1->installEventFilter(this);
-    root->addWidget(m_picture1);
+    m_screen->installEventFilter(this);
+    root->addWidget(m_screen);
 
     // The strip: line 2 at the left, line 3 at the right, a close glyph.
-    m_picture2 = new QFrame(this);
-    m_picture2->setObjectName(QStringLiteral("Picture2"));
-    m_picture2->setStyleSheet(QStringLiteral("background-color: black;"));
-    m_picture2->setFixedSize(4515 / kTwips, 255 / kTwips);
-    auto *strip = new QHBoxLayout(m_picture2);
+    m_strip = widgets::frame(QStringLiteral("Picture2"), this);
+    m_strip->setStyleSheet(QStringLiteral("background-color: black;"));
+    m_strip->setFixedSize(4515 / kTwips, 255 / kTwips);
+    auto *strip = new QHBoxLayout(m_strip);
     strip->setContentsMargins(0, 0, 0, 0);
-    m_lines[7]->setParent(m_picture2);
-    m_lines[6]->setParent(m_picture2);
+    m_lines[7]->setParent(m_strip);
+    m_lines[6]->setParent(m_strip);
     strip->addWidget(m_lines[7]);
     strip->addWidget(m_lines[6]);
-    m_close = new QLabel(QStringLiteral("\u2715"), m_picture2);
-    m_close->setObjectName(QStringLiteral("Label3"));
+    m_close = widgets::label(QStringLiteral("Label3"), QStringLiteral("\u2715"), m_strip);
     m_close->setStyleSheet(cyan);
     m_close->setAccessibleName(QStringLiteral("Close"));
     m_close->installEventFilter(this);
     strip->addWidget(m_close);
-    m_picture2->installEventFilter(this);
-    root->addWidget(m_picture2);
+    m_strip->installEventFilter(this);
+    root->addWidget(m_strip);
 
     m_buttons = new QWidget(this);
     auto *row = new QHBoxLayout(m_buttons);
@@ -114,9 +110,7 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
     const struct { const char *caption; int index; int width; } keys[] = {
         {"Hold/Res", 2, 915}, {"Scan", 3, 555}, {"LockOut", 4, 795}};
     for (const auto &k : keys) {
-        auto *b = new QPushButton(QString::fromLatin1(k.caption), m_buttons);
-        b->setObjectName(QString::fromLatin1(k.caption));
-        b->setAccessibleName(b->text());
+        auto *b = widgets::button(QString::fromLatin1(k.caption), QString::fromLatin1(k.caption), m_buttons);
         // The laid-out width, or the caption's whole width where the font is larger.
         b->setFixedSize(std::max(k.width / kTwips, b->fontMetrics().horizontalAdvance(b->text()) + 12), 255 / kTwips);
         const int index = k.index;
@@ -167,15 +161,15 @@ void MiniPanel::changemode(const QString &mode)
 {
     if (mode == QLatin1String("1")) {
         m_mode = mode;
-        m_picture2->hide();
-        m_picture1->show();
+        m_strip->hide();
+        m_screen->show();
         m_buttons->show();
         setFixedSize(std::max(2250 / kTwips, m_buttons->sizeHint().width()), 1620 / kTwips);
     } else if (mode == QLatin1String("2")) {
         m_mode = mode;
-        m_picture1->hide();
+        m_screen->hide();
         m_buttons->hide();
-        m_picture2->show();
+        m_strip->show();
         setFixedSize(4500 / kTwips, std::max(195, 255) / kTwips);
     }
 }
@@ -242,7 +236,7 @@ bool MiniPanel::eventFilter(QObject *watched, QEvent *event)
         mousePressEvent(me);
         return me->button() == Qt::LeftButton;
     case QEvent::MouseMove:
-        if (m_mode == QLatin1String("1") && watched != m_picture1 && watched != m_close) {
+        if (m_mode == QLatin1String("1") && watched != m_screen && watched != m_close) {
             // The buttons show while the mouse moves over the lines.
             m_buttons->show();
             setFixedHeight(1620 / kTwips);

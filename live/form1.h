@@ -60,8 +60,8 @@ private:
     AppState &m_st;
     QPointer<QWidget> m_control;
     QString m_mode = QStringLiteral("1");
-    QFrame *m_picture1 = nullptr;
-    QFrame *m_picture2 = nullptr;
+    QFrame *m_screen = nullptr;
+    QFrame *m_strip = nullptr;
     std::array<QLabel *, 8> m_lines{}; // Label1(0..7)
     QLabel *m_busy = nullptr;          // Label2
     QLabel *m_close = nullptr;         // Label3

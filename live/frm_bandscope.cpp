@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "scanner_link/scope_report.h"
 #include "webdb_client/ui/unload_form.h"
 
@@ -71,8 +72,6 @@ private:
     const QImage *m_img;
 };
 
-using live_controls::button;
-using live_controls::check;
 
 namespace {
 constexpr int kGraphW = 800;
@@ -122,18 +121,14 @@ void FrmBandscope::build()
     // Settings tab.
     auto *set = new QWidget(m_tabs);
     auto *g = new QGridLayout(set);
-    m_opt_startstop = new QRadioButton(QStringLiteral("Start/Stop"), set);
-    m_opt_startstop->setObjectName(QStringLiteral("opt_startstop"));
-    m_opt_center = new QRadioButton(QStringLiteral("Center/Span"), set);
-    m_opt_center->setObjectName(QStringLiteral("opt_centerspan"));
+    m_opt_startstop = widgets::radio(QStringLiteral("opt_startstop"), QStringLiteral("Start/Stop"), set);
+    m_opt_center = widgets::radio(QStringLiteral("opt_centerspan"), QStringLiteral("Center/Span"), set);
     g->addWidget(m_opt_startstop, 0, 0);
     g->addWidget(m_opt_center, 0, 1);
     auto *numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), this);
     auto box = [&](const QString &label, const QString &name, QLabel **lbl, int row, int col) {
         *lbl = new QLabel(label, set);
-        auto *e = new QLineEdit(set);
-        e->setObjectName(name);
-        e->setAccessibleName(label);
+        auto *e = widgets::edit(name, set, 0, label);
         e->setValidator(numbers);
         (*lbl)->setBuddy(e);
         g->addWidget(*lbl, row, col);
@@ -176,18 +171,18 @@ void FrmBandscope::build()
     for (int i = 1; i <= 10; ++i)
         ranges << QString::number(i);
     m_range_list = list(QStringLiteral("Use Custom Search:"), QStringLiteral("cmb_range"), ranges, 2);
-    m_att = check(QStringLiteral("Att On"), QStringLiteral("chk_att"), set);
-    m_save_wf = check(QStringLiteral("Save WaterFall"), QStringLiteral("chk_savewf"), set);
+    m_att = widgets::check(QStringLiteral("chk_att"), QStringLiteral("Att On"), set);
+    m_save_wf = widgets::check(QStringLiteral("chk_savewf"), QStringLiteral("Save WaterFall"), set);
     m_save_wf->setToolTip(QStringLiteral("On Exit"));
-    m_ignore_bg = check(QStringLiteral("Ignore Signal Below SQ threshold"), QStringLiteral("chk_view1"), set);
-    m_minlevel = check(QStringLiteral("Minimum Signal Level"), QStringLiteral("chk_view2"), set);
+    m_ignore_bg = widgets::check(QStringLiteral("chk_view1"), QStringLiteral("Ignore Signal Below SQ threshold"), set);
+    m_minlevel = widgets::check(QStringLiteral("chk_view2"), QStringLiteral("Minimum Signal Level"), set);
     g->addWidget(m_att, 3, 0);
     g->addWidget(m_save_wf, 3, 1);
     g->addWidget(new QLabel(QStringLiteral("View:"), set), 4, 0);
     g->addWidget(m_ignore_bg, 4, 1);
     g->addWidget(m_minlevel, 4, 2);
-    auto *start_btn = button(QStringLiteral("Start/Update"), QStringLiteral("cmd_start"), set);
-    auto *stop_btn = button(QStringLiteral("Stop"), QStringLiteral("cmd_stop"), set);
+    auto *start_btn = widgets::button(QStringLiteral("cmd_start"), QStringLiteral("Start/Update"), set);
+    auto *stop_btn = widgets::button(QStringLiteral("cmd_stop"), QStringLiteral("Stop"), set);
     g->addWidget(start_btn, 5, 0);
     g->addWidget(stop_btn, 5, 1);
     g->setRowStretch(6, 1);
@@ -199,18 +194,14 @@ void FrmBandscope::build()
     auto *scopetab = new QWidget(m_tabs);
     auto *v = new QVBoxLayout(scopetab);
     auto *bar = new QHBoxLayout;
-    auto *start2 = button(QStringLiteral("Start"), QStringLiteral("cmd_start2"), scopetab);
-    auto *stop2 = button(QStringLiteral("Stop"), QStringLiteral("cmd_stop2"), scopetab);
+    auto *start2 = widgets::button(QStringLiteral("cmd_start2"), QStringLiteral("Start"), scopetab);
+    auto *stop2 = widgets::button(QStringLiteral("cmd_stop2"), QStringLiteral("Stop"), scopetab);
     connect(start2, &QPushButton::clicked, this, &FrmBandscope::start_update);
     connect(stop2, &QPushButton::clicked, this, &FrmBandscope::stop);
-    m_resolution = new QLabel(scopetab);
-    m_resolution->setObjectName(QStringLiteral("lbl_resolution"));
-    m_att_label = new QLabel(scopetab);
-    m_att_label->setObjectName(QStringLiteral("lbl_att"));
-    m_freq_label = new QLabel(scopetab);
-    m_freq_label->setObjectName(QStringLiteral("lbl_freq"));
-    m_marker_label = new QLabel(QStringLiteral("Marker="), scopetab);
-    m_marker_label->setObjectName(QStringLiteral("lbl_marker"));
+    m_resolution = widgets::label(QStringLiteral("lbl_resolution"), QString(), scopetab);
+    m_att_label = widgets::label(QStringLiteral("lbl_att"), QString(), scopetab);
+    m_freq_label = widgets::label(QStringLiteral("lbl_freq"), QString(), scopetab);
+    m_marker_label = widgets::label(QStringLiteral("lbl_marker"), QStringLiteral("Marker="), scopetab);
     for (QWidget *w : {static_cast<QWidget *>(start2), static_cast<QWidget *>(stop2),
                        static_cast<QWidget *>(m_resolution), static_cast<QWidget *>(m_att_label),
                        static_cast<QWidget *>(m_freq_label), static_cast<QWidget *>(m_marker_label)})
@@ -220,19 +211,15 @@ void FrmBandscope::build()
 
     auto *graphrow = new QHBoxLayout;
     auto *scalecol = new QVBoxLayout;
-    m_scale_top = new QLabel(scopetab);
-    m_scale_mid = new QLabel(scopetab);
-    m_scale_bottom = new QLabel(scopetab);
-    m_scale_top->setObjectName(QStringLiteral("lbl_scale_top"));
-    m_scale_mid->setObjectName(QStringLiteral("lbl_scale_mid"));
-    m_scale_bottom->setObjectName(QStringLiteral("lbl_scale_bottom"));
-    m_gain_label = new QLabel(scopetab);
-    m_gain_label->setObjectName(QStringLiteral("lbl_gain"));
-    auto *plus = button(QStringLiteral("+"), QStringLiteral("cmd_gain_up"), scopetab);
-    auto *zero = button(QStringLiteral("0"), QStringLiteral("cmd_gain_reset"), scopetab);
-    auto *minus = button(QStringLiteral("-"), QStringLiteral("cmd_gain_down"), scopetab);
-    auto *up = button(QStringLiteral("\u2191"), QStringLiteral("cmd_shift_up"), scopetab);
-    auto *down = button(QStringLiteral("\u2193"), QStringLiteral("cmd_shift_down"), scopetab);
+    m_scale_top = widgets::label(QStringLiteral("lbl_scale_top"), QString(), scopetab);
+    m_scale_mid = widgets::label(QStringLiteral("lbl_scale_mid"), QString(), scopetab);
+    m_scale_bottom = widgets::label(QStringLiteral("lbl_scale_bottom"), QString(), scopetab);
+    m_gain_label = widgets::label(QStringLiteral("lbl_gain"), QString(), scopetab);
+    auto *plus = widgets::button(QStringLiteral("cmd_gain_up"), QStringLiteral("+"), scopetab);
+    auto *zero = widgets::button(QStringLiteral("cmd_gain_reset"), QStringLiteral("0"), scopetab);
+    auto *minus = widgets::button(QStringLiteral("cmd_gain_down"), QStringLiteral("-"), scopetab);
+    auto *up = widgets::button(QStringLiteral("cmd_shift_up"), QStringLiteral("\u2191"), scopetab);
+    auto *down = widgets::button(QStringLiteral("cmd_shift_down"), QStringLiteral("\u2193"), scopetab);
     for (QPushButton *b : {plus, zero, minus})
         b->setToolTip(QStringLiteral("Vertical Gain"));
     for (QPushButton *b : {up, down})

@@ -5,6 +5,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "scanner_link/live_poll.h"
 
 #include <QBoxLayout>
@@ -25,8 +26,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-using live_controls::button;
-using live_controls::check;
 
 namespace {
 
@@ -105,8 +104,8 @@ void HitLogPages::build_history(QWidget *page)
     box->insertWidget(0, m_grid, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto *clear = button(QStringLiteral("Clear History"), QStringLiteral("clear_history"), page);
-    auto *save = button(QStringLiteral("Save History"), QStringLiteral("save_history"), page);
+    auto *clear = widgets::button(QStringLiteral("clear_history"), QStringLiteral("Clear History"), page);
+    auto *save = widgets::button(QStringLiteral("save_history"), QStringLiteral("Save History"), page);
     buttons->addWidget(clear);
     buttons->addWidget(save);
     buttons->addStretch();
@@ -148,22 +147,21 @@ void HitLogPages::build_settings(QWidget *outer)
 {
     QWidget *page = scrolled(outer, QStringLiteral("log_settings_scroll"));
     auto *g = new QGridLayout(page);
-    m_every = check(QStringLiteral("Log Every Event in History Grid"), QStringLiteral("log_every_event"), page);
-    m_to_file = check(QStringLiteral("Log To File:"), QStringLiteral("log_to_file"), page);
+    m_every =
+        widgets::check(QStringLiteral("log_every_event"), QStringLiteral("Log Every Event in History Grid"), page);
+    m_to_file = widgets::check(QStringLiteral("log_to_file"), QStringLiteral("Log To File:"), page);
     auto *name_label = new QLabel(QStringLiteral("Filename:"), page);
-    m_filename = new QLabel(page);
-    m_filename->setObjectName(QStringLiteral("log_filename"));
-    m_filename->setAccessibleName(QStringLiteral("Filename:"));
-    auto *choose = button(QStringLiteral("..."), QStringLiteral("log_choose"), page);
+    m_filename = widgets::label(QStringLiteral("log_filename"), QString(), page, QStringLiteral("Filename:"));
+    auto *choose = widgets::button(QStringLiteral("log_choose"), QStringLiteral("..."), page);
     choose->setAccessibleName(QStringLiteral("Choose the event log"));
-    m_subtones = check(QStringLiteral("Log Detected Subtones"), QStringLiteral("log_subtones"), page);
-    m_special = check(QStringLiteral("Log Special"), QStringLiteral("log_special"), page);
+    m_subtones = widgets::check(QStringLiteral("log_subtones"), QStringLiteral("Log Detected Subtones"), page);
+    m_special = widgets::check(QStringLiteral("log_special"), QStringLiteral("Log Special"), page);
 
     auto *quick = new QGroupBox(QStringLiteral("Quick Log:"), page);
     auto *q = new QVBoxLayout(quick);
-    m_lockout = check(QStringLiteral("Log and Lockout"), QStringLiteral("log_lockout"), quick);
-    m_resume = check(QStringLiteral("Log and Resume "), QStringLiteral("log_resume"), quick);
-    m_delay = check(QStringLiteral("Subtone Log Delay"), QStringLiteral("log_delay"), quick);
+    m_lockout = widgets::check(QStringLiteral("log_lockout"), QStringLiteral("Log and Lockout"), quick);
+    m_resume = widgets::check(QStringLiteral("log_resume"), QStringLiteral("Log and Resume "), quick);
+    m_delay = widgets::check(QStringLiteral("log_delay"), QStringLiteral("Subtone Log Delay"), quick);
     for (QCheckBox *c : {m_lockout, m_resume, m_delay})
         q->addWidget(c);
 
@@ -177,9 +175,8 @@ void HitLogPages::build_settings(QWidget *outer)
     m_resume_after = live_controls::labelled_list(QStringLiteral("Resume Scanning/Searching after:"),
                                                   QStringLiteral("resume_after"), HitLogger::resume_choices(), g, 5, 0,
                                                   page);
-    m_counter = new QLabel(QStringLiteral("-"), page);
-    m_counter->setObjectName(QStringLiteral("resume_counter"));
-    m_counter->setAccessibleName(QStringLiteral("Resume counter"));
+    m_counter =
+        widgets::label(QStringLiteral("resume_counter"), QStringLiteral("-"), page, QStringLiteral("Resume counter"));
     m_counter->hide();
     g->addWidget(m_counter, 5, 2);
     g->addWidget(m_special, 6, 0, 1, 3);
@@ -221,15 +218,11 @@ void HitLogPages::build_emergency(QWidget *outer)
     auto list_column = [&](const QString &caption, const QString &name, int column, QListWidget **list,
                            QLineEdit **text) {
         auto *label = new QLabel(caption, page);
-        *list = new QListWidget(page);
-        (*list)->setObjectName(name + QStringLiteral("_list"));
-        (*list)->setAccessibleName(caption);
-        *text = new QLineEdit(page);
-        (*text)->setObjectName(name + QStringLiteral("_text"));
-        (*text)->setAccessibleName(caption);
+        *list = widgets::list(name + QStringLiteral("_list"), page, caption);
+        *text = widgets::edit(name + QStringLiteral("_text"), page, 0, caption);
         label->setBuddy(*text);
-        auto *add = button(QStringLiteral("Add"), name + QStringLiteral("_add"), page);
-        auto *remove = button(QStringLiteral("Remove"), name + QStringLiteral("_remove"), page);
+        auto *add = widgets::button(name + QStringLiteral("_add"), QStringLiteral("Add"), page);
+        auto *remove = widgets::button(name + QStringLiteral("_remove"), QStringLiteral("Remove"), page);
         add->setAccessibleName(caption + QStringLiteral(" Add"));
         remove->setAccessibleName(caption + QStringLiteral(" Remove"));
         g->addWidget(label, 0, column, 1, 2);
@@ -277,16 +270,10 @@ void HitLogPages::build_emergency(QWidget *outer)
 
     auto *action = new QGroupBox(QStringLiteral("Emergency Action:"), page);
     auto *a = new QGridLayout(action);
-    m_set_to = new QRadioButton(QStringLiteral("Set Volume To:"), action);
-    m_set_to->setObjectName(QStringLiteral("emer_set"));
-    m_increase = new QRadioButton(QStringLiteral("Increase Volume with:"), action);
-    m_increase->setObjectName(QStringLiteral("emer_increase"));
-    m_level = new QComboBox(action);
-    m_level->setObjectName(QStringLiteral("emer_level"));
-    m_level->setAccessibleName(QStringLiteral("Set Volume To:"));
-    m_amount = new QComboBox(action);
-    m_amount->setObjectName(QStringLiteral("emer_amount"));
-    m_amount->setAccessibleName(QStringLiteral("Increase Volume with:"));
+    m_set_to = widgets::radio(QStringLiteral("emer_set"), QStringLiteral("Set Volume To:"), action);
+    m_increase = widgets::radio(QStringLiteral("emer_increase"), QStringLiteral("Increase Volume with:"), action);
+    m_level = widgets::combo(QStringLiteral("emer_level"), action, QStringLiteral("Set Volume To:"));
+    m_amount = widgets::combo(QStringLiteral("emer_amount"), action, QStringLiteral("Increase Volume with:"));
     for (int i = 1; i <= 15; ++i)
         m_level->addItem(QString::number(i));
     for (int i = 1; i <= 10; ++i)

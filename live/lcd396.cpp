@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "platform/window_services.h"
 #include "scanner_link/live_qkeys.h"
 #include "webdb_client/ui/unload_form.h"
@@ -89,9 +90,7 @@ void paint(QWidget *w, const QColor &c)
 
 QLabel *make_label(const QString &name, const QString &text, const QString &accessible, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setAccessibleName(accessible);
+    auto *l = widgets::label(name, text, parent, accessible);
     QSizePolicy sp = l->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
     l->setSizePolicy(sp);
@@ -220,8 +219,7 @@ void Lcd396::build()
     }
     // Command10 of the history page: the window half translucent.
     auto *history = new QVBoxLayout(m_tabs->widget(0));
-    auto *translucent = new QPushButton(QStringLiteral("&Translucent"), m_tabs->widget(0));
-    translucent->setObjectName(QStringLiteral("Command10"));
+    auto *translucent = widgets::button(QStringLiteral("Command10"), QStringLiteral("&Translucent"), m_tabs->widget(0));
     translucent->setAccessibleName(QStringLiteral("Translucent"));
     connect(translucent, &QPushButton::clicked, this, [this] { set_opacity(this, 50); });
     history->addWidget(translucent, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -256,26 +254,24 @@ void Lcd396::build()
 
 QWidget *Lcd396::build_display()
 {
-    m_picture1 = new QFrame(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setAccessibleName(QStringLiteral("Scanner display"));
-    m_picture1->setFrameShape(QFrame::Box);
-    m_picture1->setAutoFillBackground(true);
-    auto *g = new QGridLayout(m_picture1);
+    m_display = widgets::frame(QStringLiteral("Picture1"), this, QStringLiteral("Scanner display"));
+    m_display->setFrameShape(QFrame::Box);
+    m_display->setAutoFillBackground(true);
+    auto *g = new QGridLayout(m_display);
     g->setSpacing(2);
 
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (int i = 0; i < 8; ++i) {
         const QString accessible = i < 6 ? QStringLiteral("Display line %1").arg(i + 1)
                                    : i == 6 ? QStringLiteral("Frequency") : QStringLiteral("Line 1 end");
-        m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), accessible, m_picture1);
+        m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), accessible, m_display);
         m_lines[i]->setFont(mono);
         m_lines[i]->setAutoFillBackground(true);
     }
     m_lines[6]->setText(QStringLiteral("000.0000"));
-    m_busy = make_label(QStringLiteral("busyind"), QStringLiteral("BUSY"), QStringLiteral("Busy"), m_picture1);
+    m_busy = make_label(QStringLiteral("busyind"), QStringLiteral("BUSY"), QStringLiteral("Busy"), m_display);
     m_busy->hide();
-    m_fkey = make_label(QStringLiteral("Label1"), QStringLiteral("F"), QStringLiteral("Function"), m_picture1);
+    m_fkey = make_label(QStringLiteral("Label1"), QStringLiteral("F"), QStringLiteral("Function"), m_display);
     m_fkey->hide();
 
     // Icons of the display font: the pictures are ours.
@@ -283,21 +279,18 @@ QWidget *Lcd396::build_display()
     auto *icons = new QHBoxLayout;
     for (int i = 0; i < live::kIcons; ++i) {
         m_icons[i] = make_label(QStringLiteral("Image%1").arg(i + 1), QString::fromUtf8(glyphs[i]),
-                                QStringLiteral("Display icon %1").arg(i + 1), m_picture1);
+                                QStringLiteral("Display icon %1").arg(i + 1), m_display);
         m_icons[i]->hide();
         icons->addWidget(m_icons[i]);
     }
     icons->addStretch();
 
-    m_picture3 = new QFrame(m_picture1);
-    m_picture3->setObjectName(QStringLiteral("Picture3"));
-    m_picture3->setAccessibleName(QStringLiteral("S-meter"));
-    auto *bars = new QHBoxLayout(m_picture3);
+    m_smeter = widgets::frame(QStringLiteral("Picture3"), m_display, QStringLiteral("S-meter"));
+    auto *bars = new QHBoxLayout(m_smeter);
     bars->setContentsMargins(0, 0, 0, 0);
     bars->setSpacing(2);
     for (int i = 0; i < live::kSmeterBars; ++i) {
-        m_bars[i] = new QFrame(m_picture3);
-        m_bars[i]->setObjectName(QStringLiteral("Line2(%1)").arg(i));
+        m_bars[i] = widgets::frame(QStringLiteral("Line2(%1)").arg(i), m_smeter);
         m_bars[i]->setFixedSize(4, 4 + 2 * i);
         QSizePolicy sp = m_bars[i]->sizePolicy();
         sp.setRetainSizeWhenHidden(true);
@@ -306,14 +299,14 @@ QWidget *Lcd396::build_display()
         bars->addWidget(m_bars[i], 0, Qt::AlignBottom);
     }
 
-    m_opt1 = make_label(QStringLiteral("opt1"), QStringLiteral("B.cast Screen On"), QStringLiteral("B.cast Screen On"), m_picture1);
-    m_opt2 = make_label(QStringLiteral("opt2"), QStringLiteral("Rep.Find On"), QStringLiteral("Rep.Find On"), m_picture1);
+    m_opt1 = make_label(QStringLiteral("opt1"), QStringLiteral("B.cast Screen On"), QStringLiteral("B.cast Screen On"), m_display);
+    m_opt2 = make_label(QStringLiteral("opt2"), QStringLiteral("Rep.Find On"), QStringLiteral("Rep.Find On"), m_display);
     m_opt1->hide();
     m_opt2->hide();
 
     g->addWidget(m_lines[0], 0, 0, 1, 2);
     g->addWidget(m_lines[7], 0, 2);
-    g->addWidget(m_picture3, 0, 3);
+    g->addWidget(m_smeter, 0, 3);
     g->addWidget(m_fkey, 0, 4);
     for (int k = 1; k < live::kLines; ++k)
         g->addWidget(m_lines[k], k, 0, 1, 5);
@@ -323,14 +316,12 @@ QWidget *Lcd396::build_display()
     g->addWidget(m_opt1, 7, 0, 1, 2);
     g->addWidget(m_opt2, 7, 2, 1, 3);
     m_lines[0]->setFixedWidth(1980 / kTwipsPerPixel);
-    return m_picture1;
+    return m_display;
 }
 
 QWidget *Lcd396::build_levels()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Picture4"));
-    panel->setAccessibleName(QStringLiteral("Volume and squelch"));
+    auto *panel = widgets::frame(QStringLiteral("Picture4"), this, QStringLiteral("Volume and squelch"));
     paint(panel, QColor(0xE0, 0xE0, 0xE0));
     auto *g = new QGridLayout(panel);
     auto bar = [&](int row, const QString &caption, const QString &prefix, auto &segs, QLabel *&label) {
@@ -339,8 +330,7 @@ QWidget *Lcd396::build_levels()
         auto *h = new QHBoxLayout;
         h->setSpacing(1);
         for (int i = 0; i < live::kLevelSegments; ++i) {
-            segs[i] = new QFrame(panel);
-            segs[i]->setObjectName(QStringLiteral("%1(%2)").arg(prefix).arg(i));
+            segs[i] = widgets::frame(QStringLiteral("%1(%2)").arg(prefix).arg(i), panel);
             segs[i]->setFixedSize(3, 14);
             h->addWidget(segs[i]);
         }
@@ -357,14 +347,12 @@ QWidget *Lcd396::build_levels()
 
 QWidget *Lcd396::build_logger()
 {
-    auto *box = new QGroupBox(QStringLiteral("logger:"), this);
-    box->setObjectName(QStringLiteral("logger"));
+    auto *box = widgets::group(QStringLiteral("logger"), QStringLiteral("logger:"), this);
     auto *g = new QGridLayout(box);
     const char *captions[7] = {"ID:", "Freq:", "System", "Group", "name:", "subtone:", "mode:"};
     for (int i = 0; i < 7; ++i) {
         auto *label = new QLabel(QString::fromLatin1(captions[i]), box);
-        m_ldat[i] = new QLineEdit(box);
-        m_ldat[i]->setObjectName(QStringLiteral("ldat(%1)").arg(i));
+        m_ldat[i] = widgets::edit(QStringLiteral("ldat(%1)").arg(i), box);
         m_ldat[i]->setReadOnly(true);
         m_ldat[i]->setAccessibleName(QString::fromLatin1(captions[i]).remove(QLatin1Char(':')));
         label->setBuddy(m_ldat[i]);
@@ -379,17 +367,14 @@ QWidget *Lcd396::build_logger()
 
 QWidget *Lcd396::build_diagnostics()
 {
-    auto *box = new QGroupBox(QStringLiteral("communicatie frame:"), this); // "communication frame"
-    box->setObjectName(QStringLiteral("diagnostics"));
+    // "communication frame"
+    auto *box = widgets::group(QStringLiteral("diagnostics"), QStringLiteral("communicatie frame:"), this);
     auto *h = new QHBoxLayout(box);
     m_poll_info = make_label(QStringLiteral("poll_info"), QStringLiteral("0/0"), QStringLiteral("Poll count"), box);
-    m_last_reply = new QLineEdit(box);
-    m_last_reply->setObjectName(QStringLiteral("gid_reply"));
+    m_last_reply = widgets::edit(QStringLiteral("gid_reply"), box);
     m_last_reply->setReadOnly(true);
     m_last_reply->setAccessibleName(QStringLiteral("Last GID reply"));
-    m_trace = new QListWidget(box);
-    m_trace->setObjectName(QStringLiteral("link_trace"));
-    m_trace->setAccessibleName(QStringLiteral("Link trace"));
+    m_trace = widgets::list(QStringLiteral("link_trace"), box, QStringLiteral("Link trace"));
     m_trace->setMaximumHeight(48);
     h->addWidget(m_poll_info);
     h->addWidget(m_last_reply, 1);
@@ -569,10 +554,10 @@ void Lcd396::set_kleur(const QColor &back, const QColor &text)
 {
     m_back = back;
     m_text = text;
-    QPalette p = m_picture1->palette();
+    QPalette p = m_display->palette();
     p.setColor(QPalette::Window, back);
     p.setColor(QPalette::WindowText, text);
-    m_picture1->setPalette(p);
+    m_display->setPalette(p);
     for (int k = 0; k < live::kLines; ++k)
         style_line(k, m_inverse[k], m_underline[k]);
     const QString normal = QStringLiteral("color: %1; background-color: %2;").arg(text.name(), back.name());
@@ -627,7 +612,7 @@ void Lcd396::show_display(const live::DisplayModel &d)
     if (m_mini)
         m_mini->set_display(d);
     m_lines[0]->setFixedWidth((d.four_line ? 3420 : 1980) / kTwipsPerPixel);
-    for (QWidget *w : {static_cast<QWidget *>(m_lines[7]), static_cast<QWidget *>(m_picture3),
+    for (QWidget *w : {static_cast<QWidget *>(m_lines[7]), static_cast<QWidget *>(m_smeter),
                        static_cast<QWidget *>(m_lines[6])})
         w->setVisible(!d.four_line);
     m_busy->setVisible(d.busy);
@@ -751,9 +736,7 @@ QWidget *Lcd396::build_keys()
     auto *h = new QHBoxLayout(panel);
     h->setContentsMargins(0, 0, 0, 0);
     auto area = [&](const char *name, const QString &accessible) {
-        auto *f = new QFrame(panel);
-        f->setObjectName(QString::fromLatin1(name));
-        f->setAccessibleName(accessible);
+        auto *f = widgets::frame(QString::fromLatin1(name), panel, accessible);
         auto *g = new QGridLayout(f);
         g->setContentsMargins(2, 2, 2, 2);
         g->setSpacing(2);

@@ -105,14 +105,14 @@ private:
     qint64 m_back_value = 0;  // as stored (a system colour stays a system colour)
     qint64 m_text_value = 0;
 
-    QFrame *m_picture1 = nullptr;
+    QFrame *m_display = nullptr;
     std::array<QLabel *, 8> m_lines{};   // disline1(0..7)
     std::array<bool, live::kLines> m_inverse{};
     std::array<bool, live::kLines> m_underline{};
     QLabel *m_busy = nullptr;            // busyind
     QLabel *m_fkey = nullptr;            // Label1
     std::array<QLabel *, live::kIcons> m_icons{};
-    QFrame *m_picture3 = nullptr;
+    QFrame *m_smeter = nullptr;
     std::array<QFrame *, live::kSmeterBars> m_bars{};
     QLabel *m_opt1 = nullptr;
     QLabel *m_opt2 = nullptr;

@@ -1,39 +1,20 @@
 #pragma once
-#include <QCheckBox>
+#include "platform/widgets.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QString>
 
-// Controls of the live windows, created with their name and an accessible
-// name (the caption), so tests and screen readers find them.
+// Pieces the live windows share on top of the control builders.
 namespace live_controls {
-
-inline QPushButton *button(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    return b;
-}
-
-inline QCheckBox *check(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setAccessibleName(text);
-    return c;
-}
 
 // A list with its caption beside it, placed in `grid` at (row, column) and (row, column + 1).
 inline QComboBox *labelled_list(const QString &label, const QString &name, const QStringList &items,
                                 QGridLayout *grid, int row, int column, QWidget *parent)
 {
     auto *l = new QLabel(label, parent);
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setAccessibleName(label);
+    QComboBox *c = widgets::combo(name, parent, label);
     c->addItems(items);
     l->setBuddy(c);
     grid->addWidget(l, row, column);

@@ -3,6 +3,7 @@
 
 #include "core/appstate.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "scanner_link/live_qkeys.h"
 
 #include <QCheckBox>
@@ -40,15 +41,15 @@ void QkeyScreen::init_qkeyscreen()
             const int c = 10 * r + k;
             // Captions 1..9, 0 / 11..19, 10 / ...: the key; the tip is its place.
             const QString caption = sysqk::box_caption(c);
-            QCheckBox *b = live_controls::check(caption, QStringLiteral("sCheck1(%1)").arg(c), this);
+            QCheckBox *b = widgets::check(QStringLiteral("sCheck1(%1)").arg(c), caption, this);
             b->setToolTip(QString::number(c + 1));
             b->setAccessibleName(QStringLiteral("QuickKey %1").arg(caption));
             m_boxes[size_t(c)] = b;
             set_green(c, false);
             grid->addWidget(b, r, k);
         }
-        QPushButton *on = live_controls::button(QStringLiteral("On"), QStringLiteral("sCommand1(%1)").arg(r), this);
-        QPushButton *off = live_controls::button(QStringLiteral("Off"), QStringLiteral("sCommand2(%1)").arg(r), this);
+        QPushButton *on = widgets::button(QStringLiteral("sCommand1(%1)").arg(r), QStringLiteral("On"), this);
+        QPushButton *off = widgets::button(QStringLiteral("sCommand2(%1)").arg(r), QStringLiteral("Off"), this);
         on->setAccessibleName(QStringLiteral("Row %1 On").arg(r + 1));
         off->setAccessibleName(QStringLiteral("Row %1 Off").arg(r + 1));
         connect(on, &QPushButton::clicked, this, [this, r] { set_row(r, true); });
@@ -59,10 +60,10 @@ void QkeyScreen::init_qkeyscreen()
     root->addLayout(grid);
 
     auto *buttons = new QHBoxLayout;
-    m_read = live_controls::button(QStringLiteral("Read from Scanner"), QStringLiteral("qk_read"), this);
-    m_send = live_controls::button(QStringLiteral("Send To Scanner"), QStringLiteral("qk_send"), this);
-    QPushButton *all = live_controls::button(QStringLiteral("Enable All"), QStringLiteral("qk_all"), this);
-    QPushButton *autoen = live_controls::button(QStringLiteral("Auto Enable Qkeys"), QStringLiteral("qk_auto"), this);
+    m_read = widgets::button(QStringLiteral("qk_read"), QStringLiteral("Read from Scanner"), this);
+    m_send = widgets::button(QStringLiteral("qk_send"), QStringLiteral("Send To Scanner"), this);
+    QPushButton *all = widgets::button(QStringLiteral("qk_all"), QStringLiteral("Enable All"), this);
+    QPushButton *autoen = widgets::button(QStringLiteral("qk_auto"), QStringLiteral("Auto Enable Qkeys"), this);
     // Send follows a read: the boxes then stand for what the scanner holds.
     m_send->setEnabled(false);
     connect(m_read, &QPushButton::clicked, this, &QkeyScreen::Read_Click);
@@ -74,8 +75,7 @@ void QkeyScreen::init_qkeyscreen()
     buttons->addStretch();
     root->addLayout(buttons);
 
-    m_reply = new QLineEdit(this);
-    m_reply->setObjectName(QStringLiteral("qk_reply"));
+    m_reply = widgets::edit(QStringLiteral("qk_reply"), this);
     m_reply->setReadOnly(true);
     m_reply->setAccessibleName(QStringLiteral("QuickKey status read"));
     auto *reply_label = new QLabel(QStringLiteral("Read:"), this);

@@ -5,6 +5,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 #include <QTimer>
 #include <QUrl>
 
-using live_controls::button;
-using live_controls::check;
 
 RecorderPanel::RecorderPanel(AppState &state, std::unique_ptr<audio::CaptureDevice> device, QWidget *parent)
     : QWidget(parent), m_st(state)
@@ -30,12 +29,11 @@ RecorderPanel::RecorderPanel(AppState &state, std::unique_ptr<audio::CaptureDevi
 
     auto *g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Recording:"), this), 0, 0);
-    m_start = button(QStringLiteral("Start Recorder"), QStringLiteral("Command11"), this);
+    m_start = widgets::button(QStringLiteral("Command11"), QStringLiteral("Start Recorder"), this);
     g->addWidget(m_start, 0, 1);
-    m_state = new QLabel(this);
-    m_state->setObjectName(QStringLiteral("lbl_recording_state"));
+    m_state = widgets::label(QStringLiteral("lbl_recording_state"), QString(), this);
     g->addWidget(m_state, 0, 2);
-    m_auto = check(QStringLiteral("Auto Start Recording"), QStringLiteral("Check3"), this);
+    m_auto = widgets::check(QStringLiteral("Check3"), QStringLiteral("Auto Start Recording"), this);
     g->addWidget(m_auto, 1, 0, 1, 2);
 
     auto list = [&](const QString &label, const QString &name, const QStringList &items, int row) {
@@ -47,26 +45,25 @@ RecorderPanel::RecorderPanel(AppState &state, std::unique_ptr<audio::CaptureDevi
                   2);
     m_delay = list(QStringLiteral("Save Delay (Sec.):"), QStringLiteral("Combo4"),
                    {QStringLiteral("0.2"), QStringLiteral("0.5 (default)"), QStringLiteral("1"), QStringLiteral("2")}, 3);
-    m_custom = check(QStringLiteral("Use Custom Path:"), QStringLiteral("Check5"), this);
-    m_path = new QLabel(this);
-    m_path->setObjectName(QStringLiteral("Label12"));
-    auto *browse = button(QStringLiteral("..."), QStringLiteral("Command9"), this);
+    m_custom = widgets::check(QStringLiteral("Check5"), QStringLiteral("Use Custom Path:"), this);
+    m_path = widgets::label(QStringLiteral("Label12"), QString(), this);
+    auto *browse = widgets::button(QStringLiteral("Command9"), QStringLiteral("..."), this);
     browse->setAccessibleName(QStringLiteral("Choose a folder"));
     g->addWidget(m_custom, 4, 0);
     g->addWidget(m_path, 4, 1);
     g->addWidget(browse, 4, 2);
-    m_sysgrp = check(QStringLiteral("Auto Create Folders per System/Group"), QStringLiteral("Check4"), this);
-    m_day = check(QStringLiteral("Auto Create Folders per Day"), QStringLiteral("Check9"), this);
-    m_hour = check(QStringLiteral("Auto Create Folders per Hour"), QStringLiteral("Check10"), this);
-    m_channel = check(QStringLiteral("Auto Create Folders per Frequency/Talkgroup"), QStringLiteral("Check11"), this);
-    m_short = check(QStringLiteral("Use Short Filename"), QStringLiteral("Check12"), this);
+    m_sysgrp = widgets::check(QStringLiteral("Check4"), QStringLiteral("Auto Create Folders per System/Group"), this);
+    m_day = widgets::check(QStringLiteral("Check9"), QStringLiteral("Auto Create Folders per Day"), this);
+    m_hour = widgets::check(QStringLiteral("Check10"), QStringLiteral("Auto Create Folders per Hour"), this);
+    m_channel =
+        widgets::check(QStringLiteral("Check11"), QStringLiteral("Auto Create Folders per Frequency/Talkgroup"), this);
+    m_short = widgets::check(QStringLiteral("Check12"), QStringLiteral("Use Short Filename"), this);
     int row = 5;
     for (QCheckBox *c : {m_sysgrp, m_day, m_hour, m_channel, m_short})
         g->addWidget(c, row++, 0, 1, 3);
-    auto *open = button(QStringLiteral("Open Audio Folder"), QStringLiteral("Command16"), this);
+    auto *open = widgets::button(QStringLiteral("Command16"), QStringLiteral("Open Audio Folder"), this);
     g->addWidget(open, row, 0);
-    m_lengths = new QLabel(this);
-    m_lengths->setObjectName(QStringLiteral("Label5"));
+    m_lengths = widgets::label(QStringLiteral("Label5"), QString(), this);
     g->addWidget(m_lengths, row, 1);
 
     m_autostart = new QTimer(this);

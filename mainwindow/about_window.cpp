@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/update_check.h"
 #include "platform/timing.h"
+#include "platform/widgets.h"
 #include "platform/window_services.h"
 
 #include <QGuiApplication>
@@ -32,8 +33,7 @@ AboutWindow::AboutWindow(AppState &state, QWidget *parent)
     setAccessibleName(QStringLiteral("About"));
     setStyleSheet(QStringLiteral("background: white;"));
     auto *layout = new QVBoxLayout(this);
-    auto *text = new QLabel(lines(state).join(QLatin1Char('\n')), this);
-    text->setObjectName(QStringLiteral("Label1"));
+    auto *text = widgets::label(QStringLiteral("Label1"), lines(state).join(QLatin1Char('\n')), this);
     text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -45,9 +45,7 @@ AboutWindow::AboutWindow(AppState &state, QWidget *parent)
     auto *foot = new QLabel(QStringLiteral("Vurel"), this);
     foot->setAlignment(Qt::AlignCenter);
     layout->addWidget(foot);
-    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
-    ok->setAccessibleName(QStringLiteral("Ok"));
+    auto *ok = widgets::button(QStringLiteral("Command1"), QStringLiteral("Ok"), this);
     layout->addWidget(ok, 0, Qt::AlignCenter);
     setFixedSize(sizeHint().expandedTo(QSize(360, 220)));
     if (const QScreen *s = QGuiApplication::primaryScreen()) {

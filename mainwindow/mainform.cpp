@@ -20,6 +20,7 @@
 #include "platform/folders.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "platform/window_services.h"
 #include "settings_editor/form_closecall.h"
 #include "system_editor/form_general.h"
@@ -164,31 +165,25 @@ void MainForm::build_layout()
     m_container->setPalette(pal);
     m_container->installEventFilter(this);
 
-    m_qk_label = new QLabel(QStringLiteral("QuickKeys:"), m_container);
-    m_qk_label->setObjectName(QStringLiteral("Label2"));
+    m_qk_label = widgets::label(QStringLiteral("Label2"), QStringLiteral("QuickKeys:"), m_container);
     m_qk_label->installEventFilter(this);
-    m_show_hide = new QPushButton(QStringLiteral("Hide"), m_container);
-    m_show_hide->setObjectName(QStringLiteral("Command1"));
+    m_show_hide = widgets::button(QStringLiteral("Command1"), QStringLiteral("Hide"), m_container);
+    // The caption turns between Hide and Show: a screen reader reads it as it stands.
+    m_show_hide->setAccessibleName(QString());
     m_show_hide->setAccessibleName(QStringLiteral("Show or hide QuickKeys"));
-    m_overview = new QPushButton(QStringLiteral("Overview"), m_container);
-    m_overview->setObjectName(QStringLiteral("Command2"));
-    m_overview->setAccessibleName(QStringLiteral("Overview"));
+    m_overview = widgets::button(QStringLiteral("Command2"), QStringLiteral("Overview"), m_container);
     m_line_top = new QFrame(m_container);
     m_line_top->setFrameShape(QFrame::HLine);
     m_tree = new SystemTreeView(m_container);
     m_line_bottom = new QFrame(m_container);
     m_line_bottom->setFrameShape(QFrame::HLine);
-    m_add_label = new QLabel(QStringLiteral("Add:"), m_container);
-    m_add_label->setObjectName(QStringLiteral("Label3"));
+    m_add_label = widgets::label(QStringLiteral("Label3"), QStringLiteral("Add:"), m_container);
     m_add_label->installEventFilter(this);
-    m_add_system = new QPushButton(QStringLiteral("System"), m_container);
-    m_add_system->setObjectName(QStringLiteral("Command3"));
+    m_add_system = widgets::button(QStringLiteral("Command3"), QStringLiteral("System"), m_container);
     m_add_system->setAccessibleName(QStringLiteral("Add System"));
-    m_add_group = new QPushButton(QStringLiteral("Group"), m_container);
-    m_add_group->setObjectName(QStringLiteral("Command4"));
+    m_add_group = widgets::button(QStringLiteral("Command4"), QStringLiteral("Group"), m_container);
     m_add_group->setAccessibleName(QStringLiteral("Add Group"));
-    m_add_site = new QPushButton(QStringLiteral("Site"), m_container);
-    m_add_site->setObjectName(QStringLiteral("Command5"));
+    m_add_site = widgets::button(QStringLiteral("Command5"), QStringLiteral("Site"), m_container);
     m_add_site->setAccessibleName(QStringLiteral("Add Site"));
     m_add_site->hide();
 
@@ -233,11 +228,9 @@ void MainForm::build_layout()
     m_tree2 = new QTreeWidget(central);
     m_tree2->setObjectName(QStringLiteral("TreeView2"));
     m_tree2->hide();
-    m_list2 = new QListWidget(central);
-    m_list2->setObjectName(QStringLiteral("List2"));
+    m_list2 = widgets::list(QStringLiteral("List2"), central);
     m_list2->hide();
-    m_list3 = new QListWidget(central);
-    m_list3->setObjectName(QStringLiteral("List3"));
+    m_list3 = widgets::list(QStringLiteral("List3"), central);
     m_list3->hide();
 
     m_client = new QWidget;
@@ -256,8 +249,7 @@ void MainForm::build_layout()
     m_bottom->installEventFilter(this);
     auto *bl = new QHBoxLayout(m_bottom);
     bl->setContentsMargins(4, 0, 4, 0);
-    m_notice = new QLabel(m_bottom);
-    m_notice->setObjectName(QStringLiteral("Label1"));
+    m_notice = widgets::label(QStringLiteral("Label1"), QString(), m_bottom);
     m_notice->setTextFormat(Qt::PlainText);
     m_notice->setStyleSheet(QStringLiteral("color: red;"));
     m_notice->setToolTip(QStringLiteral("Click for new Firmware Information"));

@@ -6,6 +6,7 @@
 #include "core/appstate.h"
 #include "platform/settings_store.h"
 #include "platform/timing.h"
+#include "platform/widgets.h"
 #include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
@@ -66,8 +67,7 @@ Pastel::Pastel(QWidget *parent)
     setPalette(pal);
     const int margin = (10 + kTwips - 1) / kTwips;
     setFixedSize(m_picture.width() + margin, m_picture.height() + margin);
-    auto *version = new QLabel(QStringLiteral("V3.2.004"), this);
-    version->setObjectName(QStringLiteral("Label1"));
+    auto *version = widgets::label(QStringLiteral("Label1"), QStringLiteral("V3.2.004"), this);
     QFont f = version->font();
     f.setPointSize(12);
     f.setBold(true);
@@ -107,8 +107,7 @@ FormIndex::FormIndex(QWidget *parent)
     const QStringList lines = texts();
     const QPixmap dot = blue_dot();
     for (int i = 0; i < lines.size(); ++i) {
-        auto *label = new QLabel(lines.at(i));
-        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        auto *label = widgets::label(QStringLiteral("Label%1").arg(i + 1), lines.at(i));
         label->setWordWrap(true);
         QFont f(QStringLiteral("Verdana"));
         f.setPointSize(12);

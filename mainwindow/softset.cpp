@@ -25,8 +25,7 @@ using widgets::button;
 
 QLabel *folder_label(const QString &name, const QString &text)
 {
-    auto *l = new QLabel(text);
-    l->setObjectName(name);
+    auto *l = widgets::label(name, text);
     l->setFrameShape(QFrame::Box);
     l->setToolTip(text);
     l->setMinimumWidth(320);
@@ -62,9 +61,7 @@ SoftSet::SoftSet(AppState &state, QWidget *parent)
     setPalette(pal);
 
     for (int i = 0; i < softopt::kCount; ++i) {
-        m_box[i] = new QCheckBox(softopt::caption(i));
-        m_box[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        m_box[i]->setAccessibleName(softopt::caption(i));
+        m_box[i] = widgets::check(QStringLiteral("Check1_%1").arg(i), softopt::caption(i));
         connect(m_box[i], &QCheckBox::toggled, this, &SoftSet::box_clicked);
     }
     m_box[4]->setVisible(false);
@@ -97,15 +94,11 @@ SoftSet::SoftSet(AppState &state, QWidget *parent)
     auto *g = new QVBoxLayout(general);
     g->addWidget(m_box[17]);
     g->addWidget(m_box[18]);
-    m_loadlast = new QCheckBox(QStringLiteral("Load Last Used Profile At Start-Up"));
-    m_loadlast->setObjectName(QStringLiteral("Check2"));
-    m_loadlast->setAccessibleName(m_loadlast->text());
+    m_loadlast = widgets::check(QStringLiteral("Check2"), QStringLiteral("Load Last Used Profile At Start-Up"));
     g->addWidget(m_loadlast);
     auto *groups_row = new QHBoxLayout;
     auto *groups_caption = new QLabel(QStringLiteral("Default number of groups:"));
-    m_groups = new QComboBox;
-    m_groups->setObjectName(QStringLiteral("Combo1"));
-    m_groups->setAccessibleName(groups_caption->text());
+    m_groups = widgets::combo(QStringLiteral("Combo1"), nullptr, groups_caption->text());
     groups_caption->setBuddy(m_groups);
     for (int n = 1; n <= 20; ++n)
         m_groups->addItem(QString::number(n));

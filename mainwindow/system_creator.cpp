@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +19,7 @@ namespace {
 
 QComboBox *list(const QString &name, const QString &caption, const QStringList &entries)
 {
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    c->setAccessibleName(caption);
+    auto *c = widgets::combo(name, nullptr, caption);
     c->addItems(entries);
     return c;
 }
@@ -36,32 +35,20 @@ FormNewsys::FormNewsys(AppState &state, QWidget *parent)
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setModal(true);
 
-    m_name = new QLineEdit(QStringLiteral("test"));
-    m_name->setObjectName(QStringLiteral("Text1"));
-    m_name->setAccessibleName(QStringLiteral("System Name:"));
+    m_name = widgets::edit(QStringLiteral("Text1"), nullptr, 0, QStringLiteral("System Name:"));
+    m_name->setText(QStringLiteral("test"));
     m_type = list(QStringLiteral("Combo1"), QStringLiteral("System Type:"), creator::type_entries());
     m_groups = list(QStringLiteral("Combo2"), QStringLiteral("Number of Groups:"), creator::group_entries());
     m_lines = list(QStringLiteral("Combo3"), QStringLiteral("Channels/Group:"), creator::line_entries());
     m_systems = list(QStringLiteral("Combo4"), QStringLiteral("Number of Systems:"), creator::system_entries());
-    m_testdata = new QCheckBox(QStringLiteral("Testdata"));
-    m_testdata->setObjectName(QStringLiteral("Check1"));
-    m_testdata->setAccessibleName(m_testdata->text());
-    m_lines_label = new QLabel(QStringLiteral("Channels/Group:"));
-    m_lines_label->setObjectName(QStringLiteral("lines_caption"));
-    m_total = new QLabel;
-    m_total->setObjectName(QStringLiteral("total"));
-    m_total->setAccessibleName(QStringLiteral("Total number of channels:"));
+    m_testdata = widgets::check(QStringLiteral("Check1"), QStringLiteral("Testdata"));
+    m_lines_label = widgets::label(QStringLiteral("lines_caption"), QStringLiteral("Channels/Group:"));
+    m_total = widgets::label(QStringLiteral("total"), QString(), nullptr, QStringLiteral("Total number of channels:"));
     auto *note = new QLabel(
         QStringLiteral("These are the initial settings for a new System. You can always change these settings later!"));
     note->setWordWrap(true);
-    auto *create = new QPushButton(QStringLiteral("Create"));
-    create->setObjectName(QStringLiteral("Command1"));
-    create->setAccessibleName(create->text());
-    create->setAutoDefault(false);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("Command2"));
-    cancel->setAccessibleName(cancel->text());
-    cancel->setAutoDefault(false);
+    auto *create = widgets::dialog_button(QStringLiteral("Command1"), QStringLiteral("Create"));
+    auto *cancel = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("Cancel"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("System Name:"), m_name);

@@ -1,13 +1,18 @@
 #include "platform/widgets.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace widgets {
 
-QString spoken(const QString &caption) { return QString(caption).remove(QLatin1Char('&')); }
+QString spoken(const QString &caption) { return QString(caption).remove(QLatin1Char('&')).trimmed(); }
 
 QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -26,9 +31,18 @@ QCheckBox *check(const QString &name, const QString &caption, QWidget *parent)
     return named(new QCheckBox(caption, parent), name, spoken(caption));
 }
 
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
+QRadioButton *radio(const QString &name, const QString &caption, QWidget *parent)
 {
-    return named(new QLabel(text, parent), name, text.isEmpty() ? name : text);
+    return named(new QRadioButton(caption, parent), name, spoken(caption));
+}
+
+QLabel *label(const QString &name, const QString &text, QWidget *parent, const QString &accessible)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    if (!accessible.isEmpty())
+        l->setAccessibleName(accessible);
+    return l;
 }
 
 QLineEdit *edit(const QString &name, QWidget *parent, int max_length, const QString &accessible)
@@ -37,6 +51,30 @@ QLineEdit *edit(const QString &name, QWidget *parent, int max_length, const QStr
     if (max_length > 0)
         e->setMaxLength(max_length);
     return e;
+}
+
+QComboBox *combo(const QString &name, QWidget *parent, const QString &accessible)
+{
+    return named(new QComboBox(parent), name, accessible.isEmpty() ? name : accessible);
+}
+
+QListWidget *list(const QString &name, QWidget *parent, const QString &accessible)
+{
+    return named(new QListWidget(parent), name, accessible.isEmpty() ? name : accessible);
+}
+
+QGroupBox *group(const QString &name, const QString &title, QWidget *parent)
+{
+    return named(new QGroupBox(title, parent), name, spoken(title));
+}
+
+QFrame *frame(const QString &name, QWidget *parent, const QString &accessible)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(name);
+    if (!accessible.isEmpty())
+        f->setAccessibleName(accessible);
+    return f;
 }
 
 } // namespace widgets

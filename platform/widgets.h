@@ -1,18 +1,25 @@
 #pragma once
 // The small builders every window uses for its controls: each sets the
-// objectName (the control's name, which code and tests look it up by) and
-// an accessible name (what a screen reader says), so no control misses them.
+// objectName (the control's name, which code and tests look it up by). Every
+// control the keyboard reaches also gets an accessible name (what a screen
+// reader says); labels and frames keep reading what they show unless given one.
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace widgets {
 
-// A caption as a screen reader says it: without the '&' that marks its shortcut key.
+// A caption as a screen reader says it: without the '&' that marks its shortcut
+// key and without the spaces around it.
 QString spoken(const QString &caption);
 
 // Sets both names; the widget back.
@@ -30,11 +37,23 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 // the dialog's default button).
 QPushButton *dialog_button(const QString &name, const QString &caption, QWidget *parent = nullptr);
 QCheckBox *check(const QString &name, const QString &caption, QWidget *parent = nullptr);
-// A label; its accessible name is its text, or its name while it has no text.
-QLabel *label(const QString &name, const QString &text, QWidget *parent = nullptr);
+QRadioButton *radio(const QString &name, const QString &caption, QWidget *parent = nullptr);
+// A label. A screen reader reads its text as it stands (many labels show a
+// value that changes), unless `accessible` gives it a fixed name.
+QLabel *label(const QString &name, const QString &text, QWidget *parent = nullptr,
+              const QString &accessible = QString());
 // A line edit of at most `max_length` characters (0: no limit); the accessible
 // name is `accessible`, or the name when none is given.
 QLineEdit *edit(const QString &name, QWidget *parent = nullptr, int max_length = 0,
                 const QString &accessible = QString());
+// A drop-down list; the accessible name is `accessible`, or the name when none is given.
+QComboBox *combo(const QString &name, QWidget *parent = nullptr, const QString &accessible = QString());
+// A list; the accessible name is `accessible`, or the name when none is given.
+QListWidget *list(const QString &name, QWidget *parent = nullptr, const QString &accessible = QString());
+// A titled box around a group of controls; its accessible name is the title.
+QGroupBox *group(const QString &name, const QString &title, QWidget *parent = nullptr);
+// A frame that holds other controls or draws a picture; a fixed accessible
+// name only when `accessible` gives one.
+QFrame *frame(const QString &name, QWidget *parent = nullptr, const QString &accessible = QString());
 
 } // namespace widgets

@@ -1,5 +1,6 @@
 #include "settings_editor/form_closecall.h"
 
+#include "platform/widgets.h"
 #include "scanner_link/link_session.h"
 
 #include "core/appstate.h"
@@ -99,31 +100,30 @@ FormCloseCall::FormCloseCall(AppState &state, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     auto button = [this, buttons](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAccessibleName(caption);
+        auto *b = widgets::button(name, caption, this);
         buttons->addWidget(b);
         return b;
     };
-    m_command7 = button(QStringLiteral("Command7"), QStringLiteral("Read From Scanner"));
-    m_command3 = button(QStringLiteral("Command3"), QStringLiteral("Send To Scanner"));
-    m_command2 = button(QStringLiteral("Command2"), QStringLiteral("Open"));
-    m_command9 = button(QStringLiteral("Command9"), QStringLiteral("Save"));
-    m_command8 = button(QStringLiteral("Command8"), QStringLiteral("connect"));
-    m_command8->hide();
+    m_read_button = button(QStringLiteral("Command7"), QStringLiteral("Read From Scanner"));
+    m_send_button = button(QStringLiteral("Command3"), QStringLiteral("Send To Scanner"));
+    m_open_button = button(QStringLiteral("Command2"), QStringLiteral("Open"));
+    m_save_button = button(QStringLiteral("Command9"), QStringLiteral("Save"));
+    m_connect_button = button(QStringLiteral("Command8"), QStringLiteral("connect"));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setAccessibleName(QStringLiteral("Progress"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    // The connect button only carries the link state; the bar shows while a transfer runs.
+    m_connect_button->hide();
     m_progress->hide();
     buttons->addWidget(m_progress, 1);
     outer->addLayout(buttons);
 
-    connect(m_command2, &QPushButton::clicked, this, &FormCloseCall::Command2_Click);
-    connect(m_command7, &QPushButton::clicked, this, &FormCloseCall::Command7_Click);
-    connect(m_command3, &QPushButton::clicked, this, &FormCloseCall::Command3_Click);
-    connect(m_command9, &QPushButton::clicked, this, &FormCloseCall::Command9_Click);
+    connect(m_open_button, &QPushButton::clicked, this, &FormCloseCall::Command2_Click);
+    connect(m_read_button, &QPushButton::clicked, this, &FormCloseCall::Command7_Click);
+    connect(m_send_button, &QPushButton::clicked, this, &FormCloseCall::Command3_Click);
+    connect(m_save_button, &QPushButton::clicked, this, &FormCloseCall::Command9_Click);
 
     // Load, in its order: tab layout, firmware notice, edition layout, the
     // hidden tabs, keyboard order, service search captions. The lists were
@@ -148,9 +148,7 @@ FormCloseCall::~FormCloseCall() = default;
 
 QComboBox *FormCloseCall::combo(const QString &name, const QStringList &list, const QString &label, int chosen)
 {
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    c->setAccessibleName(label);
+    auto *c = widgets::combo(name, nullptr, label);
     c->addItems(list);
     c->setCurrentIndex(chosen);
     return c;
@@ -158,18 +156,14 @@ QComboBox *FormCloseCall::combo(const QString &name, const QStringList &list, co
 
 QCheckBox *FormCloseCall::tick(const QString &name, const QString &caption, bool ticked)
 {
-    auto *b = new QCheckBox(caption);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
+    auto *b = widgets::check(name, caption);
     b->setChecked(ticked);
     return b;
 }
 
 QLineEdit *FormCloseCall::edit(const QString &name, const QString &label, Filter filter, int max_length, Clamp clamp)
 {
-    auto *e = new QLineEdit;
-    e->setObjectName(name);
-    e->setAccessibleName(label);
+    auto *e = widgets::edit(name, nullptr, 0, label);
     if (max_length > 0)
         e->setMaxLength(max_length);
     e->setProperty(kFilterProperty, static_cast<int>(filter));
@@ -181,11 +175,7 @@ QLineEdit *FormCloseCall::edit(const QString &name, const QString &label, Filter
 
 QLabel *FormCloseCall::label(const QString &text, const QString &name)
 {
-    auto *l = new QLabel(text);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    l->setAccessibleName(text);
-    return l;
+    return widgets::named(new QLabel(text), name, text);
 }
 
 QLabel *FormCloseCall::firmware_label(int index, const QString &text)
@@ -227,20 +217,16 @@ void FormCloseCall::build_close_call(QWidget *page)
     int brow = 0;
     for (int k : scanset::band_mask_order)
         g->addWidget(m_check3[k], brow++, 2);
-    auto *all_on = new QPushButton(QStringLiteral("All On"));
-    all_on->setObjectName(QStringLiteral("Command1"));
-    all_on->setAccessibleName(all_on->text());
+    auto *all_on = widgets::button(QStringLiteral("Command1"), QStringLiteral("All On"));
     connect(all_on, &QPushButton::clicked, this, &FormCloseCall::Command1_Click);
     g->addWidget(all_on, brow, 2);
     m_check1 = tick(QStringLiteral("Check1"), QStringLiteral("Enable Close Call"));
     m_check1->hide();
     g->addWidget(m_check1, row++, 0);
-    m_command4 = new QPushButton(QStringLiteral("check"));
-    m_command4->setObjectName(QStringLiteral("Command4"));
-    m_command4->setAccessibleName(m_command4->text());
-    m_command4->hide();
-    connect(m_command4, &QPushButton::clicked, this, &FormCloseCall::check_settings);
-    g->addWidget(m_command4, row, 0);
+    m_check_button = widgets::button(QStringLiteral("Command4"), QStringLiteral("check"));
+    m_check_button->hide();
+    connect(m_check_button, &QPushButton::clicked, this, &FormCloseCall::check_settings);
+    g->addWidget(m_check_button, row, 0);
     g->setRowStretch(qMax(row, brow) + 1, 1);
     g->setColumnStretch(3, 1);
 }
@@ -368,28 +354,27 @@ void FormCloseCall::build_general(QWidget *page)
 
     auto *scan_box = new QGroupBox(QStringLiteral("Scanner:"));
     auto *cl = new QGridLayout(scan_box);
-    m_label4 = label(QStringLiteral("-"), QStringLiteral("Label4"));
-    m_label4->setAccessibleName(QStringLiteral("Model:"));
-    m_label5 = label(QStringLiteral("-"), QStringLiteral("Label5"));
-    m_label5->setAccessibleName(QStringLiteral("Firmware:"));
-    m_label14 = label(QString(), QStringLiteral("Label14"));
-    m_label14->setAccessibleName(QStringLiteral("Latest Firmware:"));
-    m_label14->setToolTip(QStringLiteral("Click To Download Latest Firmware"));
-    m_label14->installEventFilter(this);
-    m_firmware_labels << m_label14;
-    m_label14_caption = firmware_label(10, QStringLiteral("Latest Firmware:"));
+    m_model = label(QStringLiteral("-"), QStringLiteral("Label4"));
+    m_model->setAccessibleName(QStringLiteral("Model:"));
+    m_firmware = label(QStringLiteral("-"), QStringLiteral("Label5"));
+    m_firmware->setAccessibleName(QStringLiteral("Firmware:"));
+    m_latest_firmware = label(QString(), QStringLiteral("Label14"));
+    m_latest_firmware->setAccessibleName(QStringLiteral("Latest Firmware:"));
+    m_latest_firmware->setToolTip(QStringLiteral("Click To Download Latest Firmware"));
+    m_latest_firmware->installEventFilter(this);
+    m_firmware_labels << m_latest_firmware;
+    m_latest_firmware_caption = firmware_label(10, QStringLiteral("Latest Firmware:"));
     cl->addWidget(firmware_label(7, QStringLiteral("Model:")), 0, 0);
-    cl->addWidget(m_label4, 0, 1);
+    cl->addWidget(m_model, 0, 1);
     cl->addWidget(firmware_label(8, QStringLiteral("Firmware:")), 1, 0);
-    cl->addWidget(m_label5, 1, 1);
-    cl->addWidget(m_label14_caption, 2, 0);
-    cl->addWidget(m_label14, 2, 1);
-    m_label14->hide();
-    m_label14_caption->hide();
+    cl->addWidget(m_firmware, 1, 1);
+    cl->addWidget(m_latest_firmware_caption, 2, 0);
+    cl->addWidget(m_latest_firmware, 2, 1);
+    m_latest_firmware->hide();
+    m_latest_firmware_caption->hide();
     g->addWidget(scan_box, 1, 0);
 
-    auto *agc_box = new QGroupBox(QStringLiteral("AGC Settings:"));
-    agc_box->setObjectName(QStringLiteral("agcframe"));
+    auto *agc_box = widgets::group(QStringLiteral("agcframe"), QStringLiteral("AGC Settings:"));
     auto *al = new QGridLayout(agc_box);
     m_check12[0] = tick(indexed("Check12", 0), QStringLiteral("AGC Analog ON"));
     m_check12[1] = tick(indexed("Check12", 1), QStringLiteral("AGC Digital ON"));
@@ -507,9 +492,7 @@ void FormCloseCall::build_broadcast(QWidget *page)
         g->addWidget(m_check13[k], k, 0);
     }
     m_check13[5]->hide();
-    auto *select_all = new QPushButton(QStringLiteral("Select All"));
-    select_all->setObjectName(QStringLiteral("Command11"));
-    select_all->setAccessibleName(select_all->text());
+    auto *select_all = widgets::button(QStringLiteral("Command11"), QStringLiteral("Select All"));
     connect(select_all, &QPushButton::clicked, this, &FormCloseCall::Command11_Click);
     g->addWidget(select_all, 6, 0);
     for (int k = 0; k < scanset::kBsBands; ++k) {
@@ -537,12 +520,8 @@ void FormCloseCall::build_qkeys(QWidget *page)
     auto *box = new QGroupBox(QStringLiteral("System Qkeys PreSet Status:"));
     auto *bl = new QHBoxLayout(box);
     QCheckBox *key = tick(QStringLiteral("sCheck1(0)"), QStringLiteral("1"));
-    auto *on = new QPushButton(QStringLiteral("On"));
-    on->setObjectName(QStringLiteral("sCommand1(0)"));
-    on->setAccessibleName(on->text());
-    auto *off = new QPushButton(QStringLiteral("Off"));
-    off->setObjectName(QStringLiteral("sCommand2(0)"));
-    off->setAccessibleName(off->text());
+    auto *on = widgets::button(QStringLiteral("sCommand1(0)"), QStringLiteral("On"));
+    auto *off = widgets::button(QStringLiteral("sCommand2(0)"), QStringLiteral("Off"));
     connect(on, &QPushButton::clicked, key, [key] { key->setChecked(true); });
     connect(off, &QPushButton::clicked, key, [key] { key->setChecked(false); });
     bl->addWidget(key);
@@ -674,8 +653,8 @@ ScannerSettings FormCloseCall::model() const
     m.Check4 = tick_of(m_check4);
     m.Combo7 = m_combo7->currentIndex();
     m.Check5 = tick_of(m_check5);
-    m.Label4 = m_label4->text();
-    m.Label5 = m_label5->text();
+    m.Label4 = m_model->text();
+    m.Label5 = m_firmware->text();
     m.Check12 = {tick_of(m_check12[0]), tick_of(m_check12[1])};
     for (int k = 0; k < 7; ++k)
         m.Combo16[k] = m_combo16[k]->currentIndex();
@@ -760,7 +739,7 @@ void FormCloseCall::set_model(const ScannerSettings &m)
     set_tick(m_check4, m.Check4);
     set_pos(m_combo7, m.Combo7);
     set_tick(m_check5, m.Check5);
-    m_label4->setText(m.Label4);
+    m_model->setText(m.Label4);
     set_label5(m.Label5);
     set_tick(m_check12[0], m.Check12[0]);
     set_tick(m_check12[1], m.Check12[1]);
@@ -866,7 +845,7 @@ settings_exchange::Hooks FormCloseCall::exchange_hooks(std::function<void(bool)>
         m_progress->setVisible(v >= 0);
         m_progress->setValue(std::clamp(v, 0, 100));
     };
-    h.connection = [this](const QString &caption) { m_command8->setText(caption); };
+    h.connection = [this](const QString &caption) { m_connect_button->setText(caption); };
     h.message = [this](const QString &text) { ui::msgbox(text, ui::Buttons::Ok, ui::Icon::None, QString(), this); };
     return h;
 }
@@ -911,19 +890,19 @@ void FormCloseCall::firmware_notice()
     const QString latest = m_st.settings->get_setting(QStringLiteral("firmwarelatest"), QStringLiteral("-x"));
     if (latest == QLatin1String("-"))
         return;
-    m_label14->setText(latest);
-    m_label14->show();
-    m_label14_caption->show();
+    m_latest_firmware->setText(latest);
+    m_latest_firmware->show();
+    m_latest_firmware_caption->show();
 }
 
 void FormCloseCall::set_label5(const QString &text)
 {
-    if (m_label5->text() == text)
+    if (m_firmware->text() == text)
         return;
-    m_label5->setText(text);
-    if (scanset::firmware_hides_notice(text, m_label14->text())) {
-        m_label14->hide();
-        m_label14_caption->hide();
+    m_firmware->setText(text);
+    if (scanset::firmware_hides_notice(text, m_latest_firmware->text())) {
+        m_latest_firmware->hide();
+        m_latest_firmware_caption->hide();
     }
 }
 

@@ -95,8 +95,8 @@ private:
 
     QTabWidget *m_tabs = nullptr;
     QWidget *m_service_frame = nullptr;
-    QPushButton *m_command7 = nullptr, *m_command3 = nullptr, *m_command2 = nullptr, *m_command9 = nullptr;
-    QPushButton *m_command8 = nullptr, *m_command4 = nullptr;
+    QPushButton *m_read_button = nullptr, *m_send_button = nullptr, *m_open_button = nullptr, *m_save_button = nullptr;
+    QPushButton *m_connect_button = nullptr, *m_check_button = nullptr;
     QProgressBar *m_progress = nullptr;
 
     // Close Call
@@ -115,7 +115,8 @@ private:
     std::array<QLineEdit *, 4> m_opentext{};
     QComboBox *m_blcombo = nullptr, *m_concombo = nullptr, *m_pricombo = nullptr, *m_combo7 = nullptr;
     QCheckBox *m_check4 = nullptr, *m_check5 = nullptr;
-    QLabel *m_label4 = nullptr, *m_label5 = nullptr, *m_label14 = nullptr, *m_label14_caption = nullptr;
+    QLabel *m_model = nullptr, *m_firmware = nullptr;
+    QLabel *m_latest_firmware = nullptr, *m_latest_firmware_caption = nullptr;
     std::array<QCheckBox *, 2> m_check12{};
     std::array<QComboBox *, 7> m_combo16{};
     // Search

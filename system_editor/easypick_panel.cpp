@@ -1,6 +1,7 @@
 #include "system_editor/easypick_panel.h"
 
 #include "core/system_params.h"
+#include "platform/widgets.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -35,9 +36,7 @@ EasyPickPanel::EasyPickPanel(QWidget *parent) : QFrame(parent)
 
     const int board = 10 * kPitch;
     for (int i = 0; i < sysparams::kQuickKeys; ++i) {
-        auto *c = new QLabel(QString::number(i), this);
-        c->setObjectName(QStringLiteral("Label10(%1)").arg(i));
-        c->setAccessibleName(QString::number(i));
+        auto *c = widgets::label(QStringLiteral("Label10(%1)").arg(i), QString::number(i), this);
         c->setToolTip(QStringLiteral("Click To see Systems / Double Click To Select"));
         c->setAlignment(Qt::AlignCenter);
         c->setAutoFillBackground(true);
@@ -63,9 +62,7 @@ EasyPickPanel::EasyPickPanel(QWidget *parent) : QFrame(parent)
                               {3, ">10", sysparams::kColourMany}};
     int y = 6;
     for (const auto &l : legends) {
-        auto *label = new QLabel(QString::fromLatin1(l.text), this);
-        label->setObjectName(QStringLiteral("Label12(%1)").arg(l.index));
-        label->setAccessibleName(label->text());
+        auto *label = widgets::label(QStringLiteral("Label12(%1)").arg(l.index), QString::fromLatin1(l.text), this);
         label->setAutoFillBackground(true);
         label->setMouseTracking(true);
         label->installEventFilter(this);
@@ -74,9 +71,7 @@ EasyPickPanel::EasyPickPanel(QWidget *parent) : QFrame(parent)
         y += 18;
     }
 
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("List2"));
-    m_list->setAccessibleName(QStringLiteral("Systemlist"));
+    m_list = widgets::list(QStringLiteral("List2"), this, QStringLiteral("Systemlist"));
     m_list->setToolTip(QStringLiteral("Systemlist, click Qkeynumber to see list of systems"));
     m_list->setMouseTracking(true);
     m_list->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "system_editor/easysys.h"
 
 #include "core/appstate.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,47 +28,36 @@ Easysys::Easysys(AppState &state, AppliedHook on_applied, QWidget *parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    auto *frame = new QGroupBox(QStringLiteral("Set Parameters for All Systems:"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frame = widgets::group(QStringLiteral("Frame1"), QStringLiteral("Set Parameters for All Systems:"), this);
     auto *g = new QGridLayout(frame);
 
-    auto tick = [frame](const char *name, const QString &caption) {
-        auto *c = new QCheckBox(caption, frame);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setAccessibleName(caption);
-        return c;
-    };
     auto digits = [frame](const char *name, const QString &accessible, const QString &tip) {
-        auto *t = new QLineEdit(QStringLiteral("2"), frame);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setAccessibleName(accessible);
+        QLineEdit *t = widgets::edit(QString::fromLatin1(name), frame, 5, accessible);
+        t->setText(QStringLiteral("2"));
         t->setToolTip(tip);
-        t->setMaxLength(5);
         t->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), t));
         t->setEnabled(false);
         return t;
     };
     auto onoff = [frame](const char *name, const QString &accessible) {
-        auto *c = new QComboBox(frame);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setAccessibleName(accessible);
+        auto *c = widgets::combo(QString::fromLatin1(name), frame, accessible);
         c->addItems({QStringLiteral("Off"), QStringLiteral("On")});
         c->setCurrentIndex(0);
         c->setEnabled(false);
         return c;
     };
 
-    m_check2 = tick("Check2", QStringLiteral("Set Channel Delay Time:"));
-    m_text2 = digits("Text2", m_check2->text(), QStringLiteral("0-5 Seconds"));
-    m_check1 = tick("Check1", QStringLiteral("Set System Hold Time:"));
-    m_text1 = digits("Text1", m_check1->text(), QStringLiteral("0-255 Seconds"));
-    m_check3 = tick("Check3", QStringLiteral("Set Dataskip:"));
-    m_combo2 = onoff("Combo2", m_check3->text());
-    m_check5 = tick("Check5", QStringLiteral("Set Lockout:"));
-    m_combo3 = onoff("Combo3", m_check5->text());
+    m_set_delay = widgets::check(QStringLiteral("Check2"), QStringLiteral("Set Channel Delay Time:"), frame);
+    m_delay = digits("Text2", m_set_delay->text(), QStringLiteral("0-5 Seconds"));
+    m_set_hold = widgets::check(QStringLiteral("Check1"), QStringLiteral("Set System Hold Time:"), frame);
+    m_hold = digits("Text1", m_set_hold->text(), QStringLiteral("0-255 Seconds"));
+    m_set_dataskip = widgets::check(QStringLiteral("Check3"), QStringLiteral("Set Dataskip:"), frame);
+    m_dataskip = onoff("Combo2", m_set_dataskip->text());
+    m_set_lockout = widgets::check(QStringLiteral("Check5"), QStringLiteral("Set Lockout:"), frame);
+    m_lockout = onoff("Combo3", m_set_lockout->text());
 
     const std::pair<QCheckBox *, QWidget *> rows[] = {
-        {m_check2, m_text2}, {m_check1, m_text1}, {m_check3, m_combo2}, {m_check5, m_combo3}};
+        {m_set_delay, m_delay}, {m_set_hold, m_hold}, {m_set_dataskip, m_dataskip}, {m_set_lockout, m_lockout}};
     int r = 0;
     for (const auto &[box, control] : rows) {
         g->addWidget(box, r, 0);
@@ -81,8 +71,8 @@ Easysys::Easysys(AppState &state, AppliedHook on_applied, QWidget *parent)
         });
     }
 
-    auto *warning = new QLabel(QStringLiteral("Warning: settings in all active systems will be changed!"), frame);
-    warning->setObjectName(QStringLiteral("Label1"));
+    auto *warning = widgets::label(QStringLiteral("Label1"),
+                                   QStringLiteral("Warning: settings in all active systems will be changed!"), frame);
     warning->setWordWrap(true);
     warning->setAutoFillBackground(true);
     QPalette wp = warning->palette();
@@ -91,16 +81,9 @@ Easysys::Easysys(AppState &state, AppliedHook on_applied, QWidget *parent)
     warning->setPalette(wp);
     g->addWidget(warning, r, 0, 1, 2);
 
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(caption);
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton *apply = button("Command1", QStringLiteral("Apply"));
-    QPushButton *cancel = button("Command3", QStringLiteral("Cancel"));
-    QPushButton *ok = button("Command2", QStringLiteral("Ok"));
+    QPushButton *apply = widgets::dialog_button(QStringLiteral("Command1"), QStringLiteral("Apply"), this);
+    QPushButton *cancel = widgets::dialog_button(QStringLiteral("Command3"), QStringLiteral("Cancel"), this);
+    QPushButton *ok = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("Ok"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(apply);
     buttons->addWidget(cancel);
@@ -118,22 +101,22 @@ Easysys::Easysys(AppState &state, AppliedHook on_applied, QWidget *parent)
 change_all::Choice Easysys::choice() const
 {
     change_all::Choice c;
-    c.set_hold = m_check1->isChecked();
-    c.hold_text = m_text1->text();
-    c.set_delay = m_check2->isChecked();
-    c.delay_text = m_text2->text();
-    c.set_dataskip = m_check3->isChecked();
-    c.dataskip_on = m_combo2->currentIndex() == 1;
-    c.set_lockout = m_check5->isChecked();
-    c.lockout_on = m_combo3->currentIndex() == 1;
+    c.set_hold = m_set_hold->isChecked();
+    c.hold_text = m_hold->text();
+    c.set_delay = m_set_delay->isChecked();
+    c.delay_text = m_delay->text();
+    c.set_dataskip = m_set_dataskip->isChecked();
+    c.dataskip_on = m_dataskip->currentIndex() == 1;
+    c.set_lockout = m_set_lockout->isChecked();
+    c.lockout_on = m_lockout->currentIndex() == 1;
     return c;
 }
 
 void Easysys::Command1_Click()
 {
     const change_all::Applied a = change_all::apply(m_st.image, m_st.max_systems(), choice());
-    m_text1->setText(a.hold_text);
-    m_text2->setText(a.delay_text);
+    m_hold->setText(a.hold_text);
+    m_delay->setText(a.delay_text);
     if (m_on_applied)
         m_on_applied(a);
 }

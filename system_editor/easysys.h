@@ -20,14 +20,14 @@ public:
     using AppliedHook = std::function<void(const change_all::Applied &)>;
     Easysys(AppState &state, AppliedHook on_applied, QWidget *parent = nullptr);
 
-    QCheckBox *Check1() const { return m_check1; } // "Set System Hold Time:"
-    QCheckBox *Check2() const { return m_check2; } // "Set Channel Delay Time:"
-    QCheckBox *Check3() const { return m_check3; } // "Set Dataskip:"
-    QCheckBox *Check5() const { return m_check5; } // "Set Lockout:"
-    QLineEdit *Text1() const { return m_text1; }
-    QLineEdit *Text2() const { return m_text2; }
-    QComboBox *Combo2() const { return m_combo2; }
-    QComboBox *Combo3() const { return m_combo3; }
+    QCheckBox *Check1() const { return m_set_hold; } // "Set System Hold Time:"
+    QCheckBox *Check2() const { return m_set_delay; } // "Set Channel Delay Time:"
+    QCheckBox *Check3() const { return m_set_dataskip; } // "Set Dataskip:"
+    QCheckBox *Check5() const { return m_set_lockout; } // "Set Lockout:"
+    QLineEdit *Text1() const { return m_hold; }
+    QLineEdit *Text2() const { return m_delay; }
+    QComboBox *Combo2() const { return m_dataskip; }
+    QComboBox *Combo3() const { return m_lockout; }
 
     void Command1_Click(); // "Apply"
     void Command2_Click(); // "Ok"
@@ -41,9 +41,9 @@ private:
 
     AppState &m_st;
     AppliedHook m_on_applied;
-    QCheckBox *m_check1 = nullptr, *m_check2 = nullptr, *m_check3 = nullptr, *m_check5 = nullptr;
-    QLineEdit *m_text1 = nullptr, *m_text2 = nullptr;
-    QComboBox *m_combo2 = nullptr, *m_combo3 = nullptr;
+    QCheckBox *m_set_hold = nullptr, *m_set_delay = nullptr, *m_set_dataskip = nullptr, *m_set_lockout = nullptr;
+    QLineEdit *m_hold = nullptr, *m_delay = nullptr;
+    QComboBox *m_dataskip = nullptr, *m_lockout = nullptr;
 };
 
 // Puts what Apply wrote into the system parameters window (form_general):

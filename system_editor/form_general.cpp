@@ -89,8 +89,7 @@ FormGeneral::FormGeneral(AppState &state, QWidget *parent)
     top->setMenuBar(m_menubar);
 
     auto *path_row = new QHBoxLayout;
-    m_label7 = new QLabel(m_st.dirs.datadir, this);
-    m_label7->setObjectName(QStringLiteral("Label7"));
+    m_label7 = widgets::label(QStringLiteral("Label7"), m_st.dirs.datadir, this);
     m_label7->setToolTip(m_st.dirs.datadir);
     // A deep folder doesn't widen the window; the tip shows it whole.
     m_label7->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -160,12 +159,10 @@ QWidget *FormGeneral::build_general_tab()
     page->installEventFilter(this);
     auto *v = new QVBoxLayout(page);
 
-    m_label2 = new QLabel(page);
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2 = widgets::label(QStringLiteral("Label2"), QString(), page);
     v->addWidget(m_label2);
 
-    m_frame_general = new QGroupBox(QStringLiteral("General System Parameters:"), page);
-    m_frame_general->setObjectName(QStringLiteral("Frame1"));
+    m_frame_general = widgets::group(QStringLiteral("Frame1"), QStringLiteral("General System Parameters:"), page);
     m_frame_general->setMouseTracking(true);
     m_frame_general->installEventFilter(this);
     v->addWidget(m_frame_general);
@@ -179,8 +176,7 @@ QWidget *FormGeneral::build_general_tab()
 
     m_systext = edit(QStringLiteral("systext"), m_frame_general, kNameLength);
     m_systext->installEventFilter(this);
-    m_label3 = new QLabel(QStringLiteral("0"), m_frame_general);
-    m_label3->setObjectName(QStringLiteral("Label3"));
+    m_label3 = widgets::label(QStringLiteral("Label3"), QStringLiteral("0"), m_frame_general);
     auto *justify = button(QStringLiteral("Command4"), QStringLiteral("Justify"), m_frame_general);
     justify->setToolTip(QStringLiteral("Center/Left Justify System Name"));
     add_caption(QStringLiteral("System Name:"), m_systext, 0);
@@ -188,8 +184,7 @@ QWidget *FormGeneral::build_general_tab()
     g->addWidget(m_label3, 0, 2);
     g->addWidget(justify, 0, 3);
 
-    m_combo2 = new QComboBox(m_frame_general);
-    m_combo2->setObjectName(QStringLiteral("Combo2"));
+    m_combo2 = widgets::combo(QStringLiteral("Combo2"), m_frame_general);
     m_qk_caption = caption(QStringLiteral("Quick Key:"), m_combo2, m_frame_general);
     m_qk_caption->installEventFilter(this);
     m_qk_caption->setProperty("caption_group", true);
@@ -197,10 +192,9 @@ QWidget *FormGeneral::build_general_tab()
     m_easypick_box->setObjectName(QStringLiteral("easypick_box"));
     auto *eb = new QHBoxLayout(m_easypick_box);
     eb->setContentsMargins(0, 0, 0, 0);
-    m_easypick_caption = new QLabel(QStringLiteral("EasyPick QuickKey"), m_easypick_box);
-    m_easypick_caption->setObjectName(QStringLiteral("easypick_caption"));
-    m_easypick_arrow = new QLabel(QString(QChar(0x25BC)), m_easypick_box);
-    m_easypick_arrow->setObjectName(QStringLiteral("easypick_arrow"));
+    m_easypick_caption =
+        widgets::label(QStringLiteral("easypick_caption"), QStringLiteral("EasyPick QuickKey"), m_easypick_box);
+    m_easypick_arrow = widgets::label(QStringLiteral("easypick_arrow"), QString(QChar(0x25BC)), m_easypick_box);
     for (QLabel *l : {m_easypick_caption, m_easypick_arrow}) {
         l->setMouseTracking(true);
         l->installEventFilter(this);
@@ -214,12 +208,9 @@ QWidget *FormGeneral::build_general_tab()
     qk_buttons->addWidget(button(QStringLiteral("qkey_status"), QStringLiteral("Status"), m_frame_general));
     g->addLayout(qk_buttons, 1, 3);
 
-    m_combo14 = new QComboBox(m_frame_general);
-    m_combo14->setObjectName(QStringLiteral("Combo14"));
+    m_combo14 = widgets::combo(QStringLiteral("Combo14"), m_frame_general);
     m_combo14->setPlaceholderText(type_entries().at(kRaceType));
-    m_combo8 = new QComboBox(m_frame_general);
-    m_combo8->setObjectName(QStringLiteral("Combo8"));
-    m_combo8->setAccessibleName(QStringLiteral("System Type:"));
+    m_combo8 = widgets::combo(QStringLiteral("Combo8"), m_frame_general, QStringLiteral("System Type:"));
     m_combo8->hide();
     m_reband = button(QStringLiteral("reband"), QStringLiteral("Reband"), m_frame_general);
     add_caption(QStringLiteral("System Type:"), m_combo14, 2);
@@ -238,15 +229,12 @@ QWidget *FormGeneral::build_general_tab()
     add_caption(QStringLiteral("Path + Filename:"), m_filetext, 4);
     g->addWidget(m_filetext, 4, 1, 1, 3);
 
-    auto *options = new QGroupBox(QStringLiteral("System Options:"), m_frame_general);
-    options->setObjectName(QStringLiteral("Frame2"));
+    auto *options = widgets::group(QStringLiteral("Frame2"), QStringLiteral("System Options:"), m_frame_general);
     g->addWidget(options, 5, 0, 1, 4);
     auto *o = new QGridLayout(options);
 
-    m_combo1 = new QComboBox(options);
-    m_combo1->setObjectName(QStringLiteral("Combo1"));
-    m_seconds = new QLabel(QStringLiteral("Seconds"), options);
-    m_seconds->setObjectName(QStringLiteral("delay_seconds"));
+    m_combo1 = widgets::combo(QStringLiteral("Combo1"), options);
+    m_seconds = widgets::label(QStringLiteral("delay_seconds"), QStringLiteral("Seconds"), options);
     o->addWidget(caption(QStringLiteral("Channel Delay Time:"), m_combo1, options), 0, 0);
     o->addWidget(m_combo1, 0, 1);
     o->addWidget(m_seconds, 0, 2);
@@ -288,8 +276,7 @@ QWidget *FormGeneral::build_general_tab()
     m_apco_panel->setObjectName(QStringLiteral("apco_panel"));
     auto *ap = new QHBoxLayout(m_apco_panel);
     ap->setContentsMargins(0, 0, 0, 0);
-    m_combo13 = new QComboBox(m_apco_panel);
-    m_combo13->setObjectName(QStringLiteral("Combo13"));
+    m_combo13 = widgets::combo(QStringLiteral("Combo13"), m_apco_panel);
     m_text9 = edit(QStringLiteral("Text9"), m_apco_panel, 3);
     m_text9->setToolTip(QStringLiteral("0-20 (8=default)"));
     m_text9->installEventFilter(this);
@@ -330,20 +317,16 @@ QWidget *FormGeneral::build_trunk_tab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("trunk_tab"));
     auto *v = new QVBoxLayout(page);
-    m_label4 = new QLabel(page);
-    m_label4->setObjectName(QStringLiteral("Label4"));
+    m_label4 = widgets::label(QStringLiteral("Label4"), QString(), page);
     v->addWidget(m_label4);
 
-    auto *frame = new QGroupBox(QStringLiteral("Trunk Settings:"), page);
-    frame->setObjectName(QStringLiteral("trunk_frame"));
+    auto *frame = widgets::group(QStringLiteral("trunk_frame"), QStringLiteral("Trunk Settings:"), page);
     v->addWidget(frame);
     auto *f = new QVBoxLayout(frame);
 
     auto *row1 = new QHBoxLayout;
-    m_combo7 = new QComboBox(frame);
-    m_combo7->setObjectName(QStringLiteral("Combo7"));
-    m_combo5 = new QComboBox(frame);
-    m_combo5->setObjectName(QStringLiteral("combo5"));
+    m_combo7 = widgets::combo(QStringLiteral("Combo7"), frame);
+    m_combo5 = widgets::combo(QStringLiteral("combo5"), frame);
     m_icall_label = caption(QStringLiteral("Icall:"), m_combo5, frame);
     m_check2[1] = check(QStringLiteral("Check2(1)"), QStringLiteral("Attenuator"), frame);
     row1->addWidget(caption(QStringLiteral("ID Scan/Search"), m_combo7, frame));
@@ -358,17 +341,14 @@ QWidget *FormGeneral::build_trunk_tab()
     m_alert_panel->setObjectName(QStringLiteral("alert_panel"));
     auto *al = new QHBoxLayout(m_alert_panel);
     al->setContentsMargins(0, 0, 0, 0);
-    m_combo12 = new QComboBox(m_alert_panel);
-    m_combo12->setObjectName(QStringLiteral("Combo12"));
+    m_combo12 = widgets::combo(QStringLiteral("Combo12"), m_alert_panel);
     m_mode_label = caption(QStringLiteral("Mode (Trunk):"), m_combo12, m_alert_panel);
-    m_combo9 = new QComboBox(m_alert_panel);
-    m_combo9->setObjectName(QStringLiteral("Combo9"));
+    m_combo9 = widgets::combo(QStringLiteral("Combo9"), m_alert_panel);
     m_tone_label = caption(QStringLiteral("Alert Tone:"), m_combo9, m_alert_panel);
     m_play = button(QStringLiteral("Command9"), QString(QChar(0x25B6)), m_alert_panel);
     m_play->setToolTip(QStringLiteral("Play Alert Tone"));
     m_play->setAccessibleName(QStringLiteral("Play Alert Tone"));
-    m_combo10 = new QComboBox(m_alert_panel);
-    m_combo10->setObjectName(QStringLiteral("Combo10"));
+    m_combo10 = widgets::combo(QStringLiteral("Combo10"), m_alert_panel);
     m_level_label = caption(QStringLiteral("Alert Level:"), m_combo10, m_alert_panel);
     for (QWidget *w : std::initializer_list<QWidget *>{m_mode_label, m_combo12, m_tone_label, m_combo9, m_play,
                                                         m_level_label, m_combo10})
@@ -380,12 +360,10 @@ QWidget *FormGeneral::build_trunk_tab()
     m_motorola_panel->setObjectName(QStringLiteral("motorola_panel"));
     auto *mo = new QHBoxLayout(m_motorola_panel);
     mo->setContentsMargins(0, 0, 0, 0);
-    m_combo3 = new QComboBox(m_motorola_panel);
-    m_combo3->setObjectName(QStringLiteral("combo3"));
+    m_combo3 = widgets::combo(QStringLiteral("combo3"), m_motorola_panel);
     m_sbitcheck = check(QStringLiteral("sbitcheck"), QStringLiteral("Status Bit ON"), m_motorola_panel);
     m_cccheck = check(QStringLiteral("cccheck"), QStringLiteral("Control Channel Only"), m_motorola_panel);
-    m_combo17 = new QComboBox(m_motorola_panel);
-    m_combo17->setObjectName(QStringLiteral("Combo17"));
+    m_combo17 = widgets::combo(QStringLiteral("Combo17"), m_motorola_panel);
     m_bandplan = button(QStringLiteral("Command24"), QStringLiteral("Edit Bandplan"), m_motorola_panel);
     mo->addWidget(caption(QStringLiteral("End Code:"), m_combo3, m_motorola_panel));
     mo->addWidget(m_combo3);
@@ -401,8 +379,7 @@ QWidget *FormGeneral::build_trunk_tab()
     m_afs_panel->setObjectName(QStringLiteral("afs_panel"));
     auto *af = new QHBoxLayout(m_afs_panel);
     af->setContentsMargins(0, 0, 0, 0);
-    m_combo4 = new QComboBox(m_afs_panel);
-    m_combo4->setObjectName(QStringLiteral("Combo4"));
+    m_combo4 = widgets::combo(QStringLiteral("Combo4"), m_afs_panel);
     af->addWidget(caption(QStringLiteral("AFS/Decimal:"), m_combo4, m_afs_panel));
     af->addWidget(m_combo4);
     af->addStretch(1);
@@ -412,12 +389,10 @@ QWidget *FormGeneral::build_trunk_tab()
     m_fleet_panel->setObjectName(QStringLiteral("fleetmap_panel"));
     auto *fl = new QGridLayout(m_fleet_panel);
     fl->setContentsMargins(0, 0, 0, 0);
-    m_combo6 = new QComboBox(m_fleet_panel);
-    m_combo6->setObjectName(QStringLiteral("Combo6"));
+    m_combo6 = widgets::combo(QStringLiteral("Combo6"), m_fleet_panel);
     fl->addWidget(caption(QStringLiteral("Fleetmap:"), m_combo6, m_fleet_panel), 0, 0);
     fl->addWidget(m_combo6, 0, 1, 1, 3);
-    m_custom_label = new QLabel(QStringLiteral("Custom:"), m_fleet_panel);
-    m_custom_label->setObjectName(QStringLiteral("custom_label"));
+    m_custom_label = widgets::label(QStringLiteral("custom_label"), QStringLiteral("Custom:"), m_fleet_panel);
     fl->addWidget(m_custom_label, 2, 0);
     for (int i = 0; i < 8; ++i) {
         m_block_labels[i] = new QLabel(QString::number(i), m_fleet_panel);
@@ -479,8 +454,7 @@ QWidget *FormGeneral::build_freq_tab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("freq_tab"));
     auto *v = new QVBoxLayout(page);
-    m_label8 = new QLabel(page);
-    m_label8->setObjectName(QStringLiteral("Label8"));
+    m_label8 = widgets::label(QStringLiteral("Label8"), QString(), page);
     v->addWidget(m_label8);
     m_memtabel = new GridView(page);
     m_memtabel->setObjectName(QStringLiteral("memtabel(0)"));
@@ -488,8 +462,7 @@ QWidget *FormGeneral::build_freq_tab()
     m_memtabel->set_grid(&m_tgrid);
     // Typing goes through the window's own editors and rules.
     m_memtabel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tekstframe = new QFrame(page);
-    m_tekstframe->setObjectName(QStringLiteral("tekstframe"));
+    m_tekstframe = widgets::frame(QStringLiteral("tekstframe"), page);
     m_tekstframe->setFrameShape(QFrame::NoFrame);
     v->addWidget(m_tekstframe);
     v->addWidget(m_memtabel, 1);

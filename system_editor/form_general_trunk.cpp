@@ -8,6 +8,7 @@
 #include "platform/grid_view.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "system_editor/form_general.h"
 
 #include <QAction>
@@ -30,9 +31,7 @@ constexpr int kFreqTab = 3;
 
 QLineEdit *cell_editor(const QString &name, const QString &caption, QWidget *parent)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setAccessibleName(caption);
+    auto *e = widgets::edit(name, parent, 0, caption);
     e->setFrame(false);
     QPalette p = e->palette();
     p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(tt::kEditorColor)));
@@ -43,9 +42,7 @@ QLineEdit *cell_editor(const QString &name, const QString &caption, QWidget *par
 
 QLineEdit *bar_box(const QString &name, const QString &caption, QWidget *parent)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setAccessibleName(caption);
+    auto *e = widgets::edit(name, parent, 0, caption);
     e->setFrame(false);
     e->hide();
     return e;

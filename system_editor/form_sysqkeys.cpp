@@ -6,6 +6,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "scanner_link/protocol.h"
 #include "scanner_link/link_session.h"
 #include "webdb_client/ui/unload_form.h"
@@ -63,8 +64,7 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
     paint_background(this, Qt::white);
     forms::register_form(this);
 
-    auto *frame = new QGroupBox(QStringLiteral("System Quickkeys Preset Status:"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frame = widgets::group(QStringLiteral("Frame1"), QStringLiteral("System Quickkeys Preset Status:"), this);
     frame->setGeometry(twips_rect(60, 60, 10335, 4155));
 
     // Boxes and row buttons: box c shows position c+1 of the status string.
@@ -72,8 +72,7 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
     const sysqk::Flags used = sysqk::used_boxes(m_st.image, m_st.max_systems());
     for (int c = 0; c < sysqk::kKeys; ++c) {
         const int r = c / 10, col = c % 10;
-        auto *b = new QCheckBox(sysqk::box_caption(c), frame);
-        b->setObjectName(QStringLiteral("Check1(%1)").arg(c));
+        auto *b = widgets::check(QStringLiteral("Check1(%1)").arg(c), sysqk::box_caption(c), frame);
         b->setAccessibleName(QStringLiteral("Quickkey %1").arg(b->text()));
         b->setToolTip(QString::number(c + 1));
         b->setGeometry(twips_rect(300 + 600 * col, 420 + 300 * r, 555, 195));
@@ -85,17 +84,13 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
         set_green(c, used[size_t(c)]);
     }
     for (int r = 0; r < 10; ++r) {
-        auto *on = new QPushButton(QStringLiteral("On"), frame);
-        on->setObjectName(QStringLiteral("on(%1)").arg(r));
+        auto *on = widgets::dialog_button(QStringLiteral("on(%1)").arg(r), QStringLiteral("On"), frame);
         on->setAccessibleName(QStringLiteral("Row %1 On").arg(r + 1));
         on->setGeometry(twips_rect(6400, 360 + 300 * r, 435, 255));
         paint_background(on, kCyan);
-        auto *off = new QPushButton(QStringLiteral("Off"), frame);
-        off->setObjectName(QStringLiteral("off(%1)").arg(r));
+        auto *off = widgets::dialog_button(QStringLiteral("off(%1)").arg(r), QStringLiteral("Off"), frame);
         off->setAccessibleName(QStringLiteral("Row %1 Off").arg(r + 1));
         off->setGeometry(twips_rect(7000, 360 + 300 * r, 435, 255));
-        for (QPushButton *b : {on, off})
-            b->setAutoDefault(false);
         connect(on, &QPushButton::clicked, this, [this, r] { row_on(r); });
         connect(off, &QPushButton::clicked, this, [this, r] { row_off(r); });
     }
@@ -107,28 +102,26 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
     hline->setFrameShape(QFrame::HLine);
     hline->setGeometry(twips_rect(60, 3480, 7500, 15));
 
-    auto *note1 = new QLabel(QStringLiteral("Green background: One or more systems are assigned to this QuickKey."), frame);
-    note1->setObjectName(QStringLiteral("Label1"));
+    auto *note1 =
+        widgets::label(QStringLiteral("Label1"),
+                       QStringLiteral("Green background: One or more systems are assigned to this QuickKey."), frame);
     paint_background(note1, kGreen);
     note1->move(px(180), px(3600));
     note1->adjustSize();
-    auto *note2 = new QLabel(QStringLiteral("Move mouse over System QuickKey to see systems assigned to that quickkey."), frame);
-    note2->setObjectName(QStringLiteral("Label2"));
+    auto *note2 = widgets::label(
+        QStringLiteral("Label2"),
+        QStringLiteral("Move mouse over System QuickKey to see systems assigned to that quickkey."), frame);
     note2->move(px(180), px(3840));
     note2->adjustSize();
 
-    auto *heading = new QLabel(QStringLiteral("Systems assigned to Qkey: "), frame);
-    heading->setObjectName(QStringLiteral("Label3"));
+    auto *heading = widgets::label(QStringLiteral("Label3"), QStringLiteral("Systems assigned to Qkey: "), frame);
     heading->move(px(7740), px(180));
     heading->adjustSize();
-    m_key_label = new QLabel(QStringLiteral("--"), frame);
-    m_key_label->setObjectName(QStringLiteral("Label4"));
-    m_key_label->setAccessibleName(QStringLiteral("Systems assigned to Qkey: "));
+    m_key_label = widgets::label(QStringLiteral("Label4"), QStringLiteral("--"), frame,
+                                 QStringLiteral("Systems assigned to Qkey: "));
     m_key_label->setGeometry(twips_rect(9720, 180, 600, 240));
 
-    m_list = new QListWidget(frame);
-    m_list->setObjectName(QStringLiteral("List1"));
-    m_list->setAccessibleName(QStringLiteral("Systems assigned to Qkey: "));
+    m_list = widgets::list(QStringLiteral("List1"), frame, QStringLiteral("Systems assigned to Qkey: "));
     m_list->setToolTip(QStringLiteral("Systemlist, click Qkeynumber to see list of systems"));
     m_list->setGeometry(twips_rect(7740, 480, 2475, 3570));
 
@@ -136,10 +129,7 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
     // the next ones along the row.
     int next_x = 0;
     auto button = [this, &next_x](const char *name, const QString &caption, int left, int width) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(caption);
-        b->setAutoDefault(false);
+        auto *b = widgets::dialog_button(QString::fromLatin1(name), caption, this);
         QRect r = twips_rect(left, 4320, width, 315);
         r.moveLeft(qMax(r.left(), next_x));
         r.setWidth(qMax(r.width(), b->fontMetrics().horizontalAdvance(caption) + 16));

@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,14 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *box(const QString &name, const QString &label, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setAccessibleName(label);
-    return e;
-}
 
 QString setting(const AppState &st, const char *key, const char *def)
 {
@@ -42,8 +35,8 @@ LocationTab::LocationTab(AppState &state, QWidget *parent) : QWidget(parent), m_
 
     auto *pos = new QGroupBox(QStringLiteral("System Location Data:"), this);
     auto *pf = new QFormLayout(pos);
-    m_lat = box(QStringLiteral("Text7"), QStringLiteral("Latitude:"), pos);
-    m_lon = box(QStringLiteral("Text8"), QStringLiteral("Longitude:"), pos);
+    m_lat = widgets::edit(QStringLiteral("Text7"), pos, 0, QStringLiteral("Latitude:"));
+    m_lon = widgets::edit(QStringLiteral("Text8"), pos, 0, QStringLiteral("Longitude:"));
     // Digits, point and minus only, typed or pasted.
     for (QLineEdit *e : {m_lat, m_lon}) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-.0-9]*")), e));
@@ -51,16 +44,12 @@ LocationTab::LocationTab(AppState &state, QWidget *parent) : QWidget(parent), m_
     }
     pf->addRow(QStringLiteral("Latitude:"), m_lat);
     pf->addRow(QStringLiteral("Longitude:"), m_lon);
-    m_zoom = new QComboBox(pos);
-    m_zoom->setObjectName(QStringLiteral("Combo16"));
-    m_zoom->setAccessibleName(QStringLiteral("Zoom"));
+    m_zoom = widgets::combo(QStringLiteral("Combo16"), pos, QStringLiteral("Zoom"));
     for (int i = 1; i <= 19; ++i)
         m_zoom->addItem(QString::number(i));
     m_zoom->setCurrentIndex(10);
     m_zoom->setVisible(false);
-    auto *map = new QPushButton(QStringLiteral("Show Map"), pos);
-    map->setObjectName(QStringLiteral("Command18"));
-    map->setAccessibleName(map->text());
+    auto *map = widgets::button(QStringLiteral("Command18"), QStringLiteral("Show Map"), pos);
     map->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192);"));
     connect(map, &QPushButton::clicked, this, &LocationTab::show_map);
     pf->addRow(QString(), map);
@@ -68,19 +57,15 @@ LocationTab::LocationTab(AppState &state, QWidget *parent) : QWidget(parent), m_
 
     auto *addr = new QGroupBox(QStringLiteral("Find Latitude/Longitude for USA street address:"), this);
     auto *af = new QFormLayout(addr);
-    m_street = box(QStringLiteral("Text1s"), QStringLiteral("Street:"), addr);
-    m_city = box(QStringLiteral("Text2s"), QStringLiteral("City:"), addr);
-    m_zip = box(QStringLiteral("Text3s"), QStringLiteral("Zipcode:"), addr);
-    m_state = new QComboBox(addr);
-    m_state->setObjectName(QStringLiteral("Combo1s"));
-    m_state->setAccessibleName(QStringLiteral("State:"));
+    m_street = widgets::edit(QStringLiteral("Text1s"), addr, 0, QStringLiteral("Street:"));
+    m_city = widgets::edit(QStringLiteral("Text2s"), addr, 0, QStringLiteral("City:"));
+    m_zip = widgets::edit(QStringLiteral("Text3s"), addr, 0, QStringLiteral("Zipcode:"));
+    m_state = widgets::combo(QStringLiteral("Combo1s"), addr, QStringLiteral("State:"));
     af->addRow(QStringLiteral("Street:"), m_street);
     af->addRow(QStringLiteral("City:"), m_city);
     af->addRow(QStringLiteral("Zipcode:"), m_zip);
     af->addRow(QStringLiteral("State:"), m_state);
-    m_find = new QPushButton(QStringLiteral("Find.."), addr);
-    m_find->setObjectName(QStringLiteral("Command3s"));
-    m_find->setAccessibleName(m_find->text());
+    m_find = widgets::button(QStringLiteral("Command3s"), QStringLiteral("Find.."), addr);
     connect(m_find, &QPushButton::clicked, this, &LocationTab::find_address);
     af->addRow(QString(), m_find);
     root->addWidget(addr);

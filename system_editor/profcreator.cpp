@@ -6,6 +6,7 @@
 #include "platform/gradient_band.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QComboBox>
@@ -60,36 +61,20 @@ ProfCreator::ProfCreator(AppState &state, QWidget *parent) : QDialog(parent), m_
     setAccessibleName(windowTitle());
     setModal(true);
 
-    auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    auto button = [this](const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAccessibleName(caption);
-        b->setAutoDefault(false);
-        return b;
-    };
-
-    auto *heading = label("Label1", QStringLiteral("Combine system files into a profile:"));
+    auto *heading =
+        widgets::label(QStringLiteral("Label1"), QStringLiteral("Combine system files into a profile:"), this);
     QFont hf = heading->font();
     hf.setBold(true);
     heading->setFont(hf);
 
-    m_drive = new QComboBox(this);
-    m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_drive->setAccessibleName(QStringLiteral("Drive"));
+    m_drive = widgets::combo(QStringLiteral("Drive1"), this, QStringLiteral("Drive"));
     for (const QFileInfo &d : QDir::drives())
         m_drive->addItem(d.absolutePath());
-    m_dir_label = label("Label6", QString());
+    m_dir_label = widgets::label(QStringLiteral("Label6"), QString(), this);
     // A deep folder doesn't widen the window past the screen; the tip shows it whole.
     m_dir_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_dir_label->setMinimumWidth(150);
-    m_dirs = new QListWidget(this);
-    m_dirs->setObjectName(QStringLiteral("Dir1"));
-    m_dirs->setAccessibleName(QStringLiteral("Folder"));
+    m_dirs = widgets::list(QStringLiteral("Dir1"), this, QStringLiteral("Folder"));
 
     m_files_view = new QTreeWidget(this);
     m_files_view->setObjectName(QStringLiteral("ListView1"));
@@ -104,9 +89,9 @@ ProfCreator::ProfCreator(AppState &state, QWidget *parent) : QDialog(parent), m_
     m_files_view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_files_view->header()->setStretchLastSection(false);
     m_files_view->setColumnWidth(1, 20);
-    auto *files_label = label("Label2", QStringLiteral("System Files:"));
+    auto *files_label = widgets::label(QStringLiteral("Label2"), QStringLiteral("System Files:"), this);
     files_label->setBuddy(m_files_view);
-    m_files_count = label("Label4", QStringLiteral("0"));
+    m_files_count = widgets::label(QStringLiteral("Label4"), QStringLiteral("0"), this);
 
     m_list1 = new ProfileDropList(this);
     m_list1->setObjectName(QStringLiteral("List1"));
@@ -116,20 +101,23 @@ ProfCreator::ProfCreator(AppState &state, QWidget *parent) : QDialog(parent), m_
     m_list1->setDragDropMode(QAbstractItemView::DropOnly);
     m_list1->accepted_source = m_files_view;
     m_list1->on_drop = [this] { drop_files(); };
-    auto *list_label = label("Label3", QStringLiteral("Profile Created:"));
+    auto *list_label = widgets::label(QStringLiteral("Label3"), QStringLiteral("Profile Created:"), this);
     list_label->setBuddy(m_list1);
-    m_entries_count = label("Label5", QStringLiteral("0"));
-    auto *drag_note = label("Label7", QStringLiteral("Use Mouse 'Drag and Drop' to build a new profile."));
+    m_entries_count = widgets::label(QStringLiteral("Label5"), QStringLiteral("0"), this);
+    auto *drag_note = widgets::label(QStringLiteral("Label7"),
+                                     QStringLiteral("Use Mouse 'Drag and Drop' to build a new profile."), this);
 
-    auto *add = button("Command10", QStringLiteral("Add"));
-    m_import_all = button("Command11", QStringLiteral("Import All (max.") + QString::number(m_st.max_systems()) + QStringLiteral(")"));
-    auto *remove = button("Command6", QStringLiteral("Remove Selected files"));
-    auto *clear = button("Command1", QStringLiteral("Clear All"));
-    auto *clean = button("Command7", QStringLiteral("Clean Up"));
+    auto *add = widgets::dialog_button(QStringLiteral("Command10"), QStringLiteral("Add"), this);
+    m_import_all = widgets::dialog_button(
+        QStringLiteral("Command11"),
+        QStringLiteral("Import All (max.") + QString::number(m_st.max_systems()) + QStringLiteral(")"), this);
+    auto *remove = widgets::dialog_button(QStringLiteral("Command6"), QStringLiteral("Remove Selected files"), this);
+    auto *clear = widgets::dialog_button(QStringLiteral("Command1"), QStringLiteral("Clear All"), this);
+    auto *clean = widgets::dialog_button(QStringLiteral("Command7"), QStringLiteral("Clean Up"), this);
     clean->setToolTip(QStringLiteral("Verify And Remove Files from profile that do not exist anymore"));
-    auto *open = button("Command4", QStringLiteral("Open Existing Profile"));
-    m_save = button("Command2", QStringLiteral("Save Profile"));
-    auto *close = button("Command3", QStringLiteral("Close"));
+    auto *open = widgets::dialog_button(QStringLiteral("Command4"), QStringLiteral("Open Existing Profile"), this);
+    m_save = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("Save Profile"), this);
+    auto *close = widgets::dialog_button(QStringLiteral("Command3"), QStringLiteral("Close"), this);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(heading, 0, 0, 1, 3);

@@ -1,6 +1,7 @@
 #include "system_editor/qkey_lists.h"
 
 #include "core/appstate.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QDrag>
@@ -105,8 +106,7 @@ QkeyOverviewBase::QkeyOverviewBase(AppState &state, QWidget *parent) : QDialog(p
 
 void QkeyOverviewBase::make_list(int i, int x, int y, int w, int h, const QString &caption)
 {
-    auto *label = new QLabel(caption, this);
-    label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    auto *label = widgets::label(QStringLiteral("Label1_%1").arg(i), caption, this);
     label->setGeometry(px(x), px(y - 240), px(w), px(240));
     auto *view = new QkeyList(i, this);
     view->setGeometry(px(x), px(y), px(w), px(h));
@@ -155,10 +155,7 @@ void QkeyOverviewBase::paintEvent(QPaintEvent *event)
 
 QPushButton *QkeyOverviewBase::make_button(const char *name, const QString &caption, int x, int y)
 {
-    auto *b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
+    auto *b = widgets::dialog_button(QString::fromLatin1(name), caption, this);
     b->setGeometry(px(x), px(y), px(1335), px(375));
     return b;
 }

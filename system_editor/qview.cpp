@@ -5,6 +5,7 @@
 #include "core/appstate.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QComboBox>
@@ -48,26 +49,21 @@ QView::QView(AppState &state, int qview_single, QWidget *parent) : QkeyOverviewB
     m_ramp_from = 0.5;
     m_ramp_down = true;
 
-    auto *select = new QLabel(QStringLiteral("Select:"), this);
-    select->setObjectName(QStringLiteral("Label2"));
+    auto *select = widgets::label(QStringLiteral("Label2"), QStringLiteral("Select:"), this);
     select->setGeometry(px(60), px(150), px(700), px(255));
-    m_chooser = new QComboBox(this);
-    m_chooser->setObjectName(QStringLiteral("Combo1"));
-    m_chooser->setAccessibleName(QStringLiteral("Select:"));
+    m_chooser = widgets::combo(QStringLiteral("Combo1"), this, QStringLiteral("Select:"));
     m_chooser->setGeometry(px(780), px(90), px(5000), px(330));
     select->setBuddy(m_chooser);
-    auto *rule1 = new QFrame(this);
-    rule1->setObjectName(QStringLiteral("Line1"));
+    auto *rule1 = widgets::frame(QStringLiteral("Line1"), this);
     rule1->setFrameShape(QFrame::HLine);
     rule1->setGeometry(px(60), px(30), px(9060), px(30));
-    auto *rule2 = new QFrame(this);
-    rule2->setObjectName(QStringLiteral("Line2"));
+    auto *rule2 = widgets::frame(QStringLiteral("Line2"), this);
     rule2->setFrameShape(QFrame::HLine);
     rule2->setGeometry(px(60), px(450), px(9060), px(30));
 
     for (int p = 0; p < 10; ++p) {
-        auto *b = new QRadioButton(QString::number(10 * p) + QStringLiteral(" - ") + QString::number(10 * p + 9), this);
-        b->setObjectName(QStringLiteral("Option1_%1").arg(p));
+        auto *b = widgets::radio(QStringLiteral("Option1_%1").arg(p),
+                                 QString::number(10 * p) + QStringLiteral(" - ") + QString::number(10 * p + 9), this);
         b->setAccessibleName(b->text());
         b->setGeometry(px(60 + 900 * p), px(510), px(900), px(255));
         m_pages[static_cast<size_t>(p)] = b;
@@ -84,8 +80,8 @@ QView::QView(AppState &state, int qview_single, QWidget *parent) : QkeyOverviewB
     make_list(9, 6960, 5520, 2175, 1875, QStringLiteral("QuickKey:9"));
     make_list(qkeys::kNoKeyList, 6960, 1080, 2175, 4035, QStringLiteral("No Key Assigned:"));
 
-    auto *note = new QLabel(QStringLiteral("Use Mouse 'Drag and Drop' to reorganize your systems!"), this);
-    note->setObjectName(QStringLiteral("Label3"));
+    auto *note = widgets::label(QStringLiteral("Label3"),
+                                QStringLiteral("Use Mouse 'Drag and Drop' to reorganize your systems!"), this);
     note->setStyleSheet(QStringLiteral("color: blue;"));
     note->setGeometry(px(60), px(7560), px(4800), px(300));
     auto button = [this](const char *name, const QString &caption, int x) { return make_button(name, caption, x, 7500); };

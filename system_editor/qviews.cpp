@@ -1,6 +1,7 @@
 #include "system_editor/qviews.h"
 
 #include "core/appstate.h"
+#include "platform/widgets.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QComboBox>
@@ -22,12 +23,9 @@ QViews::QViews(AppState &state, QWidget *parent) : QkeyOverviewBase(state, paren
     m_ramp_from = 0.3;
     m_ramp_down = false;
 
-    auto *select = new QLabel(QStringLiteral("Select:"), this);
-    select->setObjectName(QStringLiteral("Label2"));
+    auto *select = widgets::label(QStringLiteral("Label2"), QStringLiteral("Select:"), this);
     select->setGeometry(px(60), px(150), px(700), px(255));
-    m_chooser = new QComboBox(this);
-    m_chooser->setObjectName(QStringLiteral("Combo1"));
-    m_chooser->setAccessibleName(QStringLiteral("Select:"));
+    m_chooser = widgets::combo(QStringLiteral("Combo1"), this, QStringLiteral("Select:"));
     m_chooser->setGeometry(px(780), px(90), px(5000), px(330));
     select->setBuddy(m_chooser);
 
@@ -37,18 +35,16 @@ QViews::QViews(AppState &state, QWidget *parent) : QkeyOverviewBase(state, paren
     make_list(qkeys::kNoKeyList, 3120, 5100, 3000, 1035, QStringLiteral("Groups no key assigned:"));
     list_label(qkeys::kNoKeyList)->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192);"));
 
-    auto *sys_label = new QLabel(QStringLiteral("Systems using this System QuickKey:"), this);
-    sys_label->setObjectName(QStringLiteral("Label3"));
+    auto *sys_label =
+        widgets::label(QStringLiteral("Label3"), QStringLiteral("Systems using this System QuickKey:"), this);
     sys_label->setGeometry(px(6180), px(5100 - 240), px(3000), px(240));
-    m_systems = new QListWidget(this);
-    m_systems->setObjectName(QStringLiteral("List1"));
-    m_systems->setAccessibleName(sys_label->text());
+    m_systems = widgets::list(QStringLiteral("List1"), this, sys_label->text());
     m_systems->setSortingEnabled(true);
     m_systems->setGeometry(px(6180), px(5100), px(3000), px(1035));
     sys_label->setBuddy(m_systems);
 
-    auto *note = new QLabel(QStringLiteral("Use Mouse 'Drag and Drop' to reorganize your systems!"), this);
-    note->setObjectName(QStringLiteral("Label4"));
+    auto *note = widgets::label(QStringLiteral("Label4"),
+                                QStringLiteral("Use Mouse 'Drag and Drop' to reorganize your systems!"), this);
     note->setFrameShape(QFrame::Box);
     note->setGeometry(px(60), px(6300), px(4800), px(330));
     auto button = [this](const char *name, const QString &caption, int x) { return make_button(name, caption, x, 6270); };

@@ -4,6 +4,7 @@
 #include "platform/http.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "platform/window_registry.h"
 #include "webdb_client/xml_pages.h"
 #include "platform/gradient_band.h"
@@ -24,19 +25,13 @@ FccLook::FccLook(AppState &state, QWidget *parent) : QDialog(parent), m_st(state
     setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet(QStringLiteral("FccLook { background: white; }"));
 
-    m_state = new QComboBox(this);
-    m_state->setObjectName(QStringLiteral("Combo1"));
+    m_state = widgets::combo(QStringLiteral("Combo1"), this);
     m_state->addItems(xmlpage::fcc_states());
     m_state->setAccessibleName(QStringLiteral("State:"));
-    m_freq = new QLineEdit(this);
-    m_freq->setObjectName(QStringLiteral("Text1"));
-    m_freq->setAccessibleName(QStringLiteral("Frequency:"));
-    m_go = new QPushButton(QStringLiteral("Go"), this);
-    m_go->setObjectName(QStringLiteral("Command1"));
-    m_go->setAccessibleName(m_go->text());
+    m_freq = widgets::edit(QStringLiteral("Text1"), this, 0, QStringLiteral("Frequency:"));
+    m_go = widgets::button(QStringLiteral("Command1"), QStringLiteral("Go"), this);
     m_go->setDefault(true);
-    m_address = new QLabel(this);
-    m_address->setObjectName(QStringLiteral("Label2"));
+    m_address = widgets::label(QStringLiteral("Label2"), QString(), this);
     m_address->hide();
     connect(m_go, &QPushButton::clicked, this, &FccLook::go_Click);
 

@@ -7,6 +7,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "platform/window_registry.h"
 #include "webdb_client/import_login.h"
 #include "webdb_client/import_text.h"
@@ -49,32 +50,6 @@ const char *const kTitle = "RadioReference WebService - build 37";
 const QString kSite = QStringLiteral("https://www.radioreference.com");
 // The ZIP code of the last log-in or ZIP lookup of this program run, offered again at the next opening.
 QString g_last_zipcode;
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QCheckBox *check(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    c->setAccessibleName(caption.trimmed());
-    return c;
-}
-
-QComboBox *pick_list(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setAccessibleName(caption);
-    c->setEditable(false);
-    return c;
-}
 
 // Item data of the chosen entry, -1 for none.
 int chosen_data(const QComboBox *c)
@@ -156,21 +131,16 @@ void FrmImportRR::build_ui()
         auto *l = new QLabel(text, this);
         l->setBuddy(buddy);
         l->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(l, &QLabel::customContextMenuRequested, this, [this] { Check10->setVisible(true); });
+        connect(l, &QLabel::customContextMenuRequested, this, [this] { m_debug->setVisible(true); });
         return l;
     };
-    UNameTxt = new QLineEdit(this);
-    UNameTxt->setObjectName(QStringLiteral("UNameTxt"));
-    UNameTxt->setAccessibleName(QStringLiteral("UserName:"));
-    UPassTxt = new QLineEdit(this);
-    UPassTxt->setObjectName(QStringLiteral("UPassTxt"));
-    UPassTxt->setAccessibleName(QStringLiteral("PassWord:"));
+    UNameTxt = widgets::edit(QStringLiteral("UNameTxt"), this, 0, QStringLiteral("UserName:"));
+    UPassTxt = widgets::edit(QStringLiteral("UPassTxt"), this, 0, QStringLiteral("PassWord:"));
     UPassTxt->setEchoMode(QLineEdit::Password);
-    m_remember = check(QStringLiteral("Remember password"), QStringLiteral("chkRemember"), this);
+    m_remember = widgets::check(QStringLiteral("chkRemember"), QStringLiteral("Remember password"), this);
     m_remember->setToolTip(QStringLiteral("Keep the password in the desktop's password store"));
-    LogInBtn = button(QStringLiteral("Connect"), QStringLiteral("LogInBtn"), this);
-    m_expiry = new QLabel(this);
-    m_expiry->setObjectName(QStringLiteral("Label2_12"));
+    LogInBtn = widgets::dialog_button(QStringLiteral("LogInBtn"), QStringLiteral("Connect"), this);
+    m_expiry = widgets::label(QStringLiteral("Label2_12"), QString(), this);
     m_expiry->setToolTip(QStringLiteral("Expiration Date"));
     m_expiry->setMinimumWidth(90);
     login->addWidget(label(QStringLiteral("UserName:"), UNameTxt));
@@ -186,17 +156,17 @@ void FrmImportRR::build_ui()
 
     // Browse bar.
     auto *browse = new QGridLayout;
-    cmb_country = pick_list(QStringLiteral("cmb_country"), QStringLiteral("Country:"), this);
-    CboState = pick_list(QStringLiteral("CboState"), QStringLiteral("State:"), this);
-    CboCounty = pick_list(QStringLiteral("CboCounty"), QStringLiteral("County:"), this);
-    CboSystem = pick_list(QStringLiteral("CboSystem"), QStringLiteral("Trunk Systems:"), this);
+    cmb_country = widgets::combo(QStringLiteral("cmb_country"), this, QStringLiteral("Country:"));
+    CboState = widgets::combo(QStringLiteral("CboState"), this, QStringLiteral("State:"));
+    CboCounty = widgets::combo(QStringLiteral("CboCounty"), this, QStringLiteral("County:"));
+    CboSystem = widgets::combo(QStringLiteral("CboSystem"), this, QStringLiteral("Trunk Systems:"));
     CboState->setMinimumContentsLength(16);
     CboCounty->setMinimumContentsLength(16);
     CboSystem->setMinimumContentsLength(24);
     m_system_caption = label(QStringLiteral("Trunk Systems:"), CboSystem);
     m_system_caption->setObjectName(QStringLiteral("Label1_6"));
-    m_view_county = button(QStringLiteral("View"), QStringLiteral("Command7_3"), this);
-    m_view_system = button(QStringLiteral("View"), QStringLiteral("Command7_6"), this);
+    m_view_county = widgets::dialog_button(QStringLiteral("Command7_3"), QStringLiteral("View"), this);
+    m_view_system = widgets::dialog_button(QStringLiteral("Command7_6"), QStringLiteral("View"), this);
     m_view_county->setAccessibleName(QStringLiteral("View county"));
     m_view_system->setAccessibleName(QStringLiteral("View system"));
     browse->addWidget(label(QStringLiteral("Country:"), cmb_country), 0, 0);
@@ -209,19 +179,14 @@ void FrmImportRR::build_ui()
     browse->addWidget(m_system_caption, 1, 0);
     browse->addWidget(CboSystem, 1, 1, 1, 5);
     browse->addWidget(m_view_system, 1, 6);
-    ZipCodeTxt = new QLineEdit(this);
-    ZipCodeTxt->setObjectName(QStringLiteral("ZipCodeTxt"));
-    ZipCodeTxt->setAccessibleName(QStringLiteral("ZipCode:"));
+    ZipCodeTxt = widgets::edit(QStringLiteral("ZipCodeTxt"), this, 0, QStringLiteral("ZipCode:"));
     ZipCodeTxt->setToolTip(QStringLiteral("United States ONLY!"));
     ZipCodeTxt->setMaxLength(5);
     ZipCodeTxt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
     ZipCodeTxt->setMaximumWidth(70);
-    m_zip_lat = new QLabel(this);
-    m_zip_lon = new QLabel(this);
-    m_zip_city = new QLabel(this);
-    m_zip_lat->setObjectName(QStringLiteral("Label2_13"));
-    m_zip_lon->setObjectName(QStringLiteral("Label2_14"));
-    m_zip_city->setObjectName(QStringLiteral("Label2_15"));
+    m_zip_lat = widgets::label(QStringLiteral("Label2_13"), QString(), this);
+    m_zip_lon = widgets::label(QStringLiteral("Label2_14"), QString(), this);
+    m_zip_city = widgets::label(QStringLiteral("Label2_15"), QString(), this);
     m_zip_city->installEventFilter(this);
     auto *zip = new QHBoxLayout;
     zip->addWidget(label(QStringLiteral("ZipCode:"), ZipCodeTxt));
@@ -247,9 +212,7 @@ void FrmImportRR::build_ui()
     m_type_group = new QButtonGroup(this);
     const char *const kind_names[] = {"Trunk Systems", "Conventional Frequencies", "Agencies"};
     for (int i = 0; i < 3; ++i) {
-        TypeOpt[i] = new QRadioButton(QString::fromLatin1(kind_names[i]), this);
-        TypeOpt[i]->setObjectName(QStringLiteral("TypeOpt_%1").arg(i));
-        TypeOpt[i]->setAccessibleName(TypeOpt[i]->text());
+        TypeOpt[i] = widgets::radio(QStringLiteral("TypeOpt_%1").arg(i), QString::fromLatin1(kind_names[i]), this);
         m_type_group->addButton(TypeOpt[i], i);
         kinds->addWidget(TypeOpt[i]);
     }
@@ -273,9 +236,8 @@ void FrmImportRR::build_ui()
     tv2->setAccessibleName(QStringLiteral("Talkgroups"));
     const QString select_caps[] = {QStringLiteral("Select All"), QStringLiteral("Unselect All")};
     for (int i = 0; i < 4; ++i)
-        Command1[i] = button(select_caps[i % 2], QStringLiteral("Command1_%1").arg(i), data);
-    Label3 = new QLabel(QStringLiteral("0 / 0"), data);
-    Label3->setObjectName(QStringLiteral("Label3"));
+        m_select_buttons[i] = widgets::dialog_button(QStringLiteral("Command1_%1").arg(i), select_caps[i % 2], data);
+    m_selected_count = widgets::label(QStringLiteral("Label3"), QStringLiteral("0 / 0"), data);
     for (QTreeWidget *t : {TV1, tv2}) {
         t->setHeaderHidden(true);
         t->setUniformRowHeights(true);
@@ -283,13 +245,13 @@ void FrmImportRR::build_ui()
     }
     dl->addWidget(TV1, 0, 0, 1, 3);
     dl->addWidget(tv2, 0, 3, 1, 2);
-    dl->addWidget(Command1[0], 1, 0);
-    dl->addWidget(Command1[1], 1, 1);
-    dl->addWidget(Label3, 1, 2);
-    dl->addWidget(Command1[2], 1, 3);
-    dl->addWidget(Command1[3], 1, 4);
+    dl->addWidget(m_select_buttons[0], 1, 0);
+    dl->addWidget(m_select_buttons[1], 1, 1);
+    dl->addWidget(m_selected_count, 1, 2);
+    dl->addWidget(m_select_buttons[2], 1, 3);
+    dl->addWidget(m_select_buttons[3], 1, 4);
     for (int i = 0; i < 4; ++i) {
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
+        connect(m_select_buttons[i], &QPushButton::clicked, this, [this, i] {
             QTreeWidget *w = i < 2 ? TV1 : tv2;
             webdb::CheckTree &t = i < 2 ? m_view.tv1 : m_view.tv2;
             t.set_all(i % 2 == 0);
@@ -301,72 +263,70 @@ void FrmImportRR::build_ui()
 
     auto *tags = new QWidget(SSTab1);
     auto *tl = new QVBoxLayout(tags);
-    Check7 = check(QStringLiteral("Convert To Upper Case"), QStringLiteral("Check7"), tags);
-    Check5 = check(QStringLiteral("Use Display tags (if available)"), QStringLiteral("Check5"), tags);
-    Check6 = check(QStringLiteral("Do not modify tags smaller than 16 characters"), QStringLiteral("Check6"), tags);
-    Check3 = check(QStringLiteral("Automatically Remove Spaces from Tags"), QStringLiteral("Check3"), tags);
-    for (QCheckBox *c : {Check7, Check5, Check6, Check3})
+    m_upper_case = widgets::check(QStringLiteral("Check7"), QStringLiteral("Convert To Upper Case"), tags);
+    m_display_tags = widgets::check(QStringLiteral("Check5"), QStringLiteral("Use Display tags (if available)"), tags);
+    m_keep_short_tags =
+        widgets::check(QStringLiteral("Check6"), QStringLiteral("Do not modify tags smaller than 16 characters"), tags);
+    m_remove_spaces =
+        widgets::check(QStringLiteral("Check3"), QStringLiteral("Automatically Remove Spaces from Tags"), tags);
+    for (QCheckBox *c : {m_upper_case, m_display_tags, m_keep_short_tags, m_remove_spaces})
         tl->addWidget(c);
     tl->addStretch();
     SSTab1->addTab(tags, QStringLiteral("Alpha Tag Options"));
 
     auto *trunk = new QWidget(SSTab1);
     auto *trl = new QVBoxLayout(trunk);
-    Check8[0] = check(QStringLiteral("Import Primary Control Channels"), QStringLiteral("Check8_0"), trunk);
-    Check8[1] = check(QStringLiteral("Import Alternate Control Channels"), QStringLiteral("Check8_1"), trunk);
-    Check8[3] = check(QStringLiteral("Import All Control Channels"), QStringLiteral("Check8_3"), trunk);
+    m_control_channels[0] =
+        widgets::check(QStringLiteral("Check8_0"), QStringLiteral("Import Primary Control Channels"), trunk);
+    m_control_channels[1] =
+        widgets::check(QStringLiteral("Check8_1"), QStringLiteral("Import Alternate Control Channels"), trunk);
+    m_control_channels[3] =
+        widgets::check(QStringLiteral("Check8_3"), QStringLiteral("Import All Control Channels"), trunk);
     for (int i : {0, 1, 3})
-        trl->addWidget(Check8[i]);
+        trl->addWidget(m_control_channels[i]);
     trl->addStretch();
     SSTab1->addTab(trunk, QStringLiteral("Trunk Options"));
     main->addWidget(SSTab1, 1);
 
     // Import frame.
-    auto *frame = new QGroupBox(QStringLiteral("System Name:"), this);
-    frame->setObjectName(QStringLiteral("Frame_import"));
+    auto *frame = widgets::group(QStringLiteral("Frame_import"), QStringLiteral("System Name:"), this);
     auto *fl = new QGridLayout(frame);
-    Combo8 = pick_list(QStringLiteral("Combo8"), QStringLiteral("QuickKey:"), frame);
-    Combo8->addItem(QStringLiteral("None"));
+    m_quickkey = widgets::combo(QStringLiteral("Combo8"), frame, QStringLiteral("QuickKey:"));
+    m_quickkey->addItem(QStringLiteral("None"));
     for (int i = 0; i <= 99; ++i)
-        Combo8->addItem(QString::number(i));
+        m_quickkey->addItem(QString::number(i));
     auto *qk = new QLabel(QStringLiteral("QuickKey:"), frame);
-    qk->setBuddy(Combo8);
+    qk->setBuddy(m_quickkey);
     auto *bank = new QGroupBox(QStringLiteral("Bank Name:"), frame);
     auto *bl = new QGridLayout(bank);
     const char *const name_opts[] = {"Don't change", "Use Agency/County Name:", "Custom:"};
     for (int i = 0; i < 3; ++i) {
-        option1[i] = new QRadioButton(QString::fromLatin1(name_opts[i]), bank);
-        option1[i]->setObjectName(QStringLiteral("option1_%1").arg(i));
-        option1[i]->setAccessibleName(option1[i]->text());
+        m_name_option[i] = widgets::radio(QStringLiteral("option1_%1").arg(i), QString::fromLatin1(name_opts[i]), bank);
     }
-    Text1 = new QLineEdit(bank);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAccessibleName(QStringLiteral("Use Agency/County Name:"));
-    Text10 = new QLineEdit(bank);
-    Text10->setObjectName(QStringLiteral("Text10"));
-    Text10->setAccessibleName(QStringLiteral("Custom:"));
-    Text10->setMaxLength(16);
-    bl->addWidget(option1[0], 0, 0);
-    bl->addWidget(option1[1], 1, 0);
-    bl->addWidget(Text1, 1, 1);
-    bl->addWidget(option1[2], 2, 0);
-    bl->addWidget(Text10, 2, 1);
-    Command3 = button(QStringLiteral("Copy To Clipboard"), QStringLiteral("Command3"), frame);
-    Command2 = button(QStringLiteral("Import"), QStringLiteral("Command2"), frame);
+    m_agency_name = widgets::edit(QStringLiteral("Text1"), bank, 0, QStringLiteral("Use Agency/County Name:"));
+    m_custom_name = widgets::edit(QStringLiteral("Text10"), bank, 16, QStringLiteral("Custom:"));
+    bl->addWidget(m_name_option[0], 0, 0);
+    bl->addWidget(m_name_option[1], 1, 0);
+    bl->addWidget(m_agency_name, 1, 1);
+    bl->addWidget(m_name_option[2], 2, 0);
+    bl->addWidget(m_custom_name, 2, 1);
+    m_copy_button = widgets::dialog_button(QStringLiteral("Command3"), QStringLiteral("Copy To Clipboard"), frame);
+    m_import_button = widgets::dialog_button(QStringLiteral("Command2"), QStringLiteral("Import"), frame);
     fl->addWidget(qk, 0, 0);
-    fl->addWidget(Combo8, 0, 1);
+    fl->addWidget(m_quickkey, 0, 1);
     fl->addWidget(bank, 0, 2, 2, 1);
-    fl->addWidget(Command3, 0, 3);
-    fl->addWidget(Command2, 1, 3);
+    fl->addWidget(m_copy_button, 0, 3);
+    fl->addWidget(m_import_button, 1, 3);
     // The older road into the database: its XML pages, one window each for
     // trunked systems and for a county's conventional frequencies.
-    m_xml_trunk = button(QStringLiteral("XML Pages: Trunked..."), QStringLiteral("cmdXmlTrunk"), frame);
-    m_xml_conv = button(QStringLiteral("XML Pages: Conventional..."), QStringLiteral("cmdXmlConv"), frame);
+    m_xml_trunk = widgets::dialog_button(QStringLiteral("cmdXmlTrunk"), QStringLiteral("XML Pages: Trunked..."), frame);
+    m_xml_conv =
+        widgets::dialog_button(QStringLiteral("cmdXmlConv"), QStringLiteral("XML Pages: Conventional..."), frame);
     fl->addWidget(m_xml_trunk, 2, 0, 1, 2);
     fl->addWidget(m_xml_conv, 2, 2);
     main->addWidget(frame);
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(m_copy_button, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(m_import_button, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(m_xml_trunk, &QPushButton::clicked, this,
             [this] { open_rr_xml_import(m_st, m_host.xml_target, parentWidget()); });
     connect(m_xml_conv, &QPushButton::clicked, this,
@@ -374,25 +334,23 @@ void FrmImportRR::build_ui()
 
     // Status line.
     auto *status = new QHBoxLayout;
-    lbl_status = new QLabel(this);
-    lbl_status->setObjectName(QStringLiteral("lbl_status"));
+    lbl_status = widgets::label(QStringLiteral("lbl_status"), QString(), this);
     lbl_status->setAutoFillBackground(true);
     lbl_status->setMinimumHeight(20);
-    Shape1 = new QLabel(QStringLiteral("busy"), this);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1 = widgets::label(QStringLiteral("Shape1"), QStringLiteral("busy"), this);
     Shape1->setStyleSheet(QStringLiteral("background: red; color: white; padding: 0 4px;"));
     Shape1->hide();
     ProgressBar2 = new QProgressBar(this);
     ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
     ProgressBar2->setRange(0, 100);
     ProgressBar2->setMaximumWidth(200);
-    Check10 = check(QStringLiteral("debug"), QStringLiteral("Check10"), this);
-    Check10->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Check10, &QCheckBox::customContextMenuRequested, this, [this] { delete_wsdl_cache(); });
+    m_debug = widgets::check(QStringLiteral("Check10"), QStringLiteral("debug"), this);
+    m_debug->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_debug, &QCheckBox::customContextMenuRequested, this, [this] { delete_wsdl_cache(); });
     status->addWidget(lbl_status, 1);
     status->addWidget(Shape1);
     status->addWidget(ProgressBar2);
-    status->addWidget(Check10);
+    status->addWidget(m_debug);
     main->addLayout(status);
 
     Timer2 = new QTimer(this);
@@ -446,8 +404,8 @@ void FrmImportRR::load()
     m_view.tv1_tag = QStringLiteral("*");
     m_is_loaded = true;
 
-    option1[1]->setChecked(true);
-    Combo8->setCurrentIndex(0);
+    m_name_option[1]->setChecked(true);
+    m_quickkey->setCurrentIndex(0);
     cmb_country->addItem(QStringLiteral("Select"), 0);
     cmb_country->addItem(QStringLiteral("USA"), 1);
     cmb_country->addItem(QStringLiteral("Canada"), 2);
@@ -455,17 +413,17 @@ void FrmImportRR::load()
     cmb_country->addItem(QStringLiteral("New Zealand"), 165);
 
     m_opts = webdb::load_import_options(s);
-    Check7->setChecked(m_opts.upper_case);
-    Check5->setChecked(m_opts.display_tags);
-    Check6->setChecked(m_opts.keep_short_tags);
-    Check3->setChecked(m_opts.remove_spaces);
-    Check8[0]->setChecked(m_opts.cc_primary);
-    Check8[1]->setChecked(m_opts.cc_alternate);
-    Check8[3]->setChecked(m_opts.cc_all);
-    Check10->setChecked(m_opts.debug);
-    Check10->setVisible(m_opts.debug);
+    m_upper_case->setChecked(m_opts.upper_case);
+    m_display_tags->setChecked(m_opts.display_tags);
+    m_keep_short_tags->setChecked(m_opts.keep_short_tags);
+    m_remove_spaces->setChecked(m_opts.remove_spaces);
+    m_control_channels[0]->setChecked(m_opts.cc_primary);
+    m_control_channels[1]->setChecked(m_opts.cc_alternate);
+    m_control_channels[3]->setChecked(m_opts.cc_all);
+    m_debug->setChecked(m_opts.debug);
+    m_debug->setVisible(m_opts.debug);
     m_client->debug = m_opts.debug;
-    connect(Check10, &QCheckBox::toggled, this, [this](bool on) { debug_toggled(on); });
+    connect(m_debug, &QCheckBox::toggled, this, [this](bool on) { debug_toggled(on); });
     if (m_opts.debug)
         ui::msgbox(QStringLiteral("Warning running debug mode!"), ui::Buttons::Ok, ui::Icon::None, windowTitle(),
                    this);
@@ -500,14 +458,14 @@ void FrmImportRR::closeEvent(QCloseEvent *event)
 
 void FrmImportRR::read_option_boxes()
 {
-    m_opts.upper_case = Check7->isChecked();
-    m_opts.display_tags = Check5->isChecked();
-    m_opts.keep_short_tags = Check6->isChecked();
-    m_opts.remove_spaces = Check3->isChecked();
-    m_opts.cc_primary = Check8[0]->isChecked();
-    m_opts.cc_alternate = Check8[1]->isChecked();
-    m_opts.cc_all = Check8[3]->isChecked();
-    m_opts.debug = Check10->isChecked();
+    m_opts.upper_case = m_upper_case->isChecked();
+    m_opts.display_tags = m_display_tags->isChecked();
+    m_opts.keep_short_tags = m_keep_short_tags->isChecked();
+    m_opts.remove_spaces = m_remove_spaces->isChecked();
+    m_opts.cc_primary = m_control_channels[0]->isChecked();
+    m_opts.cc_alternate = m_control_channels[1]->isChecked();
+    m_opts.cc_all = m_control_channels[3]->isChecked();
+    m_opts.debug = m_debug->isChecked();
 }
 
 // ---- status line, log-in -------------------------------------------------------
@@ -638,9 +596,9 @@ void FrmImportRR::clear_views()
     m_view.clear_views();
     TV1->clear();
     tv2->clear();
-    Text1->clear();
+    m_agency_name->clear();
     ProgressBar2->setValue(0);
-    Label3->setText(QStringLiteral("0 / 0"));
+    m_selected_count->setText(QStringLiteral("0 / 0"));
 }
 
 // ---- browsing ---------------------------------------------------------------------
@@ -752,8 +710,8 @@ void FrmImportRR::county_click()
 void FrmImportRR::kind_click(int n)
 {
     tv2->setVisible(n == 0);
-    Command1[2]->setVisible(n == 0);
-    Command1[3]->setVisible(n == 0);
+    m_select_buttons[2]->setVisible(n == 0);
+    m_select_buttons[3]->setVisible(n == 0);
     for (auto &c : m_client->tables.sites) {
         c.ticked = c.ticked2 = 0;
         for (auto &f : c.freqs)
@@ -861,7 +819,7 @@ void FrmImportRR::show_trs(bool whole)
     m_view.partly_loaded = !whole;
     render_tree(TV1, m_view.tv1);
     render_tree(tv2, m_view.tv2);
-    Label3->setText(QStringLiteral("0 / 0"));
+    m_selected_count->setText(QStringLiteral("0 / 0"));
     Timer4->start();
     set_status(QStringLiteral("Done..."));
     bag.show(this);
@@ -945,7 +903,7 @@ void FrmImportRR::tree_item_changed(QTreeWidget *w, QTreeWidgetItem *item)
 
 void FrmImportRR::recount()
 {
-    Label3->setText(m_view.count_label(m_data_kind == 0));
+    m_selected_count->setText(m_view.count_label(m_data_kind == 0));
 }
 
 void FrmImportRR::sync_listviews()
@@ -1063,11 +1021,11 @@ void FrmImportRR::Command2_Click()
     req.data_kind = webdb::DataKind(m_data_kind);
     req.system_text = CboSystem->currentText();
     req.county_text = CboCounty->currentText();
-    req.name_option = option1[0]->isChecked()   ? webdb::NameOption::DontChange
-                      : option1[2]->isChecked() ? webdb::NameOption::Custom
+    req.name_option = m_name_option[0]->isChecked()   ? webdb::NameOption::DontChange
+                      : m_name_option[2]->isChecked() ? webdb::NameOption::Custom
                                                 : webdb::NameOption::AgencyCounty;
-    req.text1 = Text1->text();
-    req.text10 = Text10->text();
+    req.text1 = m_agency_name->text();
+    req.text10 = m_custom_name->text();
     m_view.fill_request(req);
     read_option_boxes();
     webdb::ImportOptions &o = req.options;
@@ -1078,13 +1036,13 @@ void FrmImportRR::Command2_Click()
     o.cc_primary = m_opts.cc_primary;
     o.cc_alternate = m_opts.cc_alternate;
     o.cc_all = m_opts.cc_all;
-    o.quickkey_position = qMax(0, Combo8->currentIndex());
+    o.quickkey_position = qMax(0, m_quickkey->currentIndex());
 
     webdb::ImportHost host;
     host.free_system_index = m_host.free_system_index ? m_host.free_system_index : [] { return 0; };
     const webdb::ImportResult r = webdb::import_selection(m_st, req, host);
-    Text1->setText(r.text1);
-    Text10->setText(r.text10);
+    m_agency_name->setText(r.text1);
+    m_custom_name->setText(r.text10);
     if (m_host.add_node)
         for (const webdb::TreeNode &n : r.nodes)
             m_host.add_node(n);

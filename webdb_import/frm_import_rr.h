@@ -153,17 +153,16 @@ private:
     QTabWidget *SSTab1 = nullptr;
     QTreeWidget *TV1 = nullptr;
     QTreeWidget *tv2 = nullptr;
-    QPushButton *Command1[4] = {nullptr, nullptr, nullptr, nullptr};
-    QLabel *Label3 = nullptr;
-    QCheckBox *Check3 = nullptr, *Check5 = nullptr, *Check6 = nullptr, *Check7 = nullptr;
-    QCheckBox *Check8[4] = {nullptr, nullptr, nullptr, nullptr}; // 0 primary, 1 alternate, 3 all
-    QCheckBox *Check10 = nullptr;
-    QComboBox *Combo8 = nullptr;
-    QRadioButton *option1[3] = {nullptr, nullptr, nullptr};
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text10 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command3 = nullptr;
+    QPushButton *m_select_buttons[4] = {nullptr, nullptr, nullptr, nullptr};
+    QLabel *m_selected_count = nullptr;
+    QCheckBox *m_remove_spaces = nullptr, *m_display_tags = nullptr;
+    QCheckBox *m_keep_short_tags = nullptr, *m_upper_case = nullptr;
+    QCheckBox *m_control_channels[4] = {nullptr, nullptr, nullptr, nullptr}; // 0 primary, 1 alternate, 3 all
+    QCheckBox *m_debug = nullptr;
+    QComboBox *m_quickkey = nullptr;
+    QRadioButton *m_name_option[3] = {nullptr, nullptr, nullptr};
+    QLineEdit *m_agency_name = nullptr, *m_custom_name = nullptr;
+    QPushButton *m_import_button = nullptr, *m_copy_button = nullptr;
     QPushButton *m_xml_trunk = nullptr;
     QPushButton *m_xml_conv = nullptr;
     QLabel *lbl_status = nullptr;

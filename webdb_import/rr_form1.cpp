@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "platform/textfile.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "platform/window_registry.h"
 #include "webdb_client/soap_client.h"
 #include "webdb_import/xml_page_windows.h"
@@ -26,9 +27,7 @@ namespace {
 
 QCheckBox *box(QWidget *parent, const QString &text, const QString &name, bool on)
 {
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(name);
-    c->setAccessibleName(text);
+    auto *c = widgets::check(name, text, parent);
     c->setChecked(on);
     return c;
 }
@@ -38,40 +37,31 @@ RrForm1::RrForm1(AppState &state, const SystemTarget &target, QWidget *parent)
     : XmlPageWindow(state, target, QStringLiteral("rrForm1"),
                     webdb::web_service_site_name() + QStringLiteral(" - WebService Trunk Systems"), parent)
 {
-    m_states = new QComboBox(this);
-    m_states->setObjectName(QStringLiteral("states"));
-    m_states->setAccessibleName(QStringLiteral("State:"));
-    m_counties = new QComboBox(this);
-    m_counties->setObjectName(QStringLiteral("counties"));
-    m_counties->setAccessibleName(QStringLiteral("County:"));
-    m_systems = new QComboBox(this);
-    m_systems->setObjectName(QStringLiteral("systems"));
-    m_systems->setAccessibleName(QStringLiteral("System:"));
+    m_states = widgets::combo(QStringLiteral("states"), this, QStringLiteral("State:"));
+    m_counties = widgets::combo(QStringLiteral("counties"), this, QStringLiteral("County:"));
+    m_systems = widgets::combo(QStringLiteral("systems"), this, QStringLiteral("System:"));
     for (QComboBox *c : {m_states, m_counties, m_systems}) {
         c->setEnabled(false);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(20);
     }
-    m_view_state = make_button(this, QStringLiteral("View State Information"), QStringLiteral("view_state"));
-    m_view_county = make_button(this, QStringLiteral("View All Systems in this county"), QStringLiteral("view_county"));
-    m_view_system = make_button(this, QStringLiteral("View System"), QStringLiteral("view_system"));
-    m_view_map = make_button(this, QStringLiteral("View Map of Site (callsign req.)"), QStringLiteral("view_map"));
+    m_view_state = widgets::dialog_button(QStringLiteral("view_state"), QStringLiteral("View State Information"), this);
+    m_view_county =
+        widgets::dialog_button(QStringLiteral("view_county"), QStringLiteral("View All Systems in this county"), this);
+    m_view_system = widgets::dialog_button(QStringLiteral("view_system"), QStringLiteral("View System"), this);
+    m_view_map =
+        widgets::dialog_button(QStringLiteral("view_map"), QStringLiteral("View Map of Site (callsign req.)"), this);
     for (QPushButton *b : {m_view_state, m_view_county, m_view_system})
         b->setEnabled(false);
 
-    m_sites = new QListWidget(this);
-    m_sites->setObjectName(QStringLiteral("sites"));
-    m_sites->setAccessibleName(QStringLiteral("Sites"));
-    m_groups = new QListWidget(this);
-    m_groups->setObjectName(QStringLiteral("groups"));
-    m_groups->setAccessibleName(QStringLiteral("Groups"));
-    m_selected = new QLabel(QStringLiteral("Selected Groups: 0"), this);
-    m_selected->setObjectName(QStringLiteral("selected_groups"));
+    m_sites = widgets::list(QStringLiteral("sites"), this, QStringLiteral("Sites"));
+    m_groups = widgets::list(QStringLiteral("groups"), this, QStringLiteral("Groups"));
+    m_selected = widgets::label(QStringLiteral("selected_groups"), QStringLiteral("Selected Groups: 0"), this);
     m_control_only = box(this, QStringLiteral("Control Channel Only"), QStringLiteral("control_only"), true);
     m_per_site = box(this, QStringLiteral("Create System Per Site"), QStringLiteral("per_site"), true);
     m_site_names = box(this, QStringLiteral("Use Site Names"), QStringLiteral("site_names"), false);
     m_rebanded = box(this, QStringLiteral("Rebanded MOT 800 System"), QStringLiteral("rebanded"), false);
-    m_create = make_button(this, QStringLiteral("Create System"), QStringLiteral("create"));
+    m_create = widgets::dialog_button(QStringLiteral("create"), QStringLiteral("Create System"), this);
 
     auto *browse = new QGridLayout;
     auto label = [this](const QString &t, QWidget *buddy) {
@@ -93,8 +83,10 @@ RrForm1::RrForm1(AppState &state, const SystemTarget &target, QWidget *parent)
     site_col->addWidget(new QLabel(QStringLiteral("Sites:"), this));
     site_col->addWidget(m_sites, 1);
     auto *site_buttons = new QHBoxLayout;
-    QPushButton *all_sites = make_button(this, QStringLiteral("Select All"), QStringLiteral("select_all_sites"));
-    QPushButton *no_sites = make_button(this, QStringLiteral("UnSelect All"), QStringLiteral("unselect_all_sites"));
+    QPushButton *all_sites =
+        widgets::dialog_button(QStringLiteral("select_all_sites"), QStringLiteral("Select All"), this);
+    QPushButton *no_sites =
+        widgets::dialog_button(QStringLiteral("unselect_all_sites"), QStringLiteral("UnSelect All"), this);
     site_buttons->addWidget(all_sites);
     site_buttons->addWidget(no_sites);
     site_col->addLayout(site_buttons);
@@ -103,8 +95,10 @@ RrForm1::RrForm1(AppState &state, const SystemTarget &target, QWidget *parent)
     group_col->addWidget(new QLabel(QStringLiteral("Groups:"), this));
     group_col->addWidget(m_groups, 1);
     auto *group_buttons = new QHBoxLayout;
-    QPushButton *all_groups = make_button(this, QStringLiteral("Select All"), QStringLiteral("select_all_groups"));
-    QPushButton *no_groups = make_button(this, QStringLiteral("UnSelect All"), QStringLiteral("unselect_all_groups"));
+    QPushButton *all_groups =
+        widgets::dialog_button(QStringLiteral("select_all_groups"), QStringLiteral("Select All"), this);
+    QPushButton *no_groups =
+        widgets::dialog_button(QStringLiteral("unselect_all_groups"), QStringLiteral("UnSelect All"), this);
     group_buttons->addWidget(all_groups);
     group_buttons->addWidget(no_groups);
     group_col->addLayout(group_buttons);

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "platform/window_registry.h"
 #include "webdb_client/soap_client.h"
 #include "webdb_import/xml_page_windows.h"
@@ -26,9 +27,7 @@ constexpr int kImportGroups = 20;
 
 QComboBox *combo(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setAccessibleName(caption);
+    auto *c = widgets::combo(name, parent, caption);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(18);
     return c;
@@ -75,9 +74,10 @@ RrForm1Conv::RrForm1Conv(AppState &state, const SystemTarget &target, QWidget *p
     m_county_agencies = combo(m_panel, QStringLiteral("county_agencies"), QStringLiteral("Agencies in County:"));
     m_county_agencies_label = new QLabel(QStringLiteral("Agencies in County:"), m_panel);
     m_county_agencies_label->setBuddy(m_county_agencies);
-    m_view_agency = make_button(m_panel, QStringLiteral("View Agency"), QStringLiteral("view_agency"));
-    m_view_county = make_button(m_panel, QStringLiteral("View County"), QStringLiteral("view_county"));
-    m_view_map = make_button(this, QStringLiteral("View Map (CallSign required)"), QStringLiteral("view_map"));
+    m_view_agency = widgets::dialog_button(QStringLiteral("view_agency"), QStringLiteral("View Agency"), m_panel);
+    m_view_county = widgets::dialog_button(QStringLiteral("view_county"), QStringLiteral("View County"), m_panel);
+    m_view_map =
+        widgets::dialog_button(QStringLiteral("view_map"), QStringLiteral("View Map (CallSign required)"), this);
     m_view_map->setEnabled(false);
 
     auto *panel = new QGridLayout(m_panel);
@@ -107,7 +107,8 @@ RrForm1Conv::RrForm1Conv(AppState &state, const SystemTarget &target, QWidget *p
     auto *sub_page = new QWidget(this);
     auto *sub_lay = new QVBoxLayout(sub_page);
     sub_lay->addWidget(m_subcats);
-    QPushButton *preview1 = make_button(sub_page, QStringLiteral("Preview Frequencies"), QStringLiteral("preview"));
+    QPushButton *preview1 =
+        widgets::dialog_button(QStringLiteral("preview"), QStringLiteral("Preview Frequencies"), sub_page);
     sub_lay->addWidget(preview1, 0, Qt::AlignRight);
     auto *freq_page = new QWidget(this);
     auto *freq_lay = new QVBoxLayout(freq_page);
@@ -115,16 +116,15 @@ RrForm1Conv::RrForm1Conv(AppState &state, const SystemTarget &target, QWidget *p
     auto *freq_buttons = new QHBoxLayout;
     freq_buttons->addWidget(m_view_map);
     freq_buttons->addStretch();
-    QPushButton *preview2 = make_button(freq_page, QStringLiteral("Preview Frequencies"), QStringLiteral("preview2"));
+    QPushButton *preview2 =
+        widgets::dialog_button(QStringLiteral("preview2"), QStringLiteral("Preview Frequencies"), freq_page);
     freq_buttons->addWidget(preview2);
     freq_lay->addLayout(freq_buttons);
     m_tabs->addTab(sub_page, QStringLiteral("Sub Categories"));
     m_tabs->addTab(freq_page, QStringLiteral("Frequencies"));
 
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("systemname"));
-    m_name->setAccessibleName(QStringLiteral("Systemname:"));
-    m_create = make_button(this, QStringLiteral("Create System"), QStringLiteral("create"));
+    m_name = widgets::edit(QStringLiteral("systemname"), this, 0, QStringLiteral("Systemname:"));
+    m_create = widgets::dialog_button(QStringLiteral("create"), QStringLiteral("Create System"), this);
     auto *bottom = new QHBoxLayout;
     auto *name_label = new QLabel(QStringLiteral("Systemname:"), this);
     name_label->setBuddy(m_name);

@@ -6,6 +6,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "platform/window_registry.h"
 #include "webdb_client/webdb_settings.h"
 #include "platform/gradient_band.h"
@@ -41,23 +42,16 @@ XmlPageWindow::XmlPageWindow(AppState &state, const xmlpage::SystemTarget &targe
         buddy->setAccessibleName(text);
         return l;
     };
-    m_url = new QLineEdit(this);
-    m_url->setObjectName(QStringLiteral("url"));
+    m_url = widgets::edit(QStringLiteral("url"), this);
     m_url->setReadOnly(true);
-    m_user = new QLineEdit(this);
-    m_user->setObjectName(QStringLiteral("user"));
-    m_pass = new QLineEdit(this);
-    m_pass->setObjectName(QStringLiteral("pass"));
+    m_user = widgets::edit(QStringLiteral("user"), this);
+    m_pass = widgets::edit(QStringLiteral("pass"), this);
     m_pass->setEchoMode(QLineEdit::Password);
-    m_connect = make_button(this, QStringLiteral("Connect"), QStringLiteral("Connect"));
-    m_country = new QComboBox(this);
-    m_country->setObjectName(QStringLiteral("country"));
+    m_connect = widgets::dialog_button(QStringLiteral("Connect"), QStringLiteral("Connect"), this);
+    m_country = widgets::combo(QStringLiteral("country"), this);
     m_country->addItems({QStringLiteral("USA"), QStringLiteral("Canada")});
-    m_qkey = new QComboBox(this);
-    m_qkey->setObjectName(QStringLiteral("qkey"));
-    m_qkey->setAccessibleName(QStringLiteral("System QuickKey"));
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("status"));
+    m_qkey = widgets::combo(QStringLiteral("qkey"), this, QStringLiteral("System QuickKey"));
+    m_status = widgets::label(QStringLiteral("status"), QString(), this);
     m_status->setFrameShape(QFrame::Panel);
     m_status->setFrameShadow(QFrame::Sunken);
 
@@ -91,15 +85,6 @@ XmlPageWindow::XmlPageWindow(AppState &state, const xmlpage::SystemTarget &targe
 }
 
 XmlPageWindow::~XmlPageWindow() = default;
-
-QPushButton *XmlPageWindow::make_button(QWidget *parent, const QString &text, const QString &name)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(text);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString XmlPageWindow::status_text() const { return m_status->text(); }
 

@@ -31,8 +31,6 @@ public:
     virtual void connect_Click();
 
 protected:
-    // A push button with its name and accessible name, not taking Enter.
-    static QPushButton *make_button(QWidget *parent, const QString &text, const QString &name);
     // Sends a request; the page comes to page_arrived() once whole. A page that
     // can't be read is reported here and ends the request.
     void request(xmlpage::Kind kind, const QString &value);

@@ -1,6 +1,7 @@
 #include "webdb_client/ui/frm_dbase_loc.h"
 
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "webdb_client/soap_client.h"
 
 #include <QGroupBox>
@@ -22,16 +23,11 @@ FrmDBaseLoc::FrmDBaseLoc(webdb::Client &client, QWidget *parent) : QDialog(paren
     setFont(f);
 
     auto *frame = new QGroupBox(QStringLiteral("Location of Radio DataBase"), this);
-    m_opt[0] = new QRadioButton(webdb::web_service_site_name(), frame);
-    m_opt[1] = new QRadioButton(QStringLiteral("Local Address:"), frame);
-    m_local = new QLineEdit(frame);
-    for (int i = 0; i < 2; ++i) {
-        m_opt[i]->setObjectName(QStringLiteral("LocationOpt_%1").arg(i));
-        m_opt[i]->setAccessibleName(m_opt[i]->text());
+    m_opt[0] = widgets::radio(QStringLiteral("LocationOpt_0"), webdb::web_service_site_name(), frame);
+    m_opt[1] = widgets::radio(QStringLiteral("LocationOpt_1"), QStringLiteral("Local Address:"), frame);
+    m_local = widgets::edit(QStringLiteral("LocalTxt"), frame, 0, QStringLiteral("Local Address:"));
+    for (int i = 0; i < 2; ++i)
         connect(m_opt[i], &QRadioButton::clicked, this, [this, i] { LocationOpt_Click(i); });
-    }
-    m_local->setObjectName(QStringLiteral("LocalTxt"));
-    m_local->setAccessibleName(QStringLiteral("Local Address:"));
     m_local->setMinimumWidth(260);
     m_local->installEventFilter(this);
     connect(m_local, &QLineEdit::textChanged, this, &FrmDBaseLoc::text_changed);
@@ -44,16 +40,10 @@ FrmDBaseLoc::FrmDBaseLoc(webdb::Client &client, QWidget *parent) : QDialog(paren
     row->addWidget(m_local, 1);
     fl->addLayout(row);
 
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_save->setObjectName(QStringLiteral("CmndBtn_0"));
-    m_cancel->setObjectName(QStringLiteral("CmndBtn_1"));
-    m_save->setAccessibleName(m_save->text());
-    m_cancel->setAccessibleName(m_cancel->text());
+    m_save = widgets::dialog_button(QStringLiteral("CmndBtn_0"), QStringLiteral("Save"), this);
+    m_cancel = widgets::dialog_button(QStringLiteral("CmndBtn_1"), QStringLiteral("Cancel"), this);
     m_save->setStyleSheet(QStringLiteral("background-color: #c0ffc0;"));
     m_cancel->setStyleSheet(QStringLiteral("background-color: #ffc0c0;"));
-    m_save->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
