@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "channel_editor/dialog_parts.h"
 #include "core/entry_rules.h"
+#include "platform/gradient_band.h"
 #include "platform/widgets.h"
 
 #include <QCheckBox>
@@ -159,11 +160,5 @@ void BplanDialog::cancel_clicked()
 void BplanDialog::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    // Light cyan at the top fading to white at 30 % of the height.
-    QPainter p(this);
-    const int h = height() * 3 / 10;
-    QLinearGradient g(0, 0, 0, h);
-    g.setColorAt(0, QColor(217, 255, 255));
-    g.setColorAt(1, Qt::white);
-    p.fillRect(0, 0, width(), h, g);
+    paint_cyan_band(this);
 }

@@ -4,6 +4,7 @@
 #include "core/entry_rules.h"
 #include "core/group_ops.h"
 #include "platform/ui_service.h"
+#include "platform/gradient_band.h"
 #include "platform/widgets.h"
 
 #include <QCheckBox>
@@ -258,11 +259,5 @@ void SetupGroupsDialog::cancel_clicked() { reject(); }
 void SetupGroupsDialog::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    // Light cyan at the top edge fading to white at 30 % of the height.
-    QPainter p(this);
-    const int h = height() * 3 / 10;
-    QLinearGradient g(0, 0, 0, h);
-    g.setColorAt(0, QColor(217, 255, 255));
-    g.setColorAt(1, Qt::white);
-    p.fillRect(0, 0, width(), h, g);
+    paint_cyan_band(this);
 }

@@ -1,6 +1,7 @@
 #include "system_editor/easysys.h"
 
 #include "core/appstate.h"
+#include "platform/gradient_band.h"
 #include "platform/widgets.h"
 
 #include <QCheckBox>
@@ -132,13 +133,7 @@ void Easysys::Command3_Click() { reject(); }
 void Easysys::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    // A band from white into light cyan over the top 30% of the window.
-    QPainter p(this);
-    const int h = height();
-    QLinearGradient grad(0, h * 0.3, 0, 0);
-    grad.setColorAt(0, QColor(255, 255, 255));
-    grad.setColorAt(1, QColor(217, 255, 255));
-    p.fillRect(QRect(0, 0, width(), int(h * 0.3) + 1), grad);
+    paint_cyan_band(this);
 }
 
 void show_in_general(QWidget *form_general, const change_all::Applied &a)
