@@ -67,7 +67,9 @@ PrintDocument list_pages(const AppState &st, const Grid &grid, int g, const QStr
         }
     }
     const int slot = st.cur_syst;
-    const QString group = slot >= 1 && slot < Image::kSlots && g + 1 < Image::kGroups ? st.image.groupdata[slot][g + 1][grpf::name] : QString();
+    const QString group = slot >= 1 && slot < Image::kSlots && g + 1 < Image::kGroups
+                              ? st.image.groupdata[slot][g + 1][grpf::name]
+                              : QString();
     PrintPage page;
     for (int i = 1; i <= last; ++i) {
         if (i % 50 == 1) {
@@ -145,21 +147,26 @@ PrintDocument system_sheet_pages(const AppState &st, const QString &date)
         p << text_line(QStringLiteral("System quickkey: ") + QString::number(num::ival(sd[sysf::qkey]) - 1));
     p << text_line(QStringLiteral("System website: ") + sd[sysf::web_page]);
     section();
-    p << text_line(QStringLiteral("Apco mode: ") + sd[sysf::apco_mode]) << text_line(QStringLiteral("Apco Threshold: ") + sd[sysf::apco_threshold])
-      << text_line(QStringLiteral("Channel delay time: ") + sd[sysf::delay]) << text_line(QStringLiteral("System hold time: ") + sd[sysf::hold]);
-    p << text_line(on_off(sd[sysf::attenuator], "Attenuator: On", "Attenuator: Off")) << text_line(on_off(sd[sysf::data_skip], "Dataskip: On", "Dataskip: Off"))
+    p << text_line(QStringLiteral("Apco mode: ") + sd[sysf::apco_mode])
+      << text_line(QStringLiteral("Apco Threshold: ") + sd[sysf::apco_threshold])
+      << text_line(QStringLiteral("Channel delay time: ") + sd[sysf::delay])
+      << text_line(QStringLiteral("System hold time: ") + sd[sysf::hold]);
+    p << text_line(on_off(sd[sysf::attenuator], "Attenuator: On", "Attenuator: Off"))
+      << text_line(on_off(sd[sysf::data_skip], "Dataskip: On", "Dataskip: Off"))
       << text_line(on_off(sd[sysf::lockout], "Lockout System: On", "Lockout System: Off"));
     section();
     p << text_line(td[trsf::id_search] == QLatin1String("0") ? QStringLiteral("ID Scan mode") : QStringLiteral("ID Search mode"));
     if (type >= 2 && type <= 7)
-        p << text_line(on_off(td[trsf::status_bit], "Status bit On", "Status bit Off")) << text_line(on_off(td[trsf::end_code], "Endcode: detect", "Endcode: ignore"));
+        p << text_line(on_off(td[trsf::status_bit], "Status bit On", "Status bit Off"))
+          << text_line(on_off(td[trsf::end_code], "Endcode: detect", "Endcode: ignore"));
     p << text_line(on_off(td[trsf::icall], "Icall: On", "Icall: off"));
     if (type == 8 || type == 9)
         p << text_line(on_off(td[trsf::afs_decimal], "Ecacs format: Decimal", "Ecacs format: AFS"));
     p << text_line(on_off(td[trsf::cc_only], "Control Channel Only: On", "Control Channel Only: off"));
     if (type == 1 || type == 2) {
         section();
-        p << text_line(QStringLiteral("Fleetmap: ") + td[trsf::fleet_map]) << text_line(QStringLiteral("Custom Fleetmap: ") + td[trsf::custom_map]);
+        p << text_line(QStringLiteral("Fleetmap: ") + td[trsf::fleet_map])
+          << text_line(QStringLiteral("Custom Fleetmap: ") + td[trsf::custom_map]);
     }
     if (type == 6 || type == 7) {
         section();

@@ -60,7 +60,8 @@ std::vector<int> quickkey_order(const AppState &st, const std::vector<TopNode> &
     std::sort(others.begin(), others.end());
     std::stable_sort(systems.begin(), systems.end(), [&](int a, int b) {
         const auto bucket = [&](int i) {
-            return quickkey_bucket(st.image.sysdata[size_t(tree::slot_of_system_key(nodes[size_t(i)].key))][sysf::qkey]);
+            const size_t slot = size_t(tree::slot_of_system_key(nodes[size_t(i)].key));
+            return quickkey_bucket(st.image.sysdata[slot][sysf::qkey]);
         };
         return rank[size_t(bucket(a))] < rank[size_t(bucket(b))];
     });

@@ -127,7 +127,8 @@ Params bandplan_params(const Image &image, int slot)
 Params group_params(const Image &image, int slot, int group)
 {
     const auto &g = image.groupdata[slot][group];
-    return {Param::name(g[grpf::name], proto::kNameLength), Param::raw(rec::group_qkey_to_scanner(g[grpf::qkey])), clamped(g[grpf::lockout], 0, 1)};
+    return {Param::name(g[grpf::name], proto::kNameLength), Param::raw(rec::group_qkey_to_scanner(g[grpf::qkey])),
+            clamped(g[grpf::lockout], 0, 1)};
 }
 
 Params channel_params(const QString &line)
