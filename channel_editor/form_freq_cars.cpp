@@ -6,6 +6,7 @@
 #include "core/appstate.h"
 #include "core/entry_rules.h"
 #include "core/group_ops.h"
+#include "core/image_fields.h"
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
 
@@ -166,7 +167,7 @@ void FormFreq::add_car()
     // Only cars with a tab can be shown here.
     int tab = -1;
     for (int t = 0; t < kTabCount && tab < 0; ++t)
-        if (m_st.image.groupdata[sys][t + 1][5] != QLatin1String("1"))
+        if (!group_in_use(m_st.image.groupdata[sys][t + 1]))
             tab = t;
     if (tab < 0)
         return;

@@ -4,6 +4,7 @@
 #include "channel_editor/form_freq.h"
 
 #include "channel_editor/print_job.h"
+#include "core/image_fields.h"
 #include "platform/printer.h"
 #include "channel_editor/setup_groups.h"
 #include "core/appstate.h"
@@ -130,7 +131,7 @@ int FormFreq::type_code() const
     if (shown >= 0)
         return shown;
     const int sys = m_st.cur_syst;
-    return Image::valid_slot(sys) ? num::ival(m_st.image.sysdata[sys][10]) : 0;
+    return Image::valid_slot(sys) ? sys_type(m_st.image.sysdata[sys]) : 0;
 }
 
 void FormFreq::mark_modified()
@@ -167,7 +168,7 @@ void FormFreq::staged_dialog(const QString &window, int mode)
     // Group names may have moved with their groups.
     if (mode == 2 && Image::valid_slot(sys))
         for (int t = 0; t < kTabCount; ++t)
-            m_tabs->setTabText(t, m_st.image.groupdata[sys][t + 1][1]);
+            m_tabs->setTabText(t, m_st.image.groupdata[sys][t + 1][grpf::name]);
     m_gridcopy.put(grid_list(kTabCount), m_st.syst_class);
     if (mode == 1)
         m_gridcopy.release();
@@ -220,7 +221,7 @@ void FormFreq::table_command(const QString &name)
             QStringList names;
             const int sys = m_st.cur_syst;
             for (int q = 1; q <= kTabCount; ++q)
-                names << (Image::valid_slot(sys) ? m_st.image.groupdata[sys][q][1] : QString());
+                names << (Image::valid_slot(sys) ? m_st.image.groupdata[sys][q][grpf::name] : QString());
             gridsort::find_duplicate_all(snap, names, gridsort::dupl_path(m_st), prompts);
         }
         return;

@@ -4,6 +4,7 @@
 #include "channel_editor/form_freq.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/numtext.h"
 #include "core/profile_file.h"
@@ -43,7 +44,7 @@ bool is_usd_name(const QString &path)
 // A type code the tree has no pictures for becomes conventional (0).
 void repair_type(AppState &st, int slot)
 {
-    QString &type = st.image.sysdata[slot][10];
+    QString &type = st.image.sysdata[slot][sysf::type];
     const int t = num::ival(type);
     if (type.trimmed().isEmpty() || num::val(type) != t || t < 0 || t > 14)
         type = QStringLiteral("0");
@@ -106,12 +107,12 @@ void FormFreq::add_system_nodes(int slot)
     if (!m_host.add_tree_node)
         return;
     const auto &sd = m_st.image.sysdata[slot];
-    const auto pics = tree::system_pictures(sd[10]);
-    m_host.add_tree_node(QString(), tree::system_key(slot), sd[1], pics.first, pics.second);
+    const auto pics = tree::system_pictures(sd[sysf::type]);
+    m_host.add_tree_node(QString(), tree::system_key(slot), sd[sysf::name], pics.first, pics.second);
     for (int g = 1; g <= kTabCount; ++g) {
         const auto &gd = m_st.image.groupdata[slot][g];
-        if (gd[5] == QLatin1String("1"))
-            m_host.add_tree_node(tree::system_key(slot), tree::group_key(slot, g), gd[1], tree::kGroupPicture,
+        if (group_in_use(gd))
+            m_host.add_tree_node(tree::system_key(slot), tree::group_key(slot, g), gd[grpf::name], tree::kGroupPicture,
                                  tree::kGroupSelectedPicture);
     }
 }
@@ -165,8 +166,8 @@ FormFreq::SlotOpen FormFreq::open_into_free_slot(const QString &path, bool uasd)
         m_st.image.memfiles[slot][0] = path;
         repair_type(m_st, slot);
         if (m_host.add_tree_node) {
-            const auto pics = tree::system_pictures(m_st.image.sysdata[slot][10]);
-            m_host.add_tree_node(QString(), tree::system_key(slot), m_st.image.sysdata[slot][1], pics.first,
+            const auto pics = tree::system_pictures(m_st.image.sysdata[slot][sysf::type]);
+            m_host.add_tree_node(QString(), tree::system_key(slot), m_st.image.sysdata[slot][sysf::name], pics.first,
                                  pics.second);
         }
     }
@@ -232,7 +233,7 @@ bool FormFreq::save_current_system(bool ask_path)
         path = m_st.image.memfiles[cur][0];
         if (path.isEmpty()) {
             // The name becomes a file name of the data folder, never a path of its own.
-            const QString name = safe_filename(m_st.image.sysdata[cur][1] + QStringLiteral(".mem"));
+            const QString name = safe_filename(m_st.image.sysdata[cur][sysf::name] + QStringLiteral(".mem"));
             if (name == QLatin1String(".mem")) {
                 path = ask_mem_save(m_st, ui::dialog_prompts());
             } else {

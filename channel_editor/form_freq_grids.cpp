@@ -5,6 +5,7 @@
 #include "core/appstate.h"
 #include "core/group_ops.h"
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/workfile_paths.h"
 #include "platform/folders.h"
 #include "platform/grid_view.h"
@@ -186,7 +187,7 @@ void FormFreq::bewaar_fdata(int slot)
     for (int t = 0; t < kTabCount; ++t)
         src.in_use.push_back(m_tabs->isTabVisible(t));
     // The 21st grid has no tab: its car counts as in use when its record says so.
-    src.in_use.push_back(m_st.image.groupdata[slot][kGridCount][5] == QLatin1String("1"));
+    src.in_use.push_back(group_in_use(m_st.image.groupdata[slot][kGridCount]));
     src.max_rows = m_st.max_rows;
     if (m_carried.slot == slot)
         src.carried = &m_carried;
@@ -213,11 +214,11 @@ void FormFreq::show_fdata(int slot)
         if (g <= kTabCount) {
             m_tabs->setTabText(g - 1, QString());
             if (used && valid)
-                m_tabs->setTabText(g - 1, m_st.image.groupdata[sys][g][1]);
+                m_tabs->setTabText(g - 1, m_st.image.groupdata[sys][g][grpf::name]);
             m_tabs->setTabVisible(g - 1, used);
         }
         if (valid && g < Image::kGroups)
-            m_st.image.groupdata[sys][g][5] = used ? QStringLiteral("1") : QStringLiteral("0");
+            m_st.image.groupdata[sys][g][grpf::in_use] = flag_text(used);
     }
     m_tabs_quiet = false;
     // Hiding the current tab moved the strip to another one: follow it at once.
@@ -225,7 +226,7 @@ void FormFreq::show_fdata(int slot)
     int count = 0;
     if (valid)
         for (int g = 1; g <= kTabCount; ++g)
-            if (m_st.image.groupdata[sys][g][5] == QLatin1String("1"))
+            if (group_in_use(m_st.image.groupdata[sys][g]))
                 ++count;
     groupie(count);
     m_carried = std::move(load.carried);

@@ -12,6 +12,7 @@
 #include "core/grid_input.h"
 #include "core/grid_sort.h"
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/table_check.h"
 #include "core/talkgroup_id.h"
@@ -327,7 +328,7 @@ void FormFreq::fil_defdatat()
 {
     Grid &g = memtabel(qBound(0, m_st.cur_group, kGridCount - 1));
     const int sys = m_st.cur_syst;
-    entry::fil_defdatat(g, g.row(), m_st.defdata, Image::valid_slot(sys) ? num::ival(m_st.image.sysdata[sys][10]) : 0);
+    entry::fil_defdatat(g, g.row(), m_st.defdata, Image::valid_slot(sys) ? sys_type(m_st.image.sysdata[sys]) : 0);
 }
 
 void FormFreq::cycle_option()
@@ -975,7 +976,7 @@ void FormFreq::Input::name_edit_key_up()
 {
     const Grid *g = grid();
     const QString t = name_edit->text().trimmed();
-    if (!g || !context().opt(6) || g->col() != 2 || t.isEmpty()) {
+    if (!g || !context().opt(6) || g->col() != kNameCol || t.isEmpty()) {
         st.list1 = false;
     } else {
         st.list1_entries = entry::name_suggestions(w.m_names.names(), t);

@@ -1,6 +1,7 @@
 #include "core/change_all.h"
 
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 
 #include <algorithm>
@@ -28,20 +29,19 @@ Applied apply(Image &image, int max_systems, const Choice &choice)
     if (choice.set_lockout)
         a.lockout = choice.lockout_on;
 
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     const int last = std::min(max_systems, static_cast<int>(image.sysdata.size()) - 1);
     for (int s = 1; s <= last; ++s) {
         Image::SysRecord &rec = image.sysdata[size_t(s)];
         const Image::SysRecord before = rec;
         if (a.hold)
-            rec[4] = a.hold_text;
+            rec[sysf::hold] = a.hold_text;
         if (a.delay)
-            rec[5] = a.delay_text;
+            rec[sysf::delay] = a.delay_text;
         if (a.dataskip)
-            rec[7] = flag(*a.dataskip);
+            rec[sysf::data_skip] = flag_text(*a.dataskip);
         if (a.lockout)
-            rec[3] = flag(*a.lockout);
-        if (rec != before && !rec[1].isEmpty()) {
+            rec[sysf::lockout] = flag_text(*a.lockout);
+        if (rec != before && !rec[sysf::name].isEmpty()) {
             image.sys_modified[size_t(s)] = 1;
             ++a.systems_changed;
         }

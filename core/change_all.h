@@ -41,7 +41,7 @@ struct Applied
 };
 
 // Writes the ticked settings into sysdata of every slot 1..max_systems, empty
-// slots included (fields 4 hold, 5 delay, 7 data skip, 3 lockout). A named
+// slots included (hold, delay, data skip, lockout). A named
 // system whose record changed is marked modified, so that closing it asks to
 // save.
 Applied apply(Image &image, int max_systems, const Choice &choice);

@@ -1,6 +1,7 @@
 #include "core/channel_workfile.h"
 
 #include "core/appstate.h"
+#include "core/column_kind.h"
 #include "core/grid.h"
 #include "core/item_reader.h"
 #include "core/numtext.h"
@@ -72,7 +73,7 @@ int stored_lines(const WorkfileSource &src, const Grid &grid, int g)
         return 0;
     int last = 0;
     for (int r = 1; r < grid.rows(); ++r)
-        if (!grid.text(r, 1).isEmpty())
+        if (!grid.text(r, kKeyCol).isEmpty())
             last = r;
     return qBound(1, last, qMax(1, src.max_rows));
 }

@@ -18,11 +18,22 @@ const Heading kHeadings[] = {
     {"Comments:", ColKind::Comments},
 };
 
-const ColKind kConv[13] = {ColKind::None,     ColKind::Frequency, ColKind::Name,  ColKind::LOut,     ColKind::Ctcss,
+constexpr ColKind kConv[13] = {ColKind::None,     ColKind::Frequency, ColKind::Name,  ColKind::LOut,     ColKind::Ctcss,
                            ColKind::ToneLOut, ColKind::Att,       ColKind::Alert, ColKind::AlertLevel, ColKind::Step,
                            ColKind::Mode,     ColKind::Priority,  ColKind::Comments};
-const ColKind kTrunk[8] = {ColKind::None,  ColKind::TrunkId,    ColKind::Name,     ColKind::LOut,
+constexpr ColKind kTrunk[8] = {ColKind::None,  ColKind::TrunkId,    ColKind::Name,     ColKind::LOut,
                            ColKind::Alert, ColKind::AlertLevel, ColKind::Priority, ColKind::Comments};
+
+static_assert(kConv[convcol::freq] == ColKind::Frequency && kConv[convcol::name] == ColKind::Name
+              && kConv[convcol::lockout] == ColKind::LOut && kConv[convcol::tone] == ColKind::Ctcss
+              && kConv[convcol::tone_lockout] == ColKind::ToneLOut && kConv[convcol::att] == ColKind::Att
+              && kConv[convcol::alert] == ColKind::Alert && kConv[convcol::alert_level] == ColKind::AlertLevel
+              && kConv[convcol::step] == ColKind::Step && kConv[convcol::mode] == ColKind::Mode
+              && kConv[convcol::priority] == ColKind::Priority && kConv[convcol::comments] == ColKind::Comments);
+static_assert(kTrunk[trunkcol::id] == ColKind::TrunkId && kTrunk[trunkcol::name] == ColKind::Name
+              && kTrunk[trunkcol::lockout] == ColKind::LOut && kTrunk[trunkcol::alert] == ColKind::Alert
+              && kTrunk[trunkcol::alert_level] == ColKind::AlertLevel && kTrunk[trunkcol::priority] == ColKind::Priority
+              && kTrunk[trunkcol::comments] == ColKind::Comments);
 
 } // namespace
 

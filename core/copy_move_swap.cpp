@@ -1,6 +1,7 @@
 #include "core/copy_move_swap.h"
 
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/table_ops.h"
 
@@ -108,8 +109,8 @@ void apply_groups(Staging &s, Op op, Entry from, Entry to, bool include_tag, Ima
     auto &to_rows = s.rows[size_t(to.group)];
     if (include_tag && Image::valid_slot(slot)) {
         auto &records = img.groupdata[size_t(slot)];
-        QString &from_name = records[size_t(from.group + 1)][1];
-        QString &to_name = records[size_t(to.group + 1)][1];
+        QString &from_name = records[size_t(from.group + 1)][grpf::name];
+        QString &to_name = records[size_t(to.group + 1)][grpf::name];
         if (op == Op::Swap)
             std::swap(from_name, to_name);
         else

@@ -51,7 +51,7 @@ std::vector<ListEntry> group_list(const Staging &s);
 
 // Channel lines: source onto target.
 void apply_channels(Staging &s, Op op, Entry from, Entry to);
-// Whole groups; with the tag the names (field 1 of the group records of
+// Whole groups; with the tag the names (grpf::name of the group records of
 // `slot`) take part. A move keeps the source's channel numbers and row count.
 void apply_groups(Staging &s, Op op, Entry from, Entry to, bool include_tag, Image &img, int slot);
 

@@ -1,6 +1,7 @@
 #include "core/entry_rules.h"
 
 #include "core/grid.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/table_check.h"
 #include "core/talkgroup_id.h"
@@ -40,7 +41,7 @@ Context make_context(const AppState &st)
     Context c;
     c.syst_class = st.syst_class;
     if (Image::valid_slot(st.cur_syst))
-        c.type_code = num::ival(st.image.sysdata[st.cur_syst][10]);
+        c.type_code = sys_type(st.image.sysdata[st.cur_syst]);
     c.shown_type = c.type_code;
     c.opts = st.softoptions;
     c.defdata = st.defdata;
@@ -171,8 +172,8 @@ void move_cursor(Grid &g, const std::vector<Move> &moves)
             break;
         }
         case MoveKind::Column1:
-            if (1 < g.cols())
-                g.set_col(1);
+            if (kKeyCol < g.cols())
+                g.set_col(kKeyCol);
             break;
         }
     }
@@ -219,23 +220,23 @@ void put_default(Grid &g, int row, int col, const DefaultData &d, int item, cons
 
 void fil_defdata(Grid &g, int row, const DefaultData &d)
 {
-    put_default(g, row, 3, d, 0, onoff_value(d.value[0]));
-    put_default(g, row, 5, d, 1, onoff_value(d.value[1]));
-    put_default(g, row, 6, d, 2, onoff_value(d.value[2]));
-    put_default(g, row, 7, d, 3, alert_value(d.value[3], 7));
-    put_default(g, row, 8, d, 6, level_value(d.value[6]));
+    put_default(g, row, convcol::lockout, d, 0, onoff_value(d.value[0]));
+    put_default(g, row, convcol::tone_lockout, d, 1, onoff_value(d.value[1]));
+    put_default(g, row, convcol::att, d, 2, onoff_value(d.value[2]));
+    put_default(g, row, convcol::alert, d, 3, alert_value(d.value[3], 7));
+    put_default(g, row, convcol::alert_level, d, 6, level_value(d.value[6]));
 }
 
 void fil_defdatat(Grid &g, int row, const DefaultData &d, int type_code)
 {
-    put_default(g, row, 3, d, 4, onoff_value(d.value[4]));
-    if (g.text(row, 7).isEmpty()) {
-        const QString comment = status_comment(g.text(row, 1), type_code);
+    put_default(g, row, trunkcol::lockout, d, 4, onoff_value(d.value[4]));
+    if (g.text(row, trunkcol::comments).isEmpty()) {
+        const QString comment = status_comment(g.text(row, trunkcol::id), type_code);
         if (!comment.isEmpty())
-            g.set_text(row, 7, comment);
+            g.set_text(row, trunkcol::comments, comment);
     }
-    put_default(g, row, 4, d, 5, alert_value(d.value[5], 7));
-    put_default(g, row, 5, d, 7, level_value(d.value[7]));
+    put_default(g, row, trunkcol::alert, d, 5, alert_value(d.value[5], 7));
+    put_default(g, row, trunkcol::alert_level, d, 7, level_value(d.value[7]));
 }
 
 // ---- The edit bar ------------------------------------------------------------------------
@@ -405,10 +406,10 @@ Placement position_edit(const Grid &g, EditorState &st)
     Placement p;
     const int col = g.col();
     const QString cell = g.text(g.row(), col);
-    p.freq = col == 1;
-    p.name = col == 2 || kind_of_header(g.text(0, col)) == ColKind::Comments;
-    p.ctcss = col == 4;
-    p.step = col == 8;
+    p.freq = col == kKeyCol;
+    p.name = col == kNameCol || kind_of_header(g.text(0, col)) == ColKind::Comments;
+    p.ctcss = col == convcol::tone;
+    p.step = col == convcol::alert_level;
     if (p.freq)
         p.freq_text = cell;
     if (p.name)
@@ -439,13 +440,13 @@ void commit_freq_edit(Grid &g, EditorState &st, const Context &ctx, int row, int
             g.set_text(row, col, check_freq(text));
         const QString freq = g.text(row, col);
         // An empty frequency gives no name: " MHz" alone would only be litter.
-        if (!freq.isEmpty() && g.text(row, 2).isEmpty() && ctx.opt(9))
-            g.set_text(row, 2, freq + QStringLiteral(" MHz"));
+        if (!freq.isEmpty() && g.text(row, convcol::name).isEmpty() && ctx.opt(9))
+            g.set_text(row, convcol::name, freq + QStringLiteral(" MHz"));
         fil_defdata(g, row, ctx.defdata);
-        if (g.text(row, 9).isEmpty())
-            g.set_text(row, 9, kAuto);
-        if (g.text(row, 10).isEmpty())
-            g.set_text(row, 10, kAuto);
+        if (g.text(row, convcol::step).isEmpty())
+            g.set_text(row, convcol::step, kAuto);
+        if (g.text(row, convcol::mode).isEmpty())
+            g.set_text(row, convcol::mode, kAuto);
         // Entering a frequency always applies the band plan, whichever way it is typed.
         if (ctx.plan && num::val(freq) != 0)
             check_bandplan(g, row, freq, *ctx.plan);

@@ -32,7 +32,7 @@ constexpr int kWhite = 0xFFFFFF;
 struct Context
 {
     int syst_class = 0;   // 0 conventional, 1 trunk, 2 race
-    int type_code = 0;    // system table's type (field 10 of cur_syst): status comments
+    int type_code = 0;    // sysf::type of cur_syst: status comments
     int shown_type = 0;   // type the system window's type list shows: ID checks, format hint
     std::array<int, 20> opts{};   // software options
     DefaultData defdata;

@@ -98,16 +98,16 @@ void key_frequency(Grid &g, EditorState &st, const Context &ctx, int code, Outco
         const int row = g.row();
         const QString f = cell(g);
         if (num::val(f) != 0) {
-            if (g.text(row, 9).isEmpty())
-                g.set_text(row, 9, QStringLiteral("Auto"));
-            if (g.text(row, 10).isEmpty())
-                g.set_text(row, 10, QStringLiteral("Auto"));
+            if (g.text(row, convcol::step).isEmpty())
+                g.set_text(row, convcol::step, QStringLiteral("Auto"));
+            if (g.text(row, convcol::mode).isEmpty())
+                g.set_text(row, convcol::mode, QStringLiteral("Auto"));
             if (ctx.plan)
                 check_bandplan(g, row, f, *ctx.plan);
             const QString v = check_freq(f);
             g.set_text(row, g.col(), v);
-            if (ctx.opt(9) && g.text(row, 2).isEmpty())
-                g.set_text(row, 2, v + QStringLiteral(" MHz"));
+            if (ctx.opt(9) && g.text(row, convcol::name).isEmpty())
+                g.set_text(row, convcol::name, v + QStringLiteral(" MHz"));
             fil_defdata(g, row, ctx.defdata);
         }
         grow_at_last_row(g, ctx.max_rows);
@@ -324,7 +324,7 @@ Outcome grid_key_press(Grid &g, EditorState &st, const Context &ctx, int code)
 void grid_key_up(const Grid &g, EditorState &st, const Context &ctx, const QStringList &names)
 {
     st.list1 = false;
-    if (!ctx.opt(6) || g.col() != 2 || cell(g).isEmpty())
+    if (!ctx.opt(6) || g.col() != kNameCol || cell(g).isEmpty())
         return;
     st.list1_entries = name_suggestions(names, cell(g).trimmed());
     st.list1 = !st.list1_entries.isEmpty();
@@ -405,7 +405,7 @@ Outcome key_f2(Grid &g, EditorState &st, const Context &ctx)
         o.editor_text = cell(g);
         return o;
     }
-    if (g.col() == 1 || g.col() == 2)
+    if (g.col() == kKeyCol || g.col() == kNameCol)
         return double_click(g, st, ctx);
     o.consumed = false;
     return o;

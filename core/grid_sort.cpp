@@ -1,6 +1,7 @@
 #include "core/grid_sort.h"
 
 #include "core/appstate.h"
+#include "core/column_kind.h"
 #include "core/grid.h"
 #include "core/numtext.h"
 #include "core/table_ops.h"
@@ -16,8 +17,8 @@ namespace {
 bool empty_key(const Grid &g, int row, int syst_class)
 {
     if (syst_class == 1)
-        return g.text(row, 1).isEmpty();
-    return num::val(g.text(row, 1)) == 0;
+        return g.text(row, kKeyCol).isEmpty();
+    return num::val(g.text(row, kKeyCol)) == 0;
 }
 
 // Moves the run of empty lines at the top of rows r1..r2 to their end.
@@ -207,7 +208,7 @@ DuplSnapshot::DuplSnapshot(const std::vector<const Grid *> &grids, int max_rows)
         if (!g)
             continue;
         for (int r = 1; r < g->rows() && r <= m_max_rows; ++r)
-            m_cells[static_cast<size_t>(q) * (m_max_rows + 1) + r] = tableops::trim_blanks(g->text(r, 1));
+            m_cells[static_cast<size_t>(q) * (m_max_rows + 1) + r] = tableops::trim_blanks(g->text(r, kKeyCol));
     }
 }
 
@@ -260,11 +261,11 @@ int remove_duplicate(Grid &g)
     Grid::UpdateBlock block(g);
     int removed = 0;
     for (int i = 1; i < g.rows(); ++i) {
-        const QString v = g.text(i, 1);
+        const QString v = g.text(i, kKeyCol);
         if (v.isEmpty())
             continue;
         for (int j = i + 1; j < g.rows(); ++j)
-            if (g.text(j, 1) == v) {
+            if (g.text(j, kKeyCol) == v) {
                 g.clear_range(j, 1, j, g.cols() - 1);
                 ++removed;
             }

@@ -1,7 +1,9 @@
 #include "core/group_ops.h"
 
+#include "core/column_kind.h"
 #include "core/grid.h"
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/table_ops.h"
 #include "core/validators.h"
@@ -111,7 +113,7 @@ int groups_in_use(const Image &img, int slot, int last)
 {
     int n = 0;
     for (int g = 1; g <= last; ++g)
-        if (const auto *rec = record(img, slot, g); rec && (*rec)[5] == kOne)
+        if (const auto *rec = record(img, slot, g); rec && group_in_use(*rec))
             ++n;
     return n;
 }
@@ -120,7 +122,7 @@ int count_lines(const Grid &g)
 {
     int n = 0;
     for (int r = 1; r < g.rows(); ++r)
-        if (!g.text(r, 1).isEmpty())
+        if (!g.text(r, kKeyCol).isEmpty())
             ++n;
     return n;
 }
@@ -140,7 +142,7 @@ QString count_channels(Image &img, int slot, const std::vector<const Grid *> &gr
             continue;
         const int n = count_lines(*g);
         if (auto *rec = record(img, slot, k + 1))
-            (*rec)[0] = n > 0 ? kOne : kZero;
+            (*rec)[grpf::has_channels] = n > 0 ? kOne : kZero;
         ids += n;
     }
     return syst_class == 1 ? total_ids_text(ids) : QString();
@@ -174,9 +176,9 @@ GroupBar showgroup(const Image &img, int slot, int group)
 {
     GroupBar bar;
     if (const auto *rec = record(img, slot, group)) {
-        bar.name = (*rec)[1];
-        bar.lockout = (*rec)[4] == kOne;
-        bar.qkey = bar_qkey_index((*rec)[3]);
+        bar.name = (*rec)[grpf::name];
+        bar.lockout = group_lockout(*rec);
+        bar.qkey = bar_qkey_index((*rec)[grpf::qkey]);
     }
     return bar;
 }
@@ -195,11 +197,11 @@ QString group_opslaan(Image &img, int slot, int group, const GroupBar &bar)
     auto *rec = record(img, slot, group);
     if (!rec)
         return name;
-    (*rec)[1] = name;
-    (*rec)[4] = bar.lockout ? kOne : kZero;
-    (*rec)[3] = QString::number(bar.qkey);
+    (*rec)[grpf::name] = name;
+    (*rec)[grpf::lockout] = bar.lockout ? kOne : kZero;
+    (*rec)[grpf::qkey] = QString::number(bar.qkey);
     if (bar.qkey >= 1 && bar.qkey <= 10) {
-        QString &status = img.sysdata[slot][14];
+        QString &status = img.sysdata[slot][sysf::group_qkeys];
         if (status.size() < 10)
             status = status.leftJustified(10, QLatin1Char('2'));
         status[bar.qkey - 1] = QLatin1Char('1');
@@ -218,8 +220,8 @@ bool confirm_delete_group(ui::Prompts &prompts)
 void delete_group(Image &img, int slot, int group, Grid &grid, int syst_class)
 {
     if (auto *rec = record(img, slot, group)) {
-        (*rec)[4] = kZero;
-        (*rec)[5] = kZero;
+        (*rec)[grpf::lockout] = kZero;
+        (*rec)[grpf::in_use] = kZero;
     }
     tableops::clear_group_lines(grid, syst_class);
 }
@@ -238,9 +240,9 @@ void sorteercar(Image &img, int slot, const std::vector<Grid *> &grids, int colu
     std::vector<Entry> list;
     for (int g = 1; g <= last; ++g) {
         const auto &rec = img.groupdata[slot][g];
-        if (rec[5] != kOne)
+        if (!group_in_use(rec))
             continue;
-        const QString name = rec[1];
+        const QString name = rec[grpf::name];
         QString key;
         switch (column) {
         case 1: key = name; break;
@@ -269,12 +271,12 @@ void sorteercar(Image &img, int slot, const std::vector<Grid *> &grids, int colu
         Grid *grid = grids[static_cast<size_t>(g - 1)];
         const size_t i = static_cast<size_t>(g - 1);
         if (i < recs.size()) {
-            for (int f = 1; f <= 5; ++f)
+            for (int f = grpf::name; f <= grpf::in_use; ++f)
                 rec[f] = recs[i][f];
             if (grid && grids[static_cast<size_t>(list[i].group - 1)])
                 take_grid(*grid, scratch[i]);
         } else {
-            for (int f = 1; f <= 5; ++f)
+            for (int f = grpf::name; f <= grpf::in_use; ++f)
                 rec[f].clear();
             // Its lines moved to another group (or belonged to no group in use):
             // left here they would come back as a copy when the group is added again.
@@ -289,8 +291,8 @@ std::vector<TabState> tab_states(const Image &img, int slot, int count)
     std::vector<TabState> tabs(static_cast<size_t>(qMax(0, count)));
     for (int k = 0; k < count; ++k)
         if (const auto *rec = record(img, slot, k + 1)) {
-            tabs[static_cast<size_t>(k)].caption = (*rec)[1];
-            tabs[static_cast<size_t>(k)].visible = (*rec)[5] == kOne;
+            tabs[static_cast<size_t>(k)].caption = (*rec)[grpf::name];
+            tabs[static_cast<size_t>(k)].visible = group_in_use(*rec);
         }
     return tabs;
 }
@@ -313,9 +315,9 @@ CarPanel car_panel(const Image &img, int slot, int group)
 {
     CarPanel p;
     if (const auto *rec = record(img, slot, group)) {
-        p.text = (*rec)[1];
-        p.lockout = (*rec)[4] == kOne;
-        p.qkey = bar_qkey_index((*rec)[3]);
+        p.text = (*rec)[grpf::name];
+        p.lockout = group_lockout(*rec);
+        p.qkey = bar_qkey_index((*rec)[grpf::qkey]);
     }
     split_car_text(p);
     return p;
@@ -331,9 +333,9 @@ QString race_opslaan2(Image &img, int slot, int group, const CarPanel &panel)
 {
     const QString name = car_name(car_number_text(panel.car), car_driver_text(panel.driver));
     if (auto *rec = record(img, slot, group)) {
-        (*rec)[1] = name;
-        (*rec)[4] = panel.lockout ? kOne : kZero;
-        (*rec)[3] = QString::number(panel.qkey);
+        (*rec)[grpf::name] = name;
+        (*rec)[grpf::lockout] = panel.lockout ? kOne : kZero;
+        (*rec)[grpf::qkey] = QString::number(panel.qkey);
     }
     return name;
 }
@@ -341,8 +343,8 @@ QString race_opslaan2(Image &img, int slot, int group, const CarPanel &panel)
 void add_car(Image &img, int slot, int group)
 {
     if (auto *rec = record(img, slot, group)) {
-        (*rec)[1] = QStringLiteral("001 New Car");
-        (*rec)[5] = kOne;
+        (*rec)[grpf::name] = QStringLiteral("001 New Car");
+        (*rec)[grpf::in_use] = kOne;
     }
 }
 
@@ -355,8 +357,8 @@ bool confirm_delete_car(ui::Prompts &prompts)
 void delete_car(Image &img, int slot, int group)
 {
     if (auto *rec = record(img, slot, group)) {
-        (*rec)[1].clear();
-        (*rec)[5] = kZero;
+        (*rec)[grpf::name].clear();
+        (*rec)[grpf::in_use] = kZero;
     }
 }
 

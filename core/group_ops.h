@@ -35,14 +35,14 @@ bool name_key(int code);
 // Tabs per row for a number of groups in use; 10 unless `auto_adjust`
 // (software option 17).
 int tabs_per_row(int group_count, bool auto_adjust);
-// Groups 1..last of the slot with field 5 "1".
+// Groups 1..last of the slot in use (grpf::in_use).
 int groups_in_use(const Image &img, int slot, int last = kTabs);
 
 // Lines of a grid with a non-empty column 1.
 int count_lines(const Grid &g);
 // Status panel 3 of trunk systems: "Total ID's:57 / 200".
 QString total_ids_text(int count, int max_rows = 200);
-// The counts timer: field 0 of every group whose tab is visible ("1" when its
+// The counts timer: grpf::has_channels of every group whose tab is visible ("1" when its
 // grid has a line with column 1), hidden ones kept. Returns panel 3's text
 // (empty for conventional and race systems).
 QString count_channels(Image &img, int slot, const std::vector<const Grid *> &grids, const std::vector<bool> &visible,
@@ -68,7 +68,7 @@ GroupBar showgroup(const Image &img, int slot, int group);
 // A typed name as stored: double quotes and commas removed, first 16 characters.
 QString bar_name(const QString &typed);
 // group_opslaan: name, lockout and QuickKey into group g; a chosen key is
-// enabled in the system's group QuickKey status (field 14). Returns the stored
+// enabled in the system's group QuickKey status (sysf::group_qkeys). Returns the stored
 // name (the tab caption and the tree node's text).
 QString group_opslaan(Image &img, int slot, int group, const GroupBar &bar);
 

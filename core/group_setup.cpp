@@ -2,6 +2,7 @@
 
 #include "core/group_ops.h"
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/table_ops.h"
 #include "core/validators.h"
 
@@ -25,8 +26,8 @@ Rows load(const Image &img, int slot, const QStringList &tab_captions, const std
         r.active = i < int(tab_visible.size()) && tab_visible[static_cast<size_t>(i)];
         if (Image::valid_slot(slot)) {
             const auto &rec = img.groupdata[slot][i + 1];
-            r.lockout = rec[4] == QLatin1String("1");
-            r.qkey = qkey_index(rec[3]);
+            r.lockout = group_lockout(rec);
+            r.qkey = qkey_index(rec[grpf::qkey]);
         }
     }
     return rows;
@@ -127,10 +128,10 @@ Stored store(Rows rows, Image &img, int slot)
         if (!Image::valid_slot(slot))
             continue;
         auto &rec = img.groupdata[slot][i + 1];
-        rec[4] = r.lockout ? QStringLiteral("1") : QStringLiteral("0");
-        rec[1] = r.name;
-        rec[3] = QString::number(r.qkey);
-        rec[5] = r.active ? QStringLiteral("1") : QStringLiteral("0");
+        rec[grpf::lockout] = flag_text(r.lockout);
+        rec[grpf::name] = r.name;
+        rec[grpf::qkey] = QString::number(r.qkey);
+        rec[grpf::in_use] = flag_text(r.active);
     }
     return out;
 }

@@ -55,8 +55,8 @@ struct Stored
 };
 // "Ok": names cut to 16 characters; with no group active, group 1 made active
 // and the notice "At least one group must be selected"; an empty name
-// stored as one blank, every name cleaned; fields 1, 3, 4 and 5 of groups
-// 1..20 written.
+// stored as one blank, every name cleaned; name, quick key, lockout and
+// in-use fields of groups 1..20 written.
 Stored store(Rows rows, Image &img, int slot);
 
 } // namespace groupsetup

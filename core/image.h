@@ -60,7 +60,8 @@ private:
 // The scanner image: the program's copy of everything the scanner holds per
 // system, in tables indexed by system slot. Every field is text; numbers and
 // flags are stored as their decimal text, a field never set is empty.
-// Slots are 1..max_systems; the tables are sized for slots 0..500.
+// Slots are 1..max_systems; the tables are sized for slots 0..500. The field
+// numbers of the records are named in core/image_fields.h.
 struct Image
 {
     static constexpr int kSlots = 501;       // 0..500
@@ -80,15 +81,15 @@ struct Image
 
     Image();
 
-    // sysdata[slot][field]: name, quick key, lockout, hold, delay, ... type (10), class (11) ...
+    // sysdata[slot][field]: system settings (sysf::name, sysf::type, sysf::cls, ...).
     std::vector<SysRecord> sysdata;
-    // trsdata[slot][field]: trunk settings.
+    // trsdata[slot][field]: trunk settings (trsf::).
     std::vector<TrsRecord> trsdata;
-    // bandplan[slot][field]: Motorola custom band plan, row r at fields 4r+1..4r+4.
+    // bandplan[slot][field]: Motorola custom band plan, row r at fields 4r+1..4r+4 (bandf::).
     std::vector<BandRecord> bandplan;
-    // trunkfreqs[slot][row][col]: rows 1..200 of frequency, name, LCN and two carried columns.
+    // trunkfreqs[slot][row][col]: rows 1..200 of frequency, name, LCN and two carried columns (trkf::).
     LazySlots<std::array<TrunkRow, kTrunkRows>> trunkfreqs;
-    // groupdata[slot][group][field]: groups 1..20 (cars 1..99 in a race system).
+    // groupdata[slot][group][field]: groups 1..20 (cars 1..99 in a race system) (grpf::).
     LazySlots<std::array<GroupRecord, kGroups>> groupdata;
     // memfiles[slot][0]: path of the system file; [1]: "1" after a normal Quick Save.
     std::vector<std::array<QString, 2>> memfiles;

@@ -1,6 +1,7 @@
 #include "core/image_ops.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/workfile_paths.h"
 
 void clear_system(AppState &st, int slot)
@@ -16,10 +17,10 @@ void clear_system(AppState &st, int slot)
             im.groupdata[slot][g] = {};
     im.sysdata[slot] = {};
     im.trsdata[slot] = {};
-    // Columns 4 and 5 and row 0 are carried through system files; they stay.
+    // The carried columns and row 0 come from the system file; they stay.
     if (im.trunkfreqs.built(slot))
         for (int r = 1; r <= 200; ++r)
-            for (int c = 0; c <= 3; ++c)
+            for (int c = trkf::tag; c <= trkf::lcn; ++c)
                 im.trunkfreqs[slot][r][c].clear();
     im.sys_modified[slot] = 0;
     ++im.generation[slot];
@@ -39,7 +40,7 @@ void init_sysqkeys(AppState &st) { st.image.sysqkeys = QString(100, QLatin1Char(
 void clear_sysqkeys(AppState &st)
 {
     for (int s = 1; s <= st.max_systems(); ++s)
-        st.image.sysdata[s][2].clear();
+        st.image.sysdata[s][sysf::qkey].clear();
 }
 
 void set_default_bandplan(AppState &st, int slot)
@@ -56,26 +57,26 @@ void add_system(AppState &st, const QString &prefix, int group_count, int slot, 
         return;
     Image &im = st.image;
     for (int g = 1; g <= 20; ++g) {
-        im.groupdata[slot][g][1] = QStringLiteral("Group%1").arg(g);
-        im.groupdata[slot][g][5] = g <= group_count ? QStringLiteral("1") : QStringLiteral("0");
+        im.groupdata[slot][g][grpf::name] = QStringLiteral("Group%1").arg(g);
+        im.groupdata[slot][g][grpf::in_use] = flag_text(g <= group_count);
     }
     st.hooks->refresh_grids();
 
     auto &sd = im.sysdata[slot];
-    sd[1] = prefix + QString::number(slot);
-    sd[2].clear();
-    for (int f : {3, 6, 7, 8, 9})
+    sd[sysf::name] = prefix + QString::number(slot);
+    sd[sysf::qkey].clear();
+    for (int f : {sysf::lockout, sysf::attenuator, sysf::data_skip, sysf::alert, sysf::carried9})
         sd[f] = QStringLiteral("0");
-    sd[4] = QStringLiteral("2");
-    sd[5] = QStringLiteral("2");
-    sd[10] = kind == SystemKind::Trunk ? QStringLiteral("3") : QStringLiteral("0");
-    sd[11] = kind == SystemKind::Trunk ? QStringLiteral("2") : QStringLiteral("1");
-    sd[13] = QStringLiteral("10");
-    sd[16] = QStringLiteral("0");
-    sd[17] = QStringLiteral("8");
-    sd[14] = QStringLiteral("1111111111");
+    sd[sysf::hold] = QStringLiteral("2");
+    sd[sysf::delay] = QStringLiteral("2");
+    sd[sysf::type] = kind == SystemKind::Trunk ? QStringLiteral("3") : QStringLiteral("0");
+    sd[sysf::cls] = kind == SystemKind::Trunk ? QStringLiteral("2") : QStringLiteral("1");
+    sd[sysf::carried13] = QStringLiteral("10");
+    sd[sysf::apco_mode] = QStringLiteral("0");
+    sd[sysf::apco_threshold] = QStringLiteral("8");
+    sd[sysf::group_qkeys] = QStringLiteral("1111111111");
 
-    for (int f : {2, 3, 4, 6, 20})
+    for (int f : {trsf::status_bit, trsf::end_code, trsf::afs_decimal, trsf::cc_only, trsf::end_tone})
         im.trsdata[slot][f] = QStringLiteral("1");
 
     set_default_bandplan(st, slot);
@@ -84,16 +85,16 @@ void add_system(AppState &st, const QString &prefix, int group_count, int slot, 
 void prepare_startup_system(AppState &st)
 {
     auto &sd = st.image.sysdata[1];
-    sd[1] = QStringLiteral("New System 1");
-    sd[2].clear();
-    sd[3] = QStringLiteral("0");
-    sd[4] = QStringLiteral("2");
-    sd[5] = QStringLiteral("2");
-    for (int f : {6, 7, 8, 9, 10})
+    sd[sysf::name] = QStringLiteral("New System 1");
+    sd[sysf::qkey].clear();
+    sd[sysf::lockout] = QStringLiteral("0");
+    sd[sysf::hold] = QStringLiteral("2");
+    sd[sysf::delay] = QStringLiteral("2");
+    for (int f : {sysf::attenuator, sysf::data_skip, sysf::alert, sysf::carried9, sysf::type})
         sd[f] = QStringLiteral("0");
-    sd[11] = QStringLiteral("1");
-    sd[13] = QStringLiteral("10");
-    sd[14] = QStringLiteral("1111111111");
-    sd[17] = QStringLiteral("8");
+    sd[sysf::cls] = QStringLiteral("1");
+    sd[sysf::carried13] = QStringLiteral("10");
+    sd[sysf::group_qkeys] = QStringLiteral("1111111111");
+    sd[sysf::apco_threshold] = QStringLiteral("8");
     set_default_bandplan(st, 1);
 }

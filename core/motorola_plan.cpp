@@ -1,5 +1,6 @@
 #include "core/motorola_plan.h"
 
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/validators.h"
 
@@ -44,10 +45,10 @@ Rows load_rows(const Image::BandRecord &rec)
 {
     Rows rows;
     for (int r = 0; r < kRows; ++r) {
-        rows[r].lower = rec[1 + 4 * r];
-        rows[r].upper = rec[2 + 4 * r];
-        rows[r].step = step_index(rec[3 + 4 * r]);
-        rows[r].offset = rec[4 + 4 * r];
+        rows[r].lower = rec[bandf::lower(r)];
+        rows[r].upper = rec[bandf::upper(r)];
+        rows[r].step = step_index(rec[bandf::step(r)]);
+        rows[r].offset = rec[bandf::offset(r)];
     }
     return rows;
 }
@@ -118,10 +119,10 @@ void store_rows(Rows &rows, Image::BandRecord &rec)
         if (!row.upper.isEmpty())
             row.upper = check_freq(row.upper);
         row.offset = clamp_offset(row.offset);
-        rec[1 + 4 * r] = row.lower;
-        rec[2 + 4 * r] = row.upper;
-        rec[3 + 4 * r] = (row.step >= 0 && row.step < steps.size()) ? steps.at(row.step) : QString();
-        rec[4 + 4 * r] = row.offset;
+        rec[bandf::lower(r)] = row.lower;
+        rec[bandf::upper(r)] = row.upper;
+        rec[bandf::step(r)] = (row.step >= 0 && row.step < steps.size()) ? steps.at(row.step) : QString();
+        rec[bandf::offset(r)] = row.offset;
     }
 }
 

@@ -1,7 +1,9 @@
 #include "core/print_pages.h"
 
 #include "core/appstate.h"
+#include "core/column_kind.h"
 #include "core/grid.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/values.h"
 
@@ -41,10 +43,10 @@ PrintLine rule_line(int gap = 0) { return PrintLine{{}, true, gap}; }
 QString system_line(const AppState &st)
 {
     const auto &sd = st.image.sysdata[st.cur_syst];
-    const int type = num::ival(sd[10]);
+    const int type = sys_type(sd);
     const QStringList &names = systype_names();
     const QString type_name = type >= 0 && type < names.size() ? names.at(type) : QStringLiteral("Mot. type 2 Custom");
-    return QStringLiteral("System: ") + sd[1] + QStringLiteral(" / ") + type_name;
+    return QStringLiteral("System: ") + sd[sysf::name] + QStringLiteral(" / ") + type_name;
 }
 
 struct ListLayout
@@ -59,13 +61,15 @@ PrintDocument list_pages(const AppState &st, const Grid &grid, int g, const QStr
     PrintDocument doc;
     int last = 1;
     for (int r = grid.rows() - 1; r >= 1; --r) {
-        if (!grid.text(r, 1).isEmpty()) {
+        if (!grid.text(r, kKeyCol).isEmpty()) {
             last = r;
             break;
         }
     }
     const int slot = st.cur_syst;
-    const QString group = slot >= 1 && slot < Image::kSlots && g + 1 < Image::kGroups ? st.image.groupdata[slot][g + 1][1] : QString();
+    const QString group = slot >= 1 && slot < Image::kSlots && g + 1 < Image::kGroups
+                              ? st.image.groupdata[slot][g + 1][grpf::name]
+                              : QString();
     PrintPage page;
     for (int i = 1; i <= last; ++i) {
         if (i % 50 == 1) {
@@ -77,7 +81,7 @@ PrintDocument list_pages(const AppState &st, const Grid &grid, int g, const QStr
         }
         // The label is the row number itself.
         const QString label = QString::number(i) + QStringLiteral(": ");
-        const QString key = grid.text(i, 1);
+        const QString key = grid.text(i, kKeyCol);
         const bool empty = trunk ? key.isEmpty() : num::val(key) == 0;
         if (empty) {
             page << text_line({PrintItem{1, label}, PrintItem{8, QStringLiteral("--")}});
@@ -132,45 +136,51 @@ PrintDocument system_sheet_pages(const AppState &st, const QString &date)
         return PrintDocument{{p}};
     const auto &sd = st.image.sysdata[slot];
     const auto &td = st.image.trsdata[slot];
-    const int type = num::ival(sd[10]);
+    const int type = sys_type(sd);
     auto on_off = [](const QString &v, const char *on, const char *off) {
         return QString::fromLatin1(v == QLatin1String("1") ? on : off);
     };
     auto section = [&] { p << empty_line() << rule_line() << empty_line(); };
 
     p << text_line(print_title(st, date)) << text_line(system_line(st));
-    if (!sd[2].isEmpty() && num::ival(sd[2]) - 1 >= 0)
-        p << text_line(QStringLiteral("System quickkey: ") + QString::number(num::ival(sd[2]) - 1));
-    p << text_line(QStringLiteral("System website: ") + sd[12]);
+    if (!sd[sysf::qkey].isEmpty() && num::ival(sd[sysf::qkey]) - 1 >= 0)
+        p << text_line(QStringLiteral("System quickkey: ") + QString::number(num::ival(sd[sysf::qkey]) - 1));
+    p << text_line(QStringLiteral("System website: ") + sd[sysf::web_page]);
     section();
-    p << text_line(QStringLiteral("Apco mode: ") + sd[16]) << text_line(QStringLiteral("Apco Threshold: ") + sd[17])
-      << text_line(QStringLiteral("Channel delay time: ") + sd[5]) << text_line(QStringLiteral("System hold time: ") + sd[4]);
-    p << text_line(on_off(sd[6], "Attenuator: On", "Attenuator: Off")) << text_line(on_off(sd[7], "Dataskip: On", "Dataskip: Off"))
-      << text_line(on_off(sd[3], "Lockout System: On", "Lockout System: Off"));
+    p << text_line(QStringLiteral("Apco mode: ") + sd[sysf::apco_mode])
+      << text_line(QStringLiteral("Apco Threshold: ") + sd[sysf::apco_threshold])
+      << text_line(QStringLiteral("Channel delay time: ") + sd[sysf::delay])
+      << text_line(QStringLiteral("System hold time: ") + sd[sysf::hold]);
+    p << text_line(on_off(sd[sysf::attenuator], "Attenuator: On", "Attenuator: Off"))
+      << text_line(on_off(sd[sysf::data_skip], "Dataskip: On", "Dataskip: Off"))
+      << text_line(on_off(sd[sysf::lockout], "Lockout System: On", "Lockout System: Off"));
     section();
-    p << text_line(td[1] == QLatin1String("0") ? QStringLiteral("ID Scan mode") : QStringLiteral("ID Search mode"));
+    p << text_line(td[trsf::id_search] == QLatin1String("0") ? QStringLiteral("ID Scan mode") : QStringLiteral("ID Search mode"));
     if (type >= 2 && type <= 7)
-        p << text_line(on_off(td[2], "Status bit On", "Status bit Off")) << text_line(on_off(td[3], "Endcode: detect", "Endcode: ignore"));
-    p << text_line(on_off(td[5], "Icall: On", "Icall: off"));
+        p << text_line(on_off(td[trsf::status_bit], "Status bit On", "Status bit Off"))
+          << text_line(on_off(td[trsf::end_code], "Endcode: detect", "Endcode: ignore"));
+    p << text_line(on_off(td[trsf::icall], "Icall: On", "Icall: off"));
     if (type == 8 || type == 9)
-        p << text_line(on_off(td[4], "Ecacs format: Decimal", "Ecacs format: AFS"));
-    p << text_line(on_off(td[6], "Control Channel Only: On", "Control Channel Only: off"));
+        p << text_line(on_off(td[trsf::afs_decimal], "Ecacs format: Decimal", "Ecacs format: AFS"));
+    p << text_line(on_off(td[trsf::cc_only], "Control Channel Only: On", "Control Channel Only: off"));
     if (type == 1 || type == 2) {
         section();
-        p << text_line(QStringLiteral("Fleetmap: ") + td[7]) << text_line(QStringLiteral("Custom Fleetmap: ") + td[8]);
+        p << text_line(QStringLiteral("Fleetmap: ") + td[trsf::fleet_map])
+          << text_line(QStringLiteral("Custom Fleetmap: ") + td[trsf::custom_map]);
     }
     if (type == 6 || type == 7) {
         section();
         p << text_line(QStringLiteral("VHF/UHF base offset:"));
-        for (int f : {9, 12, 15})
-            p << text_line({PrintItem{1, td[f]}, PrintItem{20, td[f + 1]}, PrintItem{30, td[f + 2]}});
+        for (int r = 0; r < trsf::kBaseRows; ++r)
+            p << text_line({PrintItem{1, td[trsf::base_freq(r)]}, PrintItem{20, td[trsf::base_step(r)]},
+                            PrintItem{30, td[trsf::base_offset(r)]}});
     }
     section();
     p << text_line(QStringLiteral("Trunk Frequencies:"));
     for (int r = 1; r <= 200; ++r) {
         const auto &row = st.image.trunkfreqs[slot][r];
-        if (!row[1].isEmpty())
-            p << text_line({PrintItem{1, row[3]}, PrintItem{10, row[1]}, PrintItem{30, row[2]}});
+        if (!row[trkf::freq].isEmpty())
+            p << text_line({PrintItem{1, row[trkf::lcn]}, PrintItem{10, row[trkf::freq]}, PrintItem{30, row[trkf::name]}});
     }
     return PrintDocument{{p}};
 }

@@ -1,6 +1,7 @@
 #include "core/qkey_layout.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 
 #include <algorithm>
@@ -31,12 +32,12 @@ int group_list(const QString &field)
     return -1;
 }
 
-bool group_shown(const Image::GroupRecord &g) { return !g[1].isEmpty() && g[5] == QLatin1String("1"); }
+bool group_shown(const Image::GroupRecord &g) { return !g[grpf::name].isEmpty() && group_in_use(g); }
 
 QString group_text(const Image::GroupRecord &g)
 {
-    QString t = g[1].trimmed();
-    if (g[4] == QLatin1String("1"))
+    QString t = g[grpf::name].trimmed();
+    if (group_lockout(g))
         t += QStringLiteral("/L");
     return t;
 }
@@ -44,7 +45,7 @@ QString group_text(const Image::GroupRecord &g)
 // Systems of system key k (0..99): field 2 holds k + 1.
 bool uses_key(const Image::SysRecord &s, int key)
 {
-    const double v = num::val(s[2]);
+    const double v = num::val(s[sysf::qkey]);
     return v > 0 && v == key + 1;
 }
 
@@ -54,8 +55,8 @@ QList<Choice> qview_choices(const AppState &st)
 {
     QList<Choice> out{{QStringLiteral("All Systems QuickKeys"), 0}};
     for (int s = 1; valid_slot(st, s); ++s)
-        if (!st.image.sysdata[s][1].isEmpty())
-            out << Choice{QStringLiteral("Group Qkeys for System: ") + st.image.sysdata[s][1], s};
+        if (!st.image.sysdata[s][sysf::name].isEmpty())
+            out << Choice{QStringLiteral("Group Qkeys for System: ") + st.image.sysdata[s][sysf::name], s};
     return out;
 }
 
@@ -64,11 +65,11 @@ Lists systems_page(const AppState &st, int page)
     Lists lists;
     for (int s = 1; valid_slot(st, s); ++s) {
         const auto &sd = st.image.sysdata[s];
-        if (sd[1].isEmpty())
+        if (sd[sysf::name].isEmpty())
             continue;
-        const Entry e{sd[1].trimmed(), QStringLiteral("a") + QString::number(s)};
-        const double v = num::val(sd[2]);
-        if (sd[2].isEmpty() || v == 0) {
+        const Entry e{sd[sysf::name].trimmed(), QStringLiteral("a") + QString::number(s)};
+        const double v = num::val(sd[sysf::qkey]);
+        if (sd[sysf::qkey].isEmpty() || v == 0) {
             lists[kNoKeyList] << e;
             continue;
         }
@@ -86,7 +87,7 @@ void write_systems_page(AppState &st, int page, const Lists &lists)
         for (const Entry &e : lists[i]) {
             const int slot = number_after_a(e.key);
             if (valid_slot(st, slot))
-                st.image.sysdata[slot][2] = value;
+                st.image.sysdata[slot][sysf::qkey] = value;
         }
     }
 }
@@ -100,7 +101,7 @@ Lists system_groups(const AppState &st, int slot)
         const auto &gd = st.image.groupdata[slot][g];
         if (!group_shown(gd))
             continue;
-        const int l = group_list(gd[3]);
+        const int l = group_list(gd[grpf::qkey]);
         if (l >= 0)
             lists[l] << Entry{group_text(gd), QStringLiteral("a") + QString::number(g)};
     }
@@ -116,7 +117,7 @@ void write_system_groups(AppState &st, int slot, const Lists &lists)
         for (const Entry &e : lists[i]) {
             const int g = number_after_a(e.key);
             if (g >= 1 && g < Image::kGroups)
-                st.image.groupdata[slot][g][3] = value;
+                st.image.groupdata[slot][g][grpf::qkey] = value;
         }
     }
 }
@@ -127,7 +128,7 @@ QList<Choice> qviews_choices(const AppState &st)
     for (int k = 0; k < 100; ++k) {
         int n = 0;
         for (int s = 1; valid_slot(st, s); ++s)
-            if (!st.image.sysdata[s][2].isEmpty() && uses_key(st.image.sysdata[s], k))
+            if (!st.image.sysdata[s][sysf::qkey].isEmpty() && uses_key(st.image.sysdata[s], k))
                 ++n;
         if (n >= 1)
             out << Choice{QStringLiteral("System Qkey: ") + QString::number(k) + QStringLiteral("   : ") + QString::number(n) +
@@ -147,14 +148,14 @@ Lists key_groups(const AppState &st, int key, QStringList *systems)
         if (!uses_key(sd, key))
             continue;
         if (systems)
-            *systems << sd[1].trimmed();
+            *systems << sd[sysf::name].trimmed();
         for (int g = 1; g <= kGroupsShown; ++g) {
             const auto &gd = st.image.groupdata[s][g];
             if (!group_shown(gd))
                 continue;
-            const int l = group_list(gd[3]);
+            const int l = group_list(gd[grpf::qkey]);
             if (l >= 0)
-                lists[l] << Entry{sd[1].trimmed() + QStringLiteral(" / ") + group_text(gd),
+                lists[l] << Entry{sd[sysf::name].trimmed() + QStringLiteral(" / ") + group_text(gd),
                                   QStringLiteral("s%1a%2").arg(s, 3, 10, QLatin1Char('0')).arg(g, 2, 10, QLatin1Char('0'))};
         }
     }
@@ -171,7 +172,7 @@ void write_key_groups(AppState &st, const Lists &lists)
             const int slot = num::ival(e.key.mid(1, 3));
             const int g = num::ival(e.key.mid(5, 2));
             if (valid_slot(st, slot) && g >= 1 && g < Image::kGroups)
-                st.image.groupdata[slot][g][3] = value;
+                st.image.groupdata[slot][g][grpf::qkey] = value;
         }
     }
 }
@@ -259,7 +260,7 @@ PrintDocument systems_print(const AppState &st, const QString &date, const Print
     for (int k = 0; k < 100; ++k) {
         bool used = false;
         for (int s = 1; valid_slot(st, s) && !used; ++s)
-            used = num::val(st.image.sysdata[s][2]) == k + 1;
+            used = num::val(st.image.sysdata[s][sysf::qkey]) == k + 1;
         if (!used)
             continue;
         w.empty();
@@ -270,8 +271,8 @@ PrintDocument systems_print(const AppState &st, const QString &date, const Print
         w.empty();
         for (int s = 1; valid_slot(st, s); ++s) {
             w.list_test();
-            if (num::val(st.image.sysdata[s][2]) == k + 1)
-                w.line(st.image.sysdata[s][1]);
+            if (num::val(st.image.sysdata[s][sysf::qkey]) == k + 1)
+                w.line(st.image.sysdata[s][sysf::name]);
         }
         w.empty();
     }
@@ -285,7 +286,7 @@ PrintDocument groups_print(const AppState &st, int slot, const QString &heading,
     w.line(print_title(st, date));
     w.empty();
     w.line(heading);
-    const double key = valid_slot(st, slot) ? num::val(st.image.sysdata[slot][2]) : 0;
+    const double key = valid_slot(st, slot) ? num::val(st.image.sysdata[slot][sysf::qkey]) : 0;
     w.line(QStringLiteral("System QuickKey: ") + num::text(key - 1));
     w.empty();
     w.rule();

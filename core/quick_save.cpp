@@ -1,6 +1,7 @@
 #include "core/quick_save.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/system_file.h"
 #include "core/validators.h"
 #include "platform/folders.h"
@@ -62,7 +63,7 @@ QuickSaveResult quick_save_systems(AppState &st, const QList<int> &systems)
             continue;
         QString path = backup ? QString() : st.image.memfiles[slot][0];
         if (path.isEmpty()) {
-            const QString name = system_file_name(st.image.sysdata[slot][1]);
+            const QString name = system_file_name(st.image.sysdata[slot][sysf::name]);
             if (backup) {
                 path = folders::join(dir, name);
             } else {

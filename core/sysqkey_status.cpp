@@ -1,6 +1,7 @@
 #include "core/sysqkey_status.h"
 
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ Flags used_boxes(const Image &image, int max_systems)
     Flags f{};
     const int last = std::min(max_systems, static_cast<int>(image.sysdata.size()) - 1);
     for (int s = 1; s <= last; ++s) {
-        const int k1 = stored_key(image.sysdata[size_t(s)][2]);
+        const int k1 = stored_key(image.sysdata[size_t(s)][sysf::qkey]);
         if (k1 > 0)
             f[size_t(position_of_key(k1 - 1) - 1)] = true;
     }
@@ -72,8 +73,8 @@ QStringList systems_of_key(const Image &image, int max_systems, int key)
         return out;
     const int last = std::min(max_systems, static_cast<int>(image.sysdata.size()) - 1);
     for (int s = 1; s <= last; ++s)
-        if (stored_key(image.sysdata[size_t(s)][2]) == key + 1)
-            out << QString::number(key) + QLatin1Char(':') + image.sysdata[size_t(s)][1];
+        if (stored_key(image.sysdata[size_t(s)][sysf::qkey]) == key + 1)
+            out << QString::number(key) + QLatin1Char(':') + image.sysdata[size_t(s)][sysf::name];
     std::stable_sort(out.begin(), out.end(),
                      [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     return out;

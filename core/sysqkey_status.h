@@ -27,8 +27,8 @@ Flags ticked_from(const QString &sysqkeys);
 // The status the boxes stand for: "1" ticked, "2" not; never "0".
 QString make_string(const Flags &ticked);
 
-// Boxes whose key at least one system of slots 1..max_systems uses (sysdata
-// field 2 holds key + 1; empty, "0" or a text that is no number marks nothing).
+// Boxes whose key at least one system of slots 1..max_systems uses (sysf::qkey
+// holds key + 1; empty, "0" or a text that is no number marks nothing).
 Flags used_boxes(const Image &image, int max_systems);
 // "key:name" of every system that uses `key`, sorted as a sorted list shows
 // them (letter case ignored).

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/channel_workfile.h"
+#include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/numtext.h"
 #include "core/validators.h"
@@ -119,16 +120,16 @@ void create_system(AppState &st, const Request &r, int n)
 
     add_system(st, QString(), r.groups, n, t.kind == 1 ? SystemKind::Trunk : SystemKind::Conventional);
     auto &sd = st.image.sysdata[size_t(n)];
-    sd[1] = system_name(r.name, n, r.systems);
+    sd[sysf::name] = system_name(r.name, n, r.systems);
     // Stored as key + 1: the systems take the keys 0, 1, 2, ... in creation order.
-    sd[2] = QString::number(n % 100);
-    sd[10] = QString::number(t.type_code);
-    sd[11] = QString::fromLatin1(t.class_field);
+    sd[sysf::qkey] = QString::number(n % 100);
+    sd[sysf::type] = QString::number(t.type_code);
+    sd[sysf::cls] = QString::fromLatin1(t.class_field);
     for (int j = 1; j <= r.groups && j < Image::kGroups; ++j) {
         auto &gd = st.image.groupdata[size_t(n)][size_t(j)];
-        gd[1] = group_name(n, j);
-        gd[3] = QString::number(j % 10);
-        gd[5] = QStringLiteral("1");
+        gd[grpf::name] = group_name(n, j);
+        gd[grpf::qkey] = QString::number(j % 10);
+        gd[grpf::in_use] = QStringLiteral("1");
     }
 }
 

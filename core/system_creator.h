@@ -13,7 +13,7 @@ struct TypeRow
 {
     const char *entry;
     int type_code;
-    const char *class_field; // sysdata field 11
+    const char *class_field; // sysdata[sysf::cls]
     int kind;                // working file: 0 conventional, 1 trunk, 2 race
 };
 // The 13 entries of the "System Type:" list.

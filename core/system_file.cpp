@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/file_result.h"
+#include "core/image_fields.h"
 #include "core/item_reader.h"
 #include "core/validators.h"
 #include "core/workfile_paths.h"
@@ -33,21 +34,21 @@ QString q(const QString &v)
 QStringList compose(const AppState &st, int slot, bool *workfile_ok)
 {
     const Image &im = st.image;
-    const bool race = im.sysdata[slot][11] == QLatin1String("3");
+    const bool race = is_race(im.sysdata[slot]);
     QStringList out;
     out << (race ? kTagRace : kTagConv) + QStringLiteral(" - ") + kNotice;
     QString l = QStringLiteral("SYSDATA#");
-    for (int f = 1; f <= 20; ++f)
+    for (int f = sysf::name; f <= sysf::carried20; ++f)
         l += q(im.sysdata[slot][f]);
     out << l;
     l = QStringLiteral("TRSDATA#");
-    for (int f = 1; f <= 20; ++f)
+    for (int f = trsf::id_search; f <= trsf::end_tone; ++f)
         l += q(im.trsdata[slot][f]);
     out << l;
     const int groups = race ? 99 : 20;
     for (int g = 1; g <= groups; ++g) {
         l = QStringLiteral("GROUPDATA#");
-        for (int f = 1; f <= 5; ++f)
+        for (int f = grpf::name; f <= grpf::in_use; ++f)
             l += q(im.groupdata[slot][g][f]);
         out << l;
     }
@@ -58,7 +59,7 @@ QStringList compose(const AppState &st, int slot, bool *workfile_ok)
     if (!race) {
         for (int r = 1; r <= 200; ++r) {
             l = QStringLiteral("TRKFR#") + QString::number(r);
-            for (int c = 1; c <= 5; ++c)
+            for (int c = trkf::freq; c <= trkf::carried5; ++c)
                 l += q(im.trunkfreqs[slot][r][c]);
             out << l;
         }
@@ -270,13 +271,13 @@ FileResult load_memfile(AppState &st, const QString &path, int slot)
     st.hooks->refresh_grids();
 
     Image &im = st.image;
-    for (int f = 0; f <= 20; ++f)
+    for (int f = sysf::tag; f <= sysf::carried20; ++f)
         im.sysdata[slot][f] = in.item();
-    for (int f = 0; f <= 20; ++f)
+    for (int f = trsf::tag; f <= trsf::end_tone; ++f)
         im.trsdata[slot][f] = in.item();
     const int groups = ver.race ? 99 : 20;
     for (int g = 1; g <= groups; ++g)
-        for (int f = 0; f <= 5; ++f)
+        for (int f = grpf::has_channels; f <= grpf::in_use; ++f)
             im.groupdata[slot][g][f] = in.item();
 
     // Channel section, up to the first trunk frequency line.
@@ -293,7 +294,7 @@ FileResult load_memfile(AppState &st, const QString &path, int slot)
         else if (line.startsWith(QLatin1String("T,")))
             trunk = true;
         if (line.startsWith(QLatin1String("R,")))
-            im.sysdata[slot][10] = QStringLiteral("12");
+            im.sysdata[slot][sysf::type] = QStringLiteral("12");
         if (line.contains(QLatin1String("TRKFR"))) {
             trkfr_line = line;
             break;
@@ -332,8 +333,8 @@ FileResult load_memfile(AppState &st, const QString &path, int slot)
                 im.bandplan[slot][i] = get_field(line, i + 1);
         }
     }
-    if (im.sysdata[slot][10] == QLatin1String("12"))
-        im.sysdata[slot][10] = QStringLiteral("0");
+    if (im.sysdata[slot][sysf::type] == QLatin1String("12"))
+        im.sysdata[slot][sysf::type] = QStringLiteral("0");
     im.sys_modified[slot] = 0;
     return r;
 }

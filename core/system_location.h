@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <optional>
 
-// The map position a system keeps (system field 18, "LAT<lat>LON<lon>ZLV<zoom>"),
+// The map position a system keeps (sysf::location, "LAT<lat>LON<lon>ZLV<zoom>"),
 // the map page it opens, and the street-address lookup of a geocoding service.
 namespace location {
 

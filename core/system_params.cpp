@@ -2,6 +2,7 @@
 
 #include "core/grid.h"
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/validators.h"
 
@@ -22,8 +23,6 @@ int list_position(const QString &text, int max)
         return -1;
     return static_cast<int>(v);
 }
-
-QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 QString position_text(int position, int when_none)
 {
@@ -343,48 +342,48 @@ GeneralValues fill_general(Image &img, int slot)
     auto &s = img.sysdata[slot];
     auto &t = img.trsdata[slot];
 
-    v.combo8 = shown_type(s[10], s[11]);
-    v.systext = s[1];
-    v.webtekst = s[12];
+    v.combo8 = shown_type(s[sysf::type], s[sysf::cls]);
+    v.systext = s[sysf::name];
+    v.webtekst = s[sysf::web_page];
     v.filetext = img.memfiles[slot][0];
 
-    if (s[2].isEmpty())
-        s[2] = QStringLiteral("0");
-    v.combo2 = std::max(0, list_position(s[2], kQuickKeys));
+    if (s[sysf::qkey].isEmpty())
+        s[sysf::qkey] = QStringLiteral("0");
+    v.combo2 = std::max(0, list_position(s[sysf::qkey], kQuickKeys));
 
-    v.text6 = s[4];
-    if (s[5].isEmpty())
-        s[5] = QStringLiteral("2");
-    if (const int p = list_position(s[5], 5); p >= 0)
+    v.text6 = s[sysf::hold];
+    if (s[sysf::delay].isEmpty())
+        s[sysf::delay] = QStringLiteral("2");
+    if (const int p = list_position(s[sysf::delay], 5); p >= 0)
         v.combo1 = p;
 
-    v.check2 = {s[3] == QLatin1String("1"), s[6] == QLatin1String("1"), s[7] == QLatin1String("1"),
-                s[8] == QLatin1String("1")};
+    v.check2 = {sys_flag(s, sysf::lockout), sys_flag(s, sysf::attenuator), sys_flag(s, sysf::data_skip),
+                sys_flag(s, sysf::alert)};
 
-    s[14] = group_qkey_field(s[14]);
+    s[sysf::group_qkeys] = group_qkey_field(s[sysf::group_qkeys]);
     for (int k = 0; k < 10; ++k)
-        v.check3[k] = k < s[14].size() && s[14].at(k) == QLatin1Char('1');
+        v.check3[k] = k < s[sysf::group_qkeys].size() && s[sysf::group_qkeys].at(k) == QLatin1Char('1');
 
-    if (s[15].isEmpty())
-        s[15] = QStringLiteral("0");
-    if (s[16].isEmpty())
-        s[16] = QStringLiteral("0");
-    if (const int p = list_position(s[15], 2); p >= 0)
+    if (s[sysf::trunk_mode].isEmpty())
+        s[sysf::trunk_mode] = QStringLiteral("0");
+    if (s[sysf::apco_mode].isEmpty())
+        s[sysf::apco_mode] = QStringLiteral("0");
+    if (const int p = list_position(s[sysf::trunk_mode], 2); p >= 0)
         v.combo12 = p;
-    if (const int p = list_position(s[16], 2); p >= 0)
+    if (const int p = list_position(s[sysf::apco_mode], 2); p >= 0)
         v.combo13 = p;
-    v.text9 = s[17];
+    v.text9 = s[sysf::apco_threshold];
 
-    v.location = s[18];
-    v.callsign = s[19];
+    v.location = s[sysf::location];
+    v.callsign = s[sysf::callsign];
 
-    if (t[18].isEmpty())
-        t[18] = QStringLiteral("0");
-    if (t[19].isEmpty())
-        t[19] = QStringLiteral("0");
-    if (const int p = list_position(t[18], 9); p >= 0)
+    if (t[trsf::alert_tone].isEmpty())
+        t[trsf::alert_tone] = QStringLiteral("0");
+    if (t[trsf::alert_level].isEmpty())
+        t[trsf::alert_level] = QStringLiteral("0");
+    if (const int p = list_position(t[trsf::alert_tone], 9); p >= 0)
         v.combo9 = p;
-    if (const int p = list_position(t[19], 15); p >= 0)
+    if (const int p = list_position(t[trsf::alert_level], 15); p >= 0)
         v.combo10 = p;
     return v;
 }
@@ -406,21 +405,21 @@ TrunkValues fill_trunk(const Image &img, int slot)
         else if (field == QLatin1String("1"))
             box = true;
     };
-    pick(t[1], 1, v.combo7);
-    tick(t[2], v.sbitcheck);
-    pick(t[3], 1, v.combo3);
-    pick(t[4], 1, v.combo4);
-    pick(t[5], 2, v.combo5);
-    tick(t[6], v.cccheck);
-    pick(t[20], 1, v.combo17);
+    pick(t[trsf::id_search], 1, v.combo7);
+    tick(t[trsf::status_bit], v.sbitcheck);
+    pick(t[trsf::end_code], 1, v.combo3);
+    pick(t[trsf::afs_decimal], 1, v.combo4);
+    pick(t[trsf::icall], 2, v.combo5);
+    tick(t[trsf::cc_only], v.cccheck);
+    pick(t[trsf::end_tone], 1, v.combo17);
 
-    pick(t[7], kCustomFleetmap, v.combo6);
+    pick(t[trsf::fleet_map], kCustomFleetmap, v.combo6);
     apply_fleet_preset(v.combo6, v.text4);
     if (v.combo6 == kCustomFleetmap)
-        v.text4 = custom_map_boxes(t[8]);
+        v.text4 = custom_map_boxes(t[trsf::custom_map]);
 
     for (int k = 0; k < 3; ++k)
-        v.base[k] = {t[3 * k + 9], t[3 * k + 10], t[3 * k + 11]};
+        v.base[k] = {t[trsf::base_freq(k)], t[trsf::base_step(k)], t[trsf::base_offset(k)]};
     return v;
 }
 
@@ -434,46 +433,46 @@ void check_data(GeneralValues &v, Image &img, int slot)
     img.memfiles[slot][0] = v.filetext;
 
     v.systext = clean_name(v.systext);
-    s[1] = v.systext.left(kNameLength);
+    s[sysf::name] = v.systext.left(kNameLength);
     v.webtekst = clean_url(v.webtekst);
-    s[12] = v.webtekst;
-    s[2] = position_text(v.combo2, 0);
+    s[sysf::web_page] = v.webtekst;
+    s[sysf::qkey] = position_text(v.combo2, 0);
 
     v.text6 = hold_text(v.text6);
-    s[4] = v.text6;
+    s[sysf::hold] = v.text6;
     if (v.combo1 < 0)
         v.combo1 = 2;
-    s[5] = QString::number(v.combo1);
-    s[3] = flag(v.check2[0]);
-    s[6] = flag(v.check2[1]);
-    s[7] = flag(v.check2[2]);
-    s[8] = flag(v.check2[3]);
+    s[sysf::delay] = QString::number(v.combo1);
+    s[sysf::lockout] = flag_text(v.check2[0]);
+    s[sysf::attenuator] = flag_text(v.check2[1]);
+    s[sysf::data_skip] = flag_text(v.check2[2]);
+    s[sysf::alert] = flag_text(v.check2[3]);
 
     if (v.combo12 < 0)
         v.combo12 = 2;
-    s[15] = QString::number(v.combo12);
+    s[sysf::trunk_mode] = QString::number(v.combo12);
     if (v.combo13 < 0)
         v.combo13 = 1;
-    s[16] = QString::number(v.combo13);
+    s[sysf::apco_mode] = QString::number(v.combo13);
     v.text9 = threshold_text(v.text9);
-    s[17] = v.text9;
+    s[sysf::apco_threshold] = v.text9;
 
-    s[18] = v.location;
+    s[sysf::location] = v.location;
     v.callsign = clean_url(v.callsign);
-    s[19] = v.callsign;
+    s[sysf::callsign] = v.callsign;
 
     if (v.combo9 < 0)
         v.combo9 = 0;
-    t[18] = QString::number(v.combo9);
+    t[trsf::alert_tone] = QString::number(v.combo9);
     if (v.combo10 < 0)
         v.combo10 = 1;
-    t[19] = QString::number(v.combo10);
+    t[trsf::alert_level] = QString::number(v.combo10);
 
-    const QString type = stored_type_field(v.combo8, s[10], s[11]);
-    s[10] = type;
-    s[11] = class_of_type(v.combo8);
+    const QString type = stored_type_field(v.combo8, s[sysf::type], s[sysf::cls]);
+    s[sysf::type] = type;
+    s[sysf::cls] = class_of_type(v.combo8);
 
-    s[14] = group_qkey_text(v.check3);
+    s[sysf::group_qkeys] = group_qkey_text(v.check3);
 }
 
 void check_data_trunk(TrunkValues &v, Image &img, int slot, int type_code)
@@ -486,30 +485,30 @@ void check_data_trunk(TrunkValues &v, Image &img, int slot, int type_code)
     for (auto &row : v.base)
         normalise_base_config(row, type_code);
 
-    t[1] = position_text(v.combo7, 0);
-    t[3] = position_text(v.combo3, 1);
-    t[20] = position_text(v.combo17, 0);
-    t[4] = position_text(v.combo4, 1);
-    t[5] = position_text(v.combo5, 0);
-    t[2] = flag(v.sbitcheck);
-    t[6] = flag(v.cccheck);
+    t[trsf::id_search] = position_text(v.combo7, 0);
+    t[trsf::end_code] = position_text(v.combo3, 1);
+    t[trsf::end_tone] = position_text(v.combo17, 0);
+    t[trsf::afs_decimal] = position_text(v.combo4, 1);
+    t[trsf::icall] = position_text(v.combo5, 0);
+    t[trsf::status_bit] = flag_text(v.sbitcheck);
+    t[trsf::cc_only] = flag_text(v.cccheck);
 
     // No choice in the fleet map list counts as "None" (the scanner is sent the same).
-    t[7] = position_text(v.combo6, 0);
-    t[8] = custom_map_text(v.text4);
+    t[trsf::fleet_map] = position_text(v.combo6, 0);
+    t[trsf::custom_map] = custom_map_text(v.text4);
     if (type_code == 1 || type_code == 2) {
-        if (t[7] != QString::number(kCustomFleetmap))
-            t[8].clear();
+        if (t[trsf::fleet_map] != QString::number(kCustomFleetmap))
+            t[trsf::custom_map].clear();
     } else {
-        t[7].clear();
-        t[8].clear();
+        t[trsf::fleet_map].clear();
+        t[trsf::custom_map].clear();
     }
 
     const bool bases = type_code == 6 || type_code == 7;
     for (int k = 0; k < 3; ++k) {
-        t[3 * k + 9] = bases ? v.base[k].base : QString();
-        t[3 * k + 10] = bases ? v.base[k].step : QString();
-        t[3 * k + 11] = bases ? v.base[k].offset : QString();
+        t[trsf::base_freq(k)] = bases ? v.base[k].base : QString();
+        t[trsf::base_step(k)] = bases ? v.base[k].step : QString();
+        t[trsf::base_offset(k)] = bases ? v.base[k].offset : QString();
     }
 }
 
@@ -540,7 +539,7 @@ void fill_trunk_grid(Grid &grid, const Image &img, int slot, int type_code)
         return;
     const auto &rows = img.trunkfreqs[slot];
     for (int i = 1; i < Image::kTrunkRows && i < grid.rows(); ++i)
-        for (int c = 1; c <= 3; ++c)
+        for (int c = trkf::freq; c <= trkf::lcn; ++c)
             grid.set_text(i, c, rows[i][c]);
 }
 
@@ -550,9 +549,9 @@ void store_trunk_grid(const Grid &grid, Image &img, int slot)
         return;
     auto &rows = img.trunkfreqs[slot];
     for (int i = 1; i < Image::kTrunkRows && i < grid.rows(); ++i) {
-        rows[i][1] = grid.text(i, 1);
-        rows[i][2] = grid.text(i, 2).replace(QLatin1Char(','), QLatin1Char('_'));
-        rows[i][3] = grid.text(i, 3);
+        rows[i][trkf::freq] = grid.text(i, trkf::freq);
+        rows[i][trkf::name] = grid.text(i, trkf::name).replace(QLatin1Char(','), QLatin1Char('_'));
+        rows[i][trkf::lcn] = grid.text(i, trkf::lcn);
     }
 }
 
@@ -599,7 +598,7 @@ std::array<int, kQuickKeys> quickkey_counts(const Image &img, int max_systems)
     std::array<int, kQuickKeys> counts{};
     const int last = std::min(max_systems, static_cast<int>(img.sysdata.size()) - 1);
     for (int n = 1; n <= last; ++n) {
-        const QString &f = img.sysdata[n][2];
+        const QString &f = img.sysdata[n][sysf::qkey];
         if (f.isEmpty())
             continue;
         const int key = num::ival(f) - 1;
@@ -630,9 +629,9 @@ QStringList systems_of_key(const Image &img, int max_systems, int key)
     QStringList out;
     const int last = std::min(max_systems, static_cast<int>(img.sysdata.size()) - 1);
     for (int n = 1; n <= last; ++n) {
-        const double v = num::val(img.sysdata[n][2]);
+        const double v = num::val(img.sysdata[n][sysf::qkey]);
         if (v > 0 && v == key + 1)
-            out << QString::number(key) + QLatin1Char(':') + img.sysdata[n][1];
+            out << QString::number(key) + QLatin1Char(':') + img.sysdata[n][sysf::name];
     }
     return out;
 }
@@ -650,7 +649,7 @@ std::array<bool, 10> unenabled_group_keys(const Image &img, int slot, const std:
     if (slot < 0 || slot >= static_cast<int>(img.groupdata.size()))
         return marks;
     for (int g = 1; g <= 20; ++g) {
-        const int q = num::ival(img.groupdata[slot][g][3]);
+        const int q = num::ival(img.groupdata[slot][g][grpf::qkey]);
         if (q >= 1 && q <= 10 && !ticked[q - 1])
             marks[q - 1] = true;
     }

@@ -118,9 +118,9 @@ struct GeneralValues
     int combo12 = 0;               // mode (trunk)
     int combo13 = 0;               // APCO mode
     QString text9;                 // APCO threshold
-    QString location, callsign;    // fields 18 and 19
-    int combo9 = -1;               // alert tone (trunk field 18)
-    int combo10 = -1;              // alert level (trunk field 19)
+    QString location, callsign;    // sysf::location and sysf::callsign
+    int combo9 = -1;               // alert tone (trsf::alert_tone)
+    int combo10 = -1;              // alert level (trsf::alert_level)
 };
 
 struct TrunkValues
@@ -139,17 +139,20 @@ struct TrunkValues
 // Fill of the General values from system `slot`, starting from a freshly
 // built window so that nothing of the previously shown system stays. Writes
 // the fill's repairs back into the record (empty quick key "0", empty delay
-// "2", field 14 as ten digits, empty mode fields "0", empty alert fields "0").
+// "2", the group quick key status as ten digits, empty mode fields "0",
+// empty alert fields "0").
 GeneralValues fill_general(Image &img, int slot);
 // Fill of the trunk values, starting from the built defaults.
 TrunkValues fill_trunk(const Image &img, int slot);
 
 // Stores the General values into system `slot` (check_data): cleans the
-// values in place as the window's boxes take them, writes system fields 1..19
-// (not 9, 13), trunk fields 18 and 19 and the file name.
+// values in place as the window's boxes take them, writes the system fields
+// sysf::name..sysf::callsign (not the carried ones), the trunk alert tone and
+// level and the file name.
 void check_data(GeneralValues &v, Image &img, int slot);
 // Stores the trunk values of a system of type `type_code` (check_data_trunk):
-// normalises the boxes in place and writes trunk fields 1..17 and 20.
+// normalises the boxes in place and writes every trunk field but the alert
+// tone and level.
 void check_data_trunk(TrunkValues &v, Image &img, int slot, int type_code);
 
 // Hold time and threshold as the store writes them: the number of the text,
@@ -189,7 +192,7 @@ bool key_accepted(KeyFilter filter, int code);
 // ---- quick keys ----------------------------------------------------------------
 
 constexpr int kQuickKeys = 100;
-// How many systems use each quick key 0..99 (field 2 above 0 is key + 1).
+// How many systems use each quick key 0..99 (sysf::qkey above 0 is key + 1).
 std::array<int, kQuickKeys> quickkey_counts(const Image &img, int max_systems);
 // Board colour of a key used by `count` systems, as 0xRRGGBB.
 int quickkey_colour(int count);

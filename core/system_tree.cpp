@@ -1,6 +1,7 @@
 #include "core/system_tree.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 
 #include <cmath>
@@ -135,7 +136,7 @@ QString system_label(const AppState &st, int slot, int tree_width, const Measure
     if (!is_system_slot(st, slot))
         return QString();
     const auto &sd = st.image.sysdata[slot];
-    return system_label(sd[1], sd[2], tree_width, width);
+    return system_label(sd[sysf::name], sd[sysf::qkey], tree_width, width);
 }
 
 QString group_label(const AppState &st, int slot, int group, int tree_width, const Measure &width)
@@ -143,7 +144,7 @@ QString group_label(const AppState &st, int slot, int group, int tree_width, con
     if (!is_system_slot(st, slot) || group < 1 || group >= Image::kGroups)
         return QString();
     const auto &g = st.image.groupdata[slot][group];
-    return group_label(g[1], g[3], g[4], g[0], tree_width, width);
+    return group_label(g[grpf::name], g[grpf::qkey], g[grpf::lockout], g[grpf::has_channels], tree_width, width);
 }
 
 std::pair<int, int> system_pictures(const QString &type_code)

@@ -53,7 +53,7 @@ using Measure = std::function<int(const QString &)>;
 // Number of filler blanks that push the marks towards the right edge.
 int filler_blanks(int tree_width, int reserve, const QString &name, const QString &key_text, const Measure &width);
 
-// True when a stored quick key (system field 2 or group field 3) is set: its value is above 0.
+// True when a stored quick key (sysf::qkey or grpf::qkey) is set: its value is above 0.
 bool has_quickkey(const QString &stored);
 
 // Label of a system with a quick key: name + blanks + "Q:" + (stored - 1).

@@ -69,7 +69,7 @@ void check_cell(Grid &g, int r, int c, int syst_class, int type_code)
     }
     case ColKind::Name:
         if (syst_class == 2)
-            set_if_changed(g, r, c, g.text(r, 1) + QStringLiteral("MHz"));
+            set_if_changed(g, r, c, g.text(r, convcol::freq) + QStringLiteral("MHz"));
         else
             set_if_changed(g, r, c, clean_name(t).left(16));
         break;
@@ -122,7 +122,7 @@ void check_memtab(Grid &g, int syst_class, int type_code)
     const int first = qMax(1, g.fixed_rows());
     const bool trunk = syst_class == 1;
     for (int r = first; r < g.rows(); ++r) {
-        const QString key = g.text(r, 1);
+        const QString key = g.text(r, kKeyCol);
         const bool empty = trunk ? (key.isEmpty() || key.contains(QLatin1Char('.'))) : num::val(key) == 0;
         if (empty)
             blank_row(g, r);
@@ -131,11 +131,11 @@ void check_memtab(Grid &g, int syst_class, int type_code)
     // I-calls such as i123 and AFS IDs such as 00-012 whose value reads 0,
     // so that nothing unchecked reaches a file or the scanner.
     for (int r = first; r < g.rows(); ++r) {
-        if (g.text(r, 1).isEmpty())
+        if (g.text(r, kKeyCol).isEmpty())
             continue;
-        check_cell(g, r, 1, syst_class, type_code);
+        check_cell(g, r, kKeyCol, syst_class, type_code);
         // An ID of blanks only is empty once trimmed: the line is empty then.
-        if (g.text(r, 1).isEmpty()) {
+        if (g.text(r, kKeyCol).isEmpty()) {
             blank_row(g, r);
             continue;
         }
@@ -156,10 +156,10 @@ void check_bandplan(Grid &g, int row, const QString &freq, const SoftBandplan &p
             continue;
         const QString mode = bplan_mode_cell(rule[3]);
         if (!mode.isEmpty())
-            g.set_text(row, 10, mode);
+            g.set_text(row, convcol::mode, mode);
         const QString step = bplan_step_cell(rule[4]);
         if (!step.isEmpty())
-            g.set_text(row, 9, step);
+            g.set_text(row, convcol::step, step);
     }
 }
 
@@ -169,6 +169,6 @@ void check_table_bandplan(Grid &g, int syst_class, const SoftBandplan &plan)
         return;
     for (int r = qMax(1, g.fixed_rows()); r < g.rows(); ++r) {
         g.set_row(r);
-        check_bandplan(g, r, g.text(r, 1), plan);
+        check_bandplan(g, r, g.text(r, convcol::freq), plan);
     }
 }

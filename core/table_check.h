@@ -13,7 +13,7 @@ struct SoftBandplan;
 // sent. Lines without a frequency (numeric value 0) or, in trunk grids,
 // without a talkgroup ID (empty or holding ".") are blanked; every other line
 // is repaired column by column, and every free text loses its double quotes
-// and commas. `type_code` is the system's type code (system table field 10).
+// and commas. `type_code` is the system's type code (sysf::type).
 void check_memtab(Grid &g, int syst_class, int type_code);
 
 // Applies the enabled rules whose range holds `freq` to row `row`: Mode

@@ -1,5 +1,6 @@
 #include "core/table_ops.h"
 
+#include "core/column_kind.h"
 #include "core/grid.h"
 #include "core/numtext.h"
 #include "core/values.h"
@@ -71,17 +72,17 @@ bool is_conv_like(int syst_class) { return syst_class != 1; }
 
 } // namespace
 
-int select_all_last_col(int syst_class) { return is_conv_like(syst_class) ? 10 : 5; }
-int line_sel_last_col(int syst_class) { return is_conv_like(syst_class) ? 12 : 5; }
-int shift_last_col(int syst_class) { return is_conv_like(syst_class) ? 11 : 7; }
-int kept_last_col(int syst_class) { return is_conv_like(syst_class) ? 12 : 7; }
-int vultabel_last_col(int syst_class) { return is_conv_like(syst_class) ? 11 : 5; }
+int select_all_last_col(int syst_class) { return is_conv_like(syst_class) ? convcol::mode : trunkcol::alert_level; }
+int line_sel_last_col(int syst_class) { return is_conv_like(syst_class) ? convcol::comments : trunkcol::alert_level; }
+int shift_last_col(int syst_class) { return is_conv_like(syst_class) ? convcol::priority : trunkcol::comments; }
+int kept_last_col(int syst_class) { return is_conv_like(syst_class) ? convcol::comments : trunkcol::comments; }
+int vultabel_last_col(int syst_class) { return is_conv_like(syst_class) ? convcol::priority : trunkcol::alert_level; }
 
 bool used_line(const Grid &g, int row, int syst_class)
 {
     if (syst_class == 1)
-        return !g.text(row, 1).isEmpty();
-    return num::val(g.text(row, 1)) != 0;
+        return !g.text(row, kKeyCol).isEmpty();
+    return num::val(g.text(row, kKeyCol)) != 0;
 }
 
 QString insert_refused_text(int max_rows)
@@ -284,7 +285,7 @@ void cleangrid(Grid &g)
 {
     int last = 1;
     for (int r = g.rows() - 1; r >= 1; --r)
-        if (!g.text(r, 1).isEmpty()) {
+        if (!g.text(r, kKeyCol).isEmpty()) {
             last = r;
             break;
         }

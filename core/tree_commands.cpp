@@ -1,6 +1,7 @@
 #include "core/tree_commands.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/system_tree.h"
 #include "core/validators.h"
@@ -59,7 +60,8 @@ std::vector<int> quickkey_order(const AppState &st, const std::vector<TopNode> &
     std::sort(others.begin(), others.end());
     std::stable_sort(systems.begin(), systems.end(), [&](int a, int b) {
         const auto bucket = [&](int i) {
-            return quickkey_bucket(st.image.sysdata[size_t(tree::slot_of_system_key(nodes[size_t(i)].key))][2]);
+            const size_t slot = size_t(tree::slot_of_system_key(nodes[size_t(i)].key));
+            return quickkey_bucket(st.image.sysdata[slot][sysf::qkey]);
         };
         return rank[size_t(bucket(a))] < rank[size_t(bucket(b))];
     });

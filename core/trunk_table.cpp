@@ -4,6 +4,7 @@
 #include "core/grid.h"
 #include "core/grid_input.h"
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/table_ops.h"
 #include "core/validators.h"
@@ -13,6 +14,9 @@
 #include <algorithm>
 
 namespace trunktable {
+
+// check_f_data stores the grid's columns straight into the row fields.
+static_assert(kFreq == trkf::freq && kName == trkf::name && kLcn == trkf::lcn);
 
 namespace {
 

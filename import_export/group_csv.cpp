@@ -1,5 +1,6 @@
 #include "import_export/group_csv.h"
 
+#include "core/column_kind.h"
 #include "core/grid.h"
 #include "core/numtext.h"
 
@@ -40,9 +41,9 @@ QStringList bank_lines(const Grid &grid, int syst_class)
     const bool trunk = syst_class == 1;
     for (int r = 1; r < grid.rows(); ++r) {
         if (trunk)
-            out << (grid.text(r, 1).isEmpty() ? QStringLiteral(",-,,,") : row_line(grid, r, 6));
+            out << (grid.text(r, kKeyCol).isEmpty() ? QStringLiteral(",-,,,") : row_line(grid, r, trunkcol::priority));
         else
-            out << (num::val(grid.text(r, 1)) > 0 ? row_line(grid, r, 11) : QStringLiteral("Empty,,,,,,,,,,,"));
+            out << (num::val(grid.text(r, kKeyCol)) > 0 ? row_line(grid, r, convcol::priority) : QStringLiteral("Empty,,,,,,,,,,,"));
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/channel_workfile.h"
+#include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/numtext.h"
 #include "core/system_tree.h"
@@ -264,31 +265,32 @@ Result import_file(AppState &st, const QString &path, int slot)
 
     Image &im = st.image;
     auto &sd = im.sysdata[slot];
-    sd[10] = type_code;
-    sd[11] = syst_class;
+    sd[sysf::type] = type_code;
+    sd[sysf::cls] = syst_class;
     if (p.quickkey_set)
-        sd[2] = p.quickkey;
-    sd[1] = p.name;
+        sd[sysf::qkey] = p.quickkey;
+    sd[sysf::name] = p.name;
     for (int g = 1; g <= static_cast<int>(p.groups.size()); ++g) {
         auto &gd = im.groupdata[slot][g];
-        gd[1] = p.groups.at(g - 1);
-        gd[2] = QStringLiteral("10");
-        gd[3].clear();
-        gd[4] = QStringLiteral("0");
-        gd[5] = QStringLiteral("1");
+        gd[grpf::name] = p.groups.at(g - 1);
+        gd[grpf::carried2] = QStringLiteral("10");
+        gd[grpf::qkey].clear();
+        gd[grpf::lockout] = QStringLiteral("0");
+        gd[grpf::in_use] = QStringLiteral("1");
     }
     for (int t = 1; t <= static_cast<int>(p.trunk_rows.size()); ++t) {
-        im.trunkfreqs[slot][t][1] = p.trunk_rows[t - 1].freq;
-        im.trunkfreqs[slot][t][3] = p.trunk_rows[t - 1].lcn;
+        im.trunkfreqs[slot][t][trkf::freq] = p.trunk_rows[t - 1].freq;
+        im.trunkfreqs[slot][t][trkf::lcn] = p.trunk_rows[t - 1].lcn;
     }
-    for (int f : {3, 6, 7, 8, 9, 15, 16})
+    for (int f : {sysf::lockout, sysf::attenuator, sysf::data_skip, sysf::alert, sysf::carried9, sysf::trunk_mode,
+                  sysf::apco_mode})
         sd[f] = QStringLiteral("0");
-    sd[4] = QStringLiteral("2");
-    sd[5] = QStringLiteral("2");
-    sd[13] = QStringLiteral("10");
-    sd[14] = QStringLiteral("1111111111");
-    sd[17] = QStringLiteral("8");
-    for (int f : {2, 3, 4, 6})
+    sd[sysf::hold] = QStringLiteral("2");
+    sd[sysf::delay] = QStringLiteral("2");
+    sd[sysf::carried13] = QStringLiteral("10");
+    sd[sysf::group_qkeys] = QStringLiteral("1111111111");
+    sd[sysf::apco_threshold] = QStringLiteral("8");
+    for (int f : {trsf::status_bit, trsf::end_code, trsf::afs_decimal, trsf::cc_only})
         im.trsdata[slot][f] = QStringLiteral("1");
 
     res.ok = true;
@@ -307,7 +309,7 @@ bool run_import_uasd(AppState &st, const QString &path, int slot, const uasd::Ad
         return false;
     }
     if (add_node) {
-        const auto pics = tree::system_pictures(st.image.sysdata[slot][10]);
+        const auto pics = tree::system_pictures(st.image.sysdata[slot][sysf::type]);
         add_node(QString(), tree::system_key(slot), res.node_text, pics.first, pics.second);
     }
     return true;

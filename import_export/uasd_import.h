@@ -12,7 +12,7 @@ class QWidget;
 // function at the end adds the tree node and reports a refused file.
 namespace uasd {
 
-// Type code (sysdata field 10) and class (field 11) of a system keyword;
+// Type code (sysf::type) and class (sysf::cls) of a system keyword;
 // false for a keyword the program has no type for. Letter case counts.
 bool system_type(const QString &keyword, QString *type_code, QString *syst_class);
 
@@ -24,7 +24,7 @@ QString map_auto(const QString &word); // alert level and mode
 QString map_tone(const QString &word);
 // "08511250" -> "0851.1250"; empty when the text is not exactly eight digits.
 QString map_frequency(const QString &digits);
-// sysdata field 2 for a quick key field: "." -> "0", 5 -> "6"; *set false when
+// sysf::qkey for a quick key field: "." -> "0", 5 -> "6"; *set false when
 // the field leaves the key as cleared (0, not a whole number 1..99, empty).
 QString map_quickkey(const QString &field, bool *set);
 
@@ -32,12 +32,12 @@ QString map_quickkey(const QString &field, bool *set);
 struct Parsed
 {
     bool has_system = false;
-    QString type_code;   // sysdata field 10 of the last known type keyword; empty when none
-    QString syst_class;  // field 11 with it
+    QString type_code;   // sysf::type of the last known type keyword; empty when none
+    QString syst_class;  // sysf::cls with it
     QString bad_keyword; // the last keyword with no type
     QString name;        // of the last "SystemCT" line
     QString node_text;   // name of the first "SystemCT" line (the tree node keeps it)
-    QString quickkey;    // field 2 to store, when a "SystemCT" line set one
+    QString quickkey;    // sysf::qkey to store, when a "SystemCT" line set one
     bool quickkey_set = false;
     QStringList groups;  // group names in file order (at most 100 kept)
     struct TrunkRow

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/channel_workfile.h"
+#include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/item_reader.h"
 #include "core/numtext.h"
@@ -50,8 +51,8 @@ int new_system(AppState &st, const Zek250Host &host, const Bank &bank, SystemKin
     add_system(st, QStringLiteral("Bank"), 1, slot, kind);
     const QString name = bank.name.trimmed().left(16);
     if (!name.isEmpty()) {
-        st.image.sysdata[slot][1] = name;
-        st.image.groupdata[slot][1][1] = name;
+        st.image.sysdata[slot][sysf::name] = name;
+        st.image.groupdata[slot][1][grpf::name] = name;
     }
     if (host.add_system_nodes)
         host.add_system_nodes(slot);
@@ -124,7 +125,7 @@ bool import_zek250(AppState &st, const QString &path, const Zek250Host &host, QW
                 continue;
             if (rec.trunk) {
                 if (bank.trunk_slot && ++trunk_row <= kTrunkRows)
-                    st.image.trunkfreqs[bank.trunk_slot][trunk_row][1] = rec.freq;
+                    st.image.trunkfreqs[bank.trunk_slot][trunk_row][trkf::freq] = rec.freq;
             } else if (bank.conv_slot) {
                 const QString lockout = rec.lockout ? QStringLiteral("On") : QStringLiteral("Off");
                 const QString off = QStringLiteral("Off"), autom = QStringLiteral("Auto");

@@ -1,6 +1,7 @@
 #include "link_windows/com396.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "platform/folders.h"
 #include "platform/serial_port.h"
@@ -372,10 +373,10 @@ void Com396::set_upload_slots(const QList<int> &slots_in_tree_order)
         if (!Image::valid_slot(n))
             continue;
         const auto &sd = m_st.image.sysdata[n];
-        if (sd[1].isEmpty())
+        if (sd[sysf::name].isEmpty())
             continue;
-        auto *item = new QTreeWidgetItem(m_list2, {QString::number(i), sd[1], type_text(num::ival(sd[10])),
-                                                   qkey_text(sd[2]), qkey_sort_key(sd[2])});
+        auto *item = new QTreeWidgetItem(m_list2, {QString::number(i), sd[sysf::name], type_text(sys_type(sd)),
+                                                   qkey_text(sd[sysf::qkey]), qkey_sort_key(sd[sysf::qkey])});
         item->setData(0, kKeyRole, QStringLiteral("a%1").arg(n));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);

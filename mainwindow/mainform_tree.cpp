@@ -4,6 +4,7 @@
 #include "channel_editor/form_freq.h"
 #include "core/appstate.h"
 #include "core/channel_workfile.h"
+#include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/numtext.h"
 #include "core/system_tree.h"
@@ -16,18 +17,6 @@
 #include <QTabBar>
 
 namespace {
-
-// syst_class of a class field: "1" conventional, "2" trunk, "3" race; -1 for anything else.
-int syst_class_of(const QString &field)
-{
-    if (field == QLatin1String("1"))
-        return 0;
-    if (field == QLatin1String("2"))
-        return 1;
-    if (field == QLatin1String("3"))
-        return 2;
-    return -1;
-}
 
 class WaitCursor
 {
@@ -58,11 +47,11 @@ void MainForm::vulstartnode()
     if (QTreeWidgetItem *first = m_tree->topLevelItem(0))
         first->setExpanded(true);
     auto &sd = m_st.image.sysdata[1];
-    sd[1] = QStringLiteral("New System 1");
-    sd[11] = QStringLiteral("1");
+    sd[sysf::name] = QStringLiteral("New System 1");
+    sd[sysf::cls] = QStringLiteral("1");
     for (int g = 1; g <= m_st.defgroupie; ++g) {
-        m_st.image.groupdata[1][g][1] = QStringLiteral("Group%1").arg(g);
-        m_st.image.groupdata[1][g][5] = QStringLiteral("1");
+        m_st.image.groupdata[1][g][grpf::name] = QStringLiteral("Group%1").arg(g);
+        m_st.image.groupdata[1][g][grpf::in_use] = QStringLiteral("1");
         if (m_freq && g <= FormFreq::kTabCount) {
             m_freq->set_tab_visible(g - 1, true);
             m_freq->tabs()->setTabText(g - 1, QStringLiteral("Group%1").arg(g));
@@ -88,17 +77,17 @@ void MainForm::vulnode1(int slot)
     if (!tree::is_system_slot(m_st, slot))
         return;
     const auto &sd = m_st.image.sysdata[slot];
-    if (sd[1].isEmpty())
+    if (sd[sysf::name].isEmpty())
         return;
-    auto pics = tree::system_pictures(sd[10]);
+    auto pics = tree::system_pictures(sd[sysf::type]);
     if (pics.first == 0)
         pics = {1, 2};
-    m_tree->add_node(QString(), tree::system_key(slot), sd[1], pics.first, pics.second);
-    const int last = sd[11] == QLatin1String("3") ? 99 : 20;
+    m_tree->add_node(QString(), tree::system_key(slot), sd[sysf::name], pics.first, pics.second);
+    const int last = is_race(sd) ? 99 : 20;
     for (int g = 1; g <= last; ++g) {
         const auto &gd = m_st.image.groupdata[slot][g];
-        if (!gd[1].isEmpty() && gd[5] == QLatin1String("1"))
-            m_tree->add_node(tree::system_key(slot), tree::group_key(slot, g), gd[1], tree::kGroupPicture,
+        if (!gd[grpf::name].isEmpty() && group_in_use(gd))
+            m_tree->add_node(tree::system_key(slot), tree::group_key(slot, g), gd[grpf::name], tree::kGroupPicture,
                              tree::kGroupSelectedPicture);
     }
 }
@@ -113,8 +102,8 @@ void MainForm::build_group_nodes(int slot)
     for (int g = 1; g <= last; ++g) {
         const auto &gd = m_st.image.groupdata[slot][g];
         const bool tab = !m_freq || (g <= FormFreq::kTabCount && m_freq->tab_visible(g - 1));
-        if (tab && gd[5] == QLatin1String("1"))
-            m_tree->add_node(tree::system_key(slot), tree::group_key(slot, g), gd[1], tree::kGroupPicture,
+        if (tab && group_in_use(gd))
+            m_tree->add_node(tree::system_key(slot), tree::group_key(slot, g), gd[grpf::name], tree::kGroupPicture,
                              tree::kGroupSelectedPicture);
     }
 }
@@ -139,8 +128,8 @@ void MainForm::relabel_system_node(int slot)
     if (!item || !tree::is_system_slot(m_st, slot))
         return;
     const auto &sd = m_st.image.sysdata[slot];
-    const bool marks = m_st.quickkey_labels == 1 && tree::has_quickkey(sd[2]);
-    item->setText(0, marks ? system_label(slot) : sd[1]);
+    const bool marks = m_st.quickkey_labels == 1 && tree::has_quickkey(sd[sysf::qkey]);
+    item->setText(0, marks ? system_label(slot) : sd[sysf::name]);
 }
 
 void MainForm::refresh_tree_labels()
@@ -152,7 +141,7 @@ void MainForm::refresh_tree_labels()
             if (!tree::is_system_slot(m_st, slot))
                 continue;
             const auto &sd = m_st.image.sysdata[slot];
-            item->setText(0, tree::has_quickkey(sd[2]) ? system_label(slot) : sd[1]);
+            item->setText(0, tree::has_quickkey(sd[sysf::qkey]) ? system_label(slot) : sd[sysf::name]);
         } else if (tree::is_group_key(key)) {
             const int slot = tree::slot_of_group_key(key);
             const int group = tree::group_of_key(key);
@@ -168,16 +157,16 @@ void MainForm::plain_tree_labels()
         const QString key = SystemTreeView::key_of(item);
         if (tree::is_system_key(key)) {
             const int slot = tree::slot_of_system_key(key);
-            if (tree::is_system_slot(m_st, slot) && tree::has_quickkey(m_st.image.sysdata[slot][2]))
-                item->setText(0, m_st.image.sysdata[slot][1]);
+            if (tree::is_system_slot(m_st, slot) && tree::has_quickkey(m_st.image.sysdata[slot][sysf::qkey]))
+                item->setText(0, m_st.image.sysdata[slot][sysf::name]);
         } else if (tree::is_group_key(key)) {
             const int slot = tree::slot_of_group_key(key);
             const int group = tree::group_of_key(key);
             if (!tree::is_system_slot(m_st, slot) || group < 1 || group >= Image::kGroups)
                 continue;
             const auto &gd = m_st.image.groupdata[slot][group];
-            if (tree::has_quickkey(gd[3]))
-                item->setText(0, gd[1]);
+            if (tree::has_quickkey(gd[grpf::qkey]))
+                item->setText(0, gd[grpf::name]);
         }
     }
 }
@@ -193,7 +182,7 @@ void MainForm::set_system_icons()
         const int slot = tree::slot_of_system_key(key);
         if (!tree::is_system_slot(m_st, slot))
             continue;
-        const auto pics = tree::system_pictures(m_st.image.sysdata[slot][10]);
+        const auto pics = tree::system_pictures(m_st.image.sysdata[slot][sysf::type]);
         if (pics.first != 0)
             m_tree->set_pictures(item, pics.first, pics.second);
     }
@@ -355,7 +344,7 @@ void MainForm::display_data()
             m_freq->wijd_opslaan(m_st.cur_group);
         }
         if (s < 1000 && tree::is_system_slot(m_st, s)) {
-            const int cls = syst_class_of(m_st.image.sysdata[s][11]);
+            const int cls = sys_class(m_st.image.sysdata[s]);
             if (cls >= 0) {
                 m_st.syst_class = cls;
                 if (m_freq)
@@ -375,7 +364,7 @@ void MainForm::display_data()
         laatzien(3);
     if (m_browser_kind == QLatin1String("GROUP")) {
         if (tree::is_system_slot(m_st, s)) {
-            const int cls = syst_class_of(m_st.image.sysdata[s][11]);
+            const int cls = sys_class(m_st.image.sysdata[s]);
             if (cls >= 0)
                 m_st.syst_class = cls;
         }
@@ -395,7 +384,7 @@ void MainForm::open_system(int slot)
 {
     if (!tree::is_system_slot(m_st, slot))
         return;
-    const int cls = syst_class_of(m_st.image.sysdata[slot][11]);
+    const int cls = sys_class(m_st.image.sysdata[slot]);
     if (cls >= 0) {
         m_st.syst_class = cls;
         if (m_freq)

@@ -11,6 +11,7 @@
 #include "core/appstate.h"
 #include "core/channel_workfile.h"
 #include "core/group_ops.h"
+#include "core/image_fields.h"
 #include "core/system_creator.h"
 #include "core/system_tree.h"
 #include "core/tree_commands.h"
@@ -73,9 +74,9 @@ void MainForm::ad_gr_Click()
     m_tree->add_node(tree::system_key(n), tree::group_key(n, g), name, tree::kGroupPicture,
                      tree::kGroupSelectedPicture);
     auto &gd = m_st.image.groupdata[size_t(n)][size_t(g)];
-    gd[1] = name;
-    gd[3].clear();
-    gd[5] = QStringLiteral("1");
+    gd[grpf::name] = name;
+    gd[grpf::qkey].clear();
+    gd[grpf::in_use] = QStringLiteral("1");
     m_st.image.sys_modified[size_t(n)] = 1;
     // The editor's tabs belong to the shown system.
     if (m_freq && n == m_st.cur_syst) {
@@ -100,7 +101,7 @@ void MainForm::rename_group_Click()
     const int slot = tree::slot_of_group_key(key), group = tree::group_of_key(key);
     if (!tree::is_system_slot(m_st, slot) || group < 1 || group >= Image::kGroups)
         return;
-    item->setText(0, m_st.image.groupdata[size_t(slot)][size_t(group)][1]);
+    item->setText(0, m_st.image.groupdata[size_t(slot)][size_t(group)][grpf::name]);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     m_renaming_key = key;
     m_tree->editItem(item, 0);
@@ -118,7 +119,7 @@ void MainForm::rename_finished(bool cancelled)
     const int slot = tree::slot_of_group_key(key), group = tree::group_of_key(key);
     if (!tree::is_system_slot(m_st, slot) || group < 1 || group >= Image::kGroups)
         return;
-    QString &name = m_st.image.groupdata[size_t(slot)][size_t(group)][1];
+    QString &name = m_st.image.groupdata[size_t(slot)][size_t(group)][grpf::name];
     if (!cancelled) {
         name = treecmd::group_name_typed(item->text(0));
         m_st.image.sys_modified[size_t(slot)] = 1;
@@ -138,7 +139,7 @@ void MainForm::copy_group_Click()
     if (!m_freq || g < 1 || g > FormFreq::kTabCount || !tree::is_system_slot(m_st, s))
         return;
     const auto &gd = m_st.image.groupdata[size_t(s)][size_t(g)];
-    m_group_clip.copy_from(m_freq->memtabel(g - 1), m_st.image.sysdata[size_t(s)][10], gd[1], gd[3]);
+    m_group_clip.copy_from(m_freq->memtabel(g - 1), m_st.image.sysdata[size_t(s)][sysf::type], gd[grpf::name], gd[grpf::qkey]);
 }
 
 void MainForm::paste_group_Click()
@@ -149,7 +150,7 @@ void MainForm::paste_group_Click()
     const int g = free_group_index(t);
     if (g == 0)
         return;
-    if (!sysclip::group_paste_allowed(m_st.image.sysdata[size_t(t)][10], m_group_clip.source_type())) {
+    if (!sysclip::group_paste_allowed(m_st.image.sysdata[size_t(t)][sysf::type], m_group_clip.source_type())) {
         ui::msgbox(sysclip::type_refused_text(), ui::Buttons::Ok, ui::Icon::None, QString(), this);
         return;
     }
@@ -161,9 +162,9 @@ void MainForm::paste_group_Click()
     m_tree->add_node(tree::system_key(t), tree::group_key(t, g), name, tree::kGroupPicture,
                      tree::kGroupSelectedPicture);
     auto &gd = m_st.image.groupdata[size_t(t)][size_t(g)];
-    gd[1] = name;
-    gd[3] = m_group_clip.qkey();
-    gd[5] = QStringLiteral("1");
+    gd[grpf::name] = name;
+    gd[grpf::qkey] = m_group_clip.qkey();
+    gd[grpf::in_use] = QStringLiteral("1");
     m_st.image.sys_modified[size_t(t)] = 1;
     if (g <= FormFreq::kTabCount) {
         m_freq->set_tab_visible(g - 1, true);
@@ -209,10 +210,10 @@ void MainForm::paste_system_Click()
     }
     copy_tempfile(m_st, source, t);
     sysclip::copy_system_tables(m_st.image, source, t);
-    auto pics = tree::system_pictures(m_st.image.sysdata[size_t(t)][10]);
+    auto pics = tree::system_pictures(m_st.image.sysdata[size_t(t)][sysf::type]);
     if (pics.first == 0)
         pics = {1, 2};
-    m_tree->add_node(QString(), tree::system_key(t), m_st.image.sysdata[size_t(t)][1], pics.first, pics.second);
+    m_tree->add_node(QString(), tree::system_key(t), m_st.image.sysdata[size_t(t)][sysf::name], pics.first, pics.second);
     open_system_params(t);
     m_copied_system.forget();
     m_st.data_changed = 1;
@@ -269,16 +270,16 @@ void MainForm::copy_qkey_in_names()
 {
     for (int i = 1; i <= m_st.max_systems(); ++i) {
         auto &sd = m_st.image.sysdata[size_t(i)];
-        const QString name = treecmd::qkey_name(sd[1], sd[2]);
-        if (name == sd[1])
+        const QString name = treecmd::qkey_name(sd[sysf::name], sd[sysf::qkey]);
+        if (name == sd[sysf::name])
             continue;
-        sd[1] = name;
+        sd[sysf::name] = name;
         m_st.image.sys_modified[size_t(i)] = 1;
         if (QTreeWidgetItem *item = m_tree->find(tree::system_key(i)))
             item->setText(0, name);
     }
     if (m_general && m_general->systext() && tree::is_system_slot(m_st, m_st.cur_syst))
-        m_general->systext()->setText(m_st.image.sysdata[size_t(m_st.cur_syst)][1]);
+        m_general->systext()->setText(m_st.image.sysdata[size_t(m_st.cur_syst)][sysf::name]);
     m_st.data_changed = 1;
     m_timer2.start();
 }
@@ -335,10 +336,10 @@ bool MainForm::create_systems(const creator::Request &r)
     const int count = qMin(r.systems, m_st.max_systems());
     for (int n = 1; n <= count; ++n) {
         creator::create_system(m_st, r, n);
-        auto pics = tree::system_pictures(m_st.image.sysdata[size_t(n)][10]);
+        auto pics = tree::system_pictures(m_st.image.sysdata[size_t(n)][sysf::type]);
         if (pics.first == 0)
             pics = {1, 2};
-        m_tree->add_node(QString(), tree::system_key(n), m_st.image.sysdata[size_t(n)][1], pics.first, pics.second);
+        m_tree->add_node(QString(), tree::system_key(n), m_st.image.sysdata[size_t(n)][sysf::name], pics.first, pics.second);
         for (int j = 1; j <= r.groups; ++j)
             m_tree->add_node(tree::system_key(n), tree::group_key(n, j), creator::group_name(n, j),
                              tree::kGroupPicture, tree::kGroupSelectedPicture);

@@ -1,6 +1,7 @@
 #include "scanner_link/read_buffers.h"
 
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "scanner_link/records.h"
 
@@ -108,9 +109,9 @@ void store_trn(ReadBuffers &b, int position, const QStringList &f)
         c[i] = rec::field(f, i);
     for (int i = 7; i <= 17; ++i)
         c[i] = rec::field(f, i + 2);
-    c[18] = rec::field(f, 7);
-    c[19] = rec::field(f, 8);
-    c[20] = rec::field(f, 20);
+    c[trsf::alert_tone] = rec::field(f, 7);
+    c[trsf::alert_level] = rec::field(f, 8);
+    c[trsf::end_tone] = rec::field(f, 20);
 }
 
 void store_qgl(ReadBuffers &b, int position, const QStringList &f)
@@ -127,18 +128,18 @@ void store_qsl(ReadBuffers &b, int position, const QStringList &f)
 
 void store_group(ReadBuffers &b, int slot, int g, const QStringList &f)
 {
-    b.group(slot, g, 1) = rec::field(f, 2);
-    b.group(slot, g, 3) = rec::group_qkey_from_scanner(rec::field(f, 3));
-    b.group(slot, g, 4) = num::text(num::val(rec::field(f, 4)));
-    b.group(slot, g, 5) = QStringLiteral("1");
+    b.group(slot, g, grpf::name) = rec::field(f, 2);
+    b.group(slot, g, grpf::qkey) = rec::group_qkey_from_scanner(rec::field(f, 3));
+    b.group(slot, g, grpf::lockout) = num::text(num::val(rec::field(f, 4)));
+    b.group(slot, g, grpf::in_use) = QStringLiteral("1");
 }
 
 void store_tfreq(ReadBuffers &b, int slot, int row, const QStringList &f)
 {
     const rec::TrunkFreqRow r = rec::trunk_freq_from_tfq(f);
-    b.tfreq(slot, row, 1) = r.freq;
-    b.tfreq(slot, row, 2) = r.name;
-    b.tfreq(slot, row, 3) = r.lcn;
+    b.tfreq(slot, row, trkf::freq) = r.freq;
+    b.tfreq(slot, row, trkf::name) = r.name;
+    b.tfreq(slot, row, trkf::lcn) = r.lcn;
 }
 
 void convert_read_slot(const ReadBuffers &b, Image &image, int slot)
@@ -152,47 +153,48 @@ void convert_read_slot(const ReadBuffers &b, Image &image, int slot)
     // System parameters.
     const auto &rs = b.read_sysdata[k];
     auto &sd = image.sysdata[slot];
-    sd[1] = rs[2];
-    sd[2] = rec::sys_qkey_from_scanner(rs[3]);
-    sd[3] = rs[5];
-    sd[4] = rs[4];
-    sd[5] = rs[7];
-    sd[6] = rs[6];
-    sd[7] = rs[8];
-    sd[8] = rs[9];
+    sd[sysf::name] = rs[2];
+    sd[sysf::qkey] = rec::sys_qkey_from_scanner(rs[3]);
+    sd[sysf::lockout] = rs[5];
+    sd[sysf::hold] = rs[4];
+    sd[sysf::delay] = rs[7];
+    sd[sysf::attenuator] = rs[6];
+    sd[sysf::data_skip] = rs[8];
+    sd[sysf::alert] = rs[9];
     const int code = rec::type_code_of_word(rs[1]);
-    sd[10] = QString::number(code < 0 ? 0 : code);
-    sd[11] = rec::class_of_word(rs[1]);
-    sd[14] = rs[10];
+    sd[sysf::type] = QString::number(code < 0 ? 0 : code);
+    sd[sysf::cls] = rec::class_of_word(rs[1]);
+    sd[sysf::group_qkeys] = rs[10];
     const QString mode = rec::sys_mode_from_scanner(rs[15]);
     if (!mode.isEmpty())
-        sd[15] = mode;
+        sd[sysf::trunk_mode] = mode;
     const QString apco = rec::apco_mode_from_scanner(rs[16]);
     if (!apco.isEmpty())
-        sd[16] = apco;
-    sd[17] = rs[17];
+        sd[sysf::apco_mode] = apco;
+    sd[sysf::apco_threshold] = rs[17];
 
     // Trunk settings.
     const auto &rt = b.read_trsdata[k];
     auto &td = image.trsdata[slot];
-    for (int i = 1; i <= 20; ++i)
+    for (int i = trsf::id_search; i <= trsf::end_tone; ++i)
         td[i] = rt[i];
-    td[7] = rec::fleet_from_scanner(rt[7]);
-    for (int i : {9, 12, 15})
-        if (rt[i].size() == 8)
-            td[i] = rec::freq_from_scanner(rt[i]);
-    for (int i : {10, 13, 16})
-        td[i] = rec::step_from_scanner(rt[i]);
+    td[trsf::fleet_map] = rec::fleet_from_scanner(rt[trsf::fleet_map]);
+    for (int r = 0; r < trsf::kBaseRows; ++r) {
+        const int base = trsf::base_freq(r), step = trsf::base_step(r);
+        if (rt[base].size() == 8)
+            td[base] = rec::freq_from_scanner(rt[base]);
+        td[step] = rec::step_from_scanner(rt[step]);
+    }
 
     // Trunk frequencies: rows the read did not fill become empty.
     for (int r = 0; r < Image::kTrunkRows; ++r)
-        for (int c = 1; c <= 3; ++c)
+        for (int c = trkf::freq; c <= trkf::lcn; ++c)
             image.trunkfreqs[slot][r][c] = b.tfreq(slot, r, c);
 
     // Groups.
-    const int last = sd[11] == QLatin1String("3") ? 99 : 20;
+    const int last = is_race(sd) ? 99 : 20;
     for (int g = 0; g <= last; ++g)
-        for (int f = 1; f <= 5; ++f)
+        for (int f = grpf::name; f <= grpf::in_use; ++f)
             image.groupdata[slot][g][f] = b.group(slot, g, f);
 }
 

@@ -20,7 +20,7 @@ struct ReadBuffers
     static constexpr int kGroups = 101;    // groups 0..100
 
     using SysColumns = std::array<QString, 19>; // read_sysdata columns 0..18
-    using TrsColumns = std::array<QString, 21>; // read_trsdata columns 0..20
+    using TrsColumns = std::array<QString, 21>; // read_trsdata columns 0..20, in trsdata field order
     using TfreqRow = std::array<QString, 4>;    // columns 1..3 (0 unused)
     using GroupFields = std::array<QString, 6>; // fields 0..5
 

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/item_reader.h"
 #include "core/numtext.h"
 #include "core/validators.h"
@@ -34,7 +35,7 @@ bool refused(const QString &reply) { return proto::is_refusal(proto::reply_field
 
 QString group_label(const Image &image, int slot, int group)
 {
-    const QString name = image.groupdata[slot][group][1].trimmed();
+    const QString name = image.groupdata[slot][group][grpf::name].trimmed();
     return name.isEmpty() ? QStringLiteral("group %1").arg(group) : QStringLiteral("group %1 \"%2\"").arg(group).arg(name);
 }
 
@@ -111,7 +112,7 @@ MatchResult match_by_name(const QStringList &scanner_names, const QList<UploadRo
     for (const UploadRow &row : upload) {
         if (!row.ticked || !Image::valid_slot(row.slot))
             continue;
-        const QString name = image.sysdata[row.slot][1];
+        const QString name = image.sysdata[row.slot][sysf::name];
         const QString as_held = clean_name(name).left(16).trimmed();
         for (int j = 1; j <= scanner_names.size(); ++j) {
             const QString theirs = scanner_names.at(j - 1);
@@ -125,7 +126,7 @@ MatchResult match_by_name(const QStringList &scanner_names, const QList<UploadRo
     for (int i = 1; i <= 400; ++i)
         m.log << QStringLiteral("sysscanner%1 - %2").arg(i).arg(i <= census_names.size() ? census_names.at(i - 1) : QString());
     for (int i = 1; i <= 400; ++i)
-        m.log << QStringLiteral("syssoftware%1 - %2").arg(i).arg(Image::valid_slot(i) ? image.sysdata[i][1] : QString());
+        m.log << QStringLiteral("syssoftware%1 - %2").arg(i).arg(Image::valid_slot(i) ? image.sysdata[i][sysf::name] : QString());
     return m;
 }
 
@@ -234,7 +235,7 @@ Outcome Engine::run(const QList<UploadRow> &rows, const Options &options)
             continue;
         if (stopped())
             break;
-        m_system = clean_name(m_st.image.sysdata[row.slot][1]);
+        m_system = clean_name(m_st.image.sysdata[row.slot][sysf::name]);
         m_system_failures = 0;
         const End end = send_system(p, row.slot);
         if (end == End::Next && m_system_failures == 0)
@@ -265,10 +266,10 @@ Outcome Engine::run(const QList<UploadRow> &rows, const Options &options)
 Engine::End Engine::send_system(int position, int slot)
 {
     Image &im = m_st.image;
-    const QString type = im.sysdata[slot][10].trimmed();
+    const QString type = im.sysdata[slot][sysf::type].trimmed();
     const int code = num::ival(type);
     trace(QStringLiteral(" "));
-    trace(QStringLiteral("send") + im.sysdata[slot][1]);
+    trace(QStringLiteral("send") + im.sysdata[slot][sysf::name]);
 
     comlink::repeat_prg(m_port, m_opt.memory_pause);
     const QString mem = comlink::query(m_port, proto::plain(QStringLiteral("MEM")), m_opt.memory_pause);
@@ -306,7 +307,7 @@ Engine::End Engine::send_system(int position, int slot)
     for (int g = 1; g <= groups && g < Image::kGroups; ++g) {
         if (stopped())
             return End::Send;
-        if (im.groupdata[slot][g][5] != QLatin1String("1"))
+        if (!group_in_use(im.groupdata[slot][g]))
             continue;
         const End e = send_group(slot, g, index, kind);
         if (e != End::Next)
@@ -476,7 +477,7 @@ void Engine::send_systempars(int slot, int index)
 {
     const proto::Command cmd =
         proto::CommandBuilder(QStringLiteral("SIN")).index(index).add(conv::system_params(m_st.image, slot)).build();
-    m_system = m_st.image.sysdata[slot][1]; // the cleaned name
+    m_system = m_st.image.sysdata[slot][sysf::name]; // the cleaned name
     settled(step(cmd, {QStringLiteral("SIN")}, m_opt.step_timeout, true), QStringLiteral("the system settings"),
             QStringLiteral("timeout send systempars"));
 }
@@ -487,7 +488,7 @@ void Engine::write_trunkpars(int slot, const proto::Command &cmd)
     folders::make_dir(temp);
     QFile f(folders::join(temp, QStringLiteral("trunkpars.txt")));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(to_cp1252(m_st.image.sysdata[slot][10].trimmed() + QLatin1Char('-') + cmd.line()) + "\r\n");
+        f.write(to_cp1252(m_st.image.sysdata[slot][sysf::type].trimmed() + QLatin1Char('-') + cmd.line()) + "\r\n");
 }
 
 void Engine::send_trunkpars(int slot, int index)
@@ -542,19 +543,19 @@ Engine::End Engine::send_trunkfreqs(int slot, int index)
                 // No room: the remaining frequencies would fail the same way.
                 m_send_abort = false;
                 fail(QStringLiteral("no room for trunk frequency %1 and the rest (rows %2..%3)")
-                         .arg(m_st.image.trunkfreqs[slot][row][1])
+                         .arg(m_st.image.trunkfreqs[slot][row][trkf::freq])
                          .arg(row)
                          .arg(rows.last()));
                 return End::Next;
             }
             fail(QStringLiteral("trunk frequency %1 (row %2) was not created; the rest of the system was not sent")
-                     .arg(m_st.image.trunkfreqs[slot][row][1])
+                     .arg(m_st.image.trunkfreqs[slot][row][trkf::freq])
                      .arg(row));
             return ch == -1 || timed_out_too_often() ? End::Send : End::System;
         }
         const proto::Command cmd = proto::CommandBuilder(QStringLiteral("TFQ")).index(ch).add(fields).build();
         settled(step(cmd, {QStringLiteral("TFQ")}, m_opt.step_timeout, true),
-                QStringLiteral("trunk frequency ") + m_st.image.trunkfreqs[slot][row][1]);
+                QStringLiteral("trunk frequency ") + m_st.image.trunkfreqs[slot][row][trkf::freq]);
         if (timed_out_too_often())
             return End::Send;
     }
@@ -654,7 +655,7 @@ void Engine::send_groupkeys(int slot, int index)
 {
     if (stopped())
         return;
-    trace(QStringLiteral("send_groupqkeys: data in test") + m_st.image.sysdata[slot][14]);
+    trace(QStringLiteral("send_groupqkeys: data in test") + m_st.image.sysdata[slot][sysf::group_qkeys]);
     const proto::Command cmd = proto::CommandBuilder(QStringLiteral("QGL"))
                                    .index(index)
                                    .add(conv::groupkeys_params(m_st.image, slot))

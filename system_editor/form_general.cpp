@@ -2,6 +2,7 @@
 #include "system_editor/location_tab.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/numtext.h"
 #include "core/system_params.h"
 #include "platform/grid_view.h"
@@ -544,7 +545,7 @@ sysparams::GeneralValues FormGeneral::read_general() const
     v.location = m_location->store_text();
     // The call sign has no visible control: it stays as the system holds it.
     if (m_shown > 0 && m_shown < static_cast<int>(s.size()))
-        v.callsign = s[m_shown][19];
+        v.callsign = s[m_shown][sysf::callsign];
     v.combo9 = m_combo9->currentIndex();
     v.combo10 = m_combo10->currentIndex();
     return v;
@@ -739,15 +740,15 @@ void FormGeneral::switch_system_type()
     if (p == kRaceType) {
         // A race system from a race file carries class "3" with its own type
         // code; only a system that becomes race here gets the code 12.
-        if (has_slot && img.sysdata[n][11] != QLatin1String("3"))
-            img.sysdata[n][10] = QString::number(kRaceType);
+        if (has_slot && !is_race(img.sysdata[n]))
+            img.sysdata[n][sysf::type] = QString::number(kRaceType);
         ++m_quiet;
         m_combo2->setCurrentIndex(0);
         --m_quiet;
         store_quickkey();
     }
     if (has_slot)
-        img.sysdata[n][11] = class_of_type(p);
+        img.sysdata[n][sysf::cls] = class_of_type(p);
     m_st.syst_class = syst_class_of_type(p);
     if (m_links.layout_change)
         m_links.layout_change(m_st.syst_class);
@@ -812,7 +813,7 @@ void FormGeneral::store_quickkey()
     const int n = m_st.cur_syst;
     m_st.data_changed = 1;
     if (n >= 1 && n < static_cast<int>(img.sysdata.size()))
-        img.sysdata[n][2] = QString::number(std::max(0, m_combo2->currentIndex()));
+        img.sysdata[n][sysf::qkey] = QString::number(std::max(0, m_combo2->currentIndex()));
     m_timer4.start();
 }
 

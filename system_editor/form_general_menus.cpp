@@ -5,6 +5,7 @@
 
 #include "core/appstate.h"
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "platform/http.h"
 #include "platform/ui_service.h"
 
@@ -136,7 +137,7 @@ void FormGeneral::enable_all_group_keys()
 {
     auto &sd = m_st.image.sysdata;
     for (int n = 1; n <= m_st.max_systems() && n < static_cast<int>(sd.size()); ++n)
-        sd[n][14] = QStringLiteral("1111111111");
+        sd[n][sysf::group_qkeys] = QStringLiteral("1111111111");
     // "All On": the shown system keeps it at its next store.
     for (QCheckBox *b : m_check3)
         b->setChecked(true);

@@ -1,6 +1,7 @@
 #include "webdb_client/web_import.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/validators.h"
 #include "core/numtext.h"
 #include "webdb_client/web_import_build.h"
@@ -109,8 +110,8 @@ QString trunk_type_code(const TrunkDetails &d, std::array<QString, 21> *trs)
             blocks += QString::number(n, 16).toUpper();
         }
         if (trs) {
-            (*trs)[7] = QStringLiteral("17");
-            (*trs)[8] = blocks;
+            (*trs)[trsf::fleet_map] = QStringLiteral("17");
+            (*trs)[trsf::custom_map] = blocks;
         }
     }
     const QString name = d.type_name.toUpper();
@@ -126,9 +127,9 @@ QString trunk_type_code(const TrunkDetails &d, std::array<QString, 21> *trs)
         type = QStringLiteral("7");
     if (trs && (d.band == QLatin1String("VHF") || d.band == QLatin1String("UHF"))) {
         for (int r = 0; r < 3; ++r) {
-            (*trs)[9 + 3 * r] = d.base[r];
-            (*trs)[10 + 3 * r] = d.spacing[r];
-            (*trs)[11 + 3 * r] = d.offset[r];
+            (*trs)[trsf::base_freq(r)] = d.base[r];
+            (*trs)[trsf::base_step(r)] = d.spacing[r];
+            (*trs)[trsf::base_offset(r)] = d.offset[r];
         }
     }
     return type;

@@ -197,7 +197,7 @@ QString trunk_description(const QString &description);
 // Talkgroup tag.
 QString trunk_tag(const TalkgroupRow &row, const ImportOptions &o, int tag_length = 16);
 // System type code of a trunked system and the trunk fields it sets
-// (trsdata 7, 8 and 9..17, indexed by field number; others empty).
+// (the fleet map fields and the base rows of a trsdata record; others left empty).
 QString trunk_type_code(const TrunkDetails &d, std::array<QString, 21> *trs = nullptr);
 
 // Conventional channel tag (16 characters at most).

@@ -1,6 +1,7 @@
 #include "webdb_client/web_import_build.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/system_tree.h"
 #include "core/validators.h"
@@ -33,15 +34,15 @@ Image::GroupRecord unused_group()
 // System fields both conversions write alike.
 void common_sys_fields(Image::SysRecord &sd, const ImportOptions &o)
 {
-    sd[2] = o.quickkey_position > 0 ? QString::number(o.quickkey_position) : QString();
-    sd[3] = QStringLiteral("0");
-    sd[4] = QStringLiteral("2");
-    sd[5] = QStringLiteral("2");
-    for (int f : {6, 7, 8, 9})
+    sd[sysf::qkey] = o.quickkey_position > 0 ? QString::number(o.quickkey_position) : QString();
+    sd[sysf::lockout] = QStringLiteral("0");
+    sd[sysf::hold] = QStringLiteral("2");
+    sd[sysf::delay] = QStringLiteral("2");
+    for (int f : {sysf::attenuator, sysf::data_skip, sysf::alert, sysf::carried9})
         sd[f] = QStringLiteral("0");
-    sd[13] = QStringLiteral("10");
-    sd[14] = QStringLiteral("1111111111");
-    sd[17] = QStringLiteral("8");
+    sd[sysf::carried13] = QStringLiteral("10");
+    sd[sysf::group_qkeys] = QStringLiteral("1111111111");
+    sd[sysf::apco_threshold] = QStringLiteral("8");
 }
 
 QString no_line_breaks(QString t)
@@ -93,7 +94,7 @@ SystemBuild build_trunk_system(const ImportRequest &req, const QString &system_n
     b.syst_class = 1;
     b.group_picture = kTrunkGroupPicture;
     b.group_selected_picture = kTrunkGroupSelectedPicture;
-    b.sys[10] = trunk_type_code(req.details, &b.trs);
+    b.sys[sysf::type] = trunk_type_code(req.details, &b.trs);
     const bool ltr = req.details.type_name.toUpper() == QLatin1String("LTR");
 
     std::array<QString, kGroups + 1> owner; // category that owns each group
@@ -139,12 +140,12 @@ SystemBuild build_trunk_system(const ImportRequest &req, const QString &system_n
     }
     left_out_messages(b, static_cast<int>(cats_left.size()), tg_left, over, QStringLiteral("talkgroups"));
 
-    b.sys[1] = system_name;
+    b.sys[sysf::name] = system_name;
     common_sys_fields(b.sys, req.options);
-    b.sys[11] = QStringLiteral("2");
-    b.trs[3] = QStringLiteral("1");
-    b.trs[4] = QStringLiteral("0");
-    b.trs[6] = QStringLiteral("1");
+    b.sys[sysf::cls] = QStringLiteral("2");
+    b.trs[trsf::end_code] = QStringLiteral("1");
+    b.trs[trsf::afs_decimal] = QStringLiteral("0");
+    b.trs[trsf::cc_only] = QStringLiteral("1");
     add_trunk_frequencies(b, req);
     return b;
 }
@@ -202,12 +203,12 @@ SystemBuild build_conv_system(const ImportRequest &req)
             ++freqs_left;
     left_out_messages(b, static_cast<int>(labels_left.size()), freqs_left, over, QStringLiteral("frequencies"));
 
-    b.sys[1] = clean_import_name(req.text1.left(kNameLength));
+    b.sys[sysf::name] = clean_import_name(req.text1.left(kNameLength));
     common_sys_fields(b.sys, req.options);
-    b.sys[10] = QStringLiteral("0");
-    b.sys[11] = QStringLiteral("1");
-    b.sys[15].clear();
-    b.sys[16] = QStringLiteral("0");
+    b.sys[sysf::type] = QStringLiteral("0");
+    b.sys[sysf::cls] = QStringLiteral("1");
+    b.sys[sysf::trunk_mode].clear();
+    b.sys[sysf::apco_mode] = QStringLiteral("0");
     return b;
 }
 
@@ -253,19 +254,19 @@ bool put_system(AppState &st, int slot, const SystemBuild &b, QString *error)
     for (int g = 1; g <= kGroups; ++g)
         im.groupdata[slot][g] = b.groups[g];
     for (size_t r = 0; r < b.trunk_rows.size(); ++r) {
-        im.trunkfreqs[slot][r + 1][1] = b.trunk_rows[r].first;
-        im.trunkfreqs[slot][r + 1][3] = b.trunk_rows[r].second;
+        im.trunkfreqs[slot][r + 1][trkf::freq] = b.trunk_rows[r].first;
+        im.trunkfreqs[slot][r + 1][trkf::lcn] = b.trunk_rows[r].second;
     }
     return true;
 }
 
 QList<TreeNode> system_nodes(int slot, const SystemBuild &b)
 {
-    const auto pics = tree::system_pictures(b.sys[10]);
-    QList<TreeNode> out{{QString(), tree::system_key(slot), b.sys[1], pics.first, pics.second}};
+    const auto pics = tree::system_pictures(b.sys[sysf::type]);
+    QList<TreeNode> out{{QString(), tree::system_key(slot), b.sys[sysf::name], pics.first, pics.second}};
     for (int g = 1; g <= kGroups; ++g)
-        if (b.groups[g][5] == QLatin1String("1"))
-            out << TreeNode{tree::system_key(slot), tree::group_key(slot, g), b.groups[g][1], b.group_picture,
+        if (group_in_use(b.groups[g]))
+            out << TreeNode{tree::system_key(slot), tree::group_key(slot, g), b.groups[g][grpf::name], b.group_picture,
                             b.group_selected_picture};
     return out;
 }

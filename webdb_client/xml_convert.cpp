@@ -1,6 +1,7 @@
 #include "webdb_client/xml_convert.h"
 
 #include "core/appstate.h"
+#include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/system_params.h"
 #include "core/system_tree.h"
@@ -66,16 +67,16 @@ bool commit(AppState &st, int slot, const Built &b, const SystemTarget &target, 
 void set_common_sysdata(Built &b, const QString &name, int qkey_index)
 {
     auto &s = b.sys;
-    s[1] = name;
-    s[2] = qkey_index > 0 ? QString::number(qkey_index) : QStringLiteral("");
-    s[3] = QStringLiteral("0");
-    s[4] = QStringLiteral("2");
-    s[5] = QStringLiteral("2");
-    for (int f = 6; f <= 9; ++f)
+    s[sysf::name] = name;
+    s[sysf::qkey] = qkey_index > 0 ? QString::number(qkey_index) : QStringLiteral("");
+    s[sysf::lockout] = QStringLiteral("0");
+    s[sysf::hold] = QStringLiteral("2");
+    s[sysf::delay] = QStringLiteral("2");
+    for (int f : {sysf::attenuator, sysf::data_skip, sysf::alert, sysf::carried9})
         s[size_t(f)] = QStringLiteral("0");
-    s[13] = QStringLiteral("10");
-    s[14] = QStringLiteral("1111111111");
-    s[17] = QStringLiteral("8");
+    s[sysf::carried13] = QStringLiteral("10");
+    s[sysf::group_qkeys] = QStringLiteral("1111111111");
+    s[sysf::apco_threshold] = QStringLiteral("8");
 }
 
 void empty_groups(Built &b)
@@ -166,7 +167,7 @@ struct TrsRun
     void createsystem(Built &b, int site_index)
     {
         const Site &site = page.sites[site_index];
-        b.sys[19] = site.callsign;
+        b.sys[sysf::callsign] = site.callsign;
         for (int i = 0; i < site.channels.size() && i < kMaxSiteChannels; ++i) {
             const Channel &c = site.channels[i];
             const bool control = c.use == QLatin1String("d") || c.use == QLatin1String("a");
@@ -190,8 +191,8 @@ struct TrsRun
         QString type = QStringLiteral("3");
         if (page.flavor_name == QLatin1String("Type I") || page.flavor_name == QLatin1String("Type IIi")) {
             type = QStringLiteral("1");
-            b.trs[7] = QStringLiteral("17");
-            b.trs[8] = QStringList(page.fleet.begin(), page.fleet.end()).join(QString());
+            b.trs[trsf::fleet_map] = QStringLiteral("17");
+            b.trs[trsf::custom_map] = QStringList(page.fleet.begin(), page.fleet.end()).join(QString());
         }
         if (page.type_name == QLatin1String("LTR"))
             type = QStringLiteral("11");
@@ -203,9 +204,9 @@ struct TrsRun
             type = page.band == QLatin1String("VHF") ? QStringLiteral("6") : QStringLiteral("7");
             for (int r = 0; r < 3; ++r) {
                 const BandRow row = page.bandplan.value(r);
-                b.trs[size_t(9 + 3 * r)] = row.base;
-                b.trs[size_t(10 + 3 * r)] = row.spacing;
-                b.trs[size_t(11 + 3 * r)] = row.offset;
+                b.trs[size_t(trsf::base_freq(r))] = row.base;
+                b.trs[size_t(trsf::base_step(r))] = row.spacing;
+                b.trs[size_t(trsf::base_offset(r))] = row.offset;
             }
         }
         if (type == QLatin1String("3") && has_900)
@@ -214,7 +215,7 @@ struct TrsRun
             type = QStringLiteral("14");
             opt.rebanded = false;
         }
-        b.sys[10] = type;
+        b.sys[sysf::type] = type;
         b.syst_class = 1;
         b.band = std::make_unique<Image::BandRecord>();
         for (int f = 0; f < 8; ++f)
@@ -260,12 +261,12 @@ struct TrsRun
         webdb::left_out_messages(b, groups_left, tgs_left, over, QStringLiteral("talkgroups"));
 
         set_common_sysdata(b, name, opt.qkey_index);
-        b.sys[11] = QStringLiteral("2");
-        b.sys[12] = site_page(QStringLiteral("name=TRSDB&sid=") + page.sid).toString();
-        b.trs[2] = QStringLiteral("0");
-        b.trs[3] = QStringLiteral("1");
-        b.trs[4] = QStringLiteral("0");
-        b.trs[6] = QStringLiteral("1");
+        b.sys[sysf::cls] = QStringLiteral("2");
+        b.sys[sysf::web_page] = site_page(QStringLiteral("name=TRSDB&sid=") + page.sid).toString();
+        b.trs[trsf::status_bit] = QStringLiteral("0");
+        b.trs[trsf::end_code] = QStringLiteral("1");
+        b.trs[trsf::afs_decimal] = QStringLiteral("0");
+        b.trs[trsf::cc_only] = QStringLiteral("1");
     }
 };
 
@@ -362,11 +363,11 @@ Outcome create_conv_system(AppState &st, const ConvInput &in, const SystemTarget
             use_group(*b, g, in.labels.value(g - 1).remove(QLatin1Char(' ')).left(16), qkey++ % 10 + 1);
 
     set_common_sysdata(*b, name, in.qkey_index);
-    b->sys[10] = QStringLiteral("0");
-    b->sys[11] = QStringLiteral("1");
-    b->sys[12] = in.page_address;
-    b->sys[15] = QStringLiteral("");
-    b->sys[16] = QStringLiteral("0");
+    b->sys[sysf::type] = QStringLiteral("0");
+    b->sys[sysf::cls] = QStringLiteral("1");
+    b->sys[sysf::web_page] = in.page_address;
+    b->sys[sysf::trunk_mode] = QStringLiteral("");
+    b->sys[sysf::apco_mode] = QStringLiteral("0");
 
     b->syst_class = 0;
     std::map<int, int> over;

@@ -68,7 +68,7 @@ struct ConvInput
 {
     QString name;
     int qkey_index = 0;
-    QString page_address; // sysdata field 12
+    QString page_address; // sysf::web_page
     QStringList labels;   // label of group 1, 2, .. (the subcategories in preview order)
     QList<ConvRow> rows;
 };

@@ -14,6 +14,7 @@
 #include "channel_editor/form_freq.h"
 #include "core/appstate.h"
 #include "core/channel_workfile.h"
+#include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/profile_file.h"
 #include "core/system_file.h"
@@ -83,7 +84,7 @@ Fixture make_profile(const QString &root, int systems)
     for (int s = 1; s <= systems; ++s) {
         const bool trunk = s % 2 == 0;
         add_system(st, QStringLiteral("X"), 3, 1, trunk ? SystemKind::Trunk : SystemKind::Conventional);
-        st.image.sysdata[1][1] = QStringLiteral("System %1").arg(s);
+        st.image.sysdata[1][sysf::name] = QStringLiteral("System %1").arg(s);
         new_channelfile(st, 1, 20, 3, trunk ? 1 : 0);
         bool ok = false;
         QStringList lines = read_text_lines(channel_workfile(st, 1), &ok);
@@ -105,7 +106,7 @@ Fixture make_profile(const QString &root, int systems)
         write_text_lines(channel_workfile(st, 1), out);
         if (trunk)
             for (int t = 1; t <= 10; ++t)
-                st.image.trunkfreqs[1][t][1] = QStringLiteral("0851.%1").arg(t * 125, 4, 10, QLatin1Char('0'));
+                st.image.trunkfreqs[1][t][trkf::freq] = QStringLiteral("0851.%1").arg(t * 125, 4, 10, QLatin1Char('0'));
         const QString path = folders::join(data, QStringLiteral("sys%1.mem").arg(s));
         save_memfile(st, path, 1);
         fx.files << path;

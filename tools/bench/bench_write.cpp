@@ -8,6 +8,7 @@
 // --scale scales every timer and pause (as tests do); the bound is scaled alike.
 #include "core/appstate.h"
 #include "core/image.h"
+#include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/workfile_paths.h"
 #include "platform/folders.h"
@@ -73,15 +74,15 @@ bool build_image(AppState &st, int systems, int groups, int channels)
         const bool trunk = s % 2 == 0;
         add_system(st, QStringLiteral("System "), groups, s, trunk ? SystemKind::Trunk : SystemKind::Conventional);
         auto &sd = st.image.sysdata[s];
-        sd[10] = trunk ? QStringLiteral("9") : QStringLiteral("0"); // EDACS wide or conventional
+        sd[sysf::type] = trunk ? QStringLiteral("9") : QStringLiteral("0"); // EDACS wide or conventional
         for (int g = 1; g <= groups; ++g) {
-            st.image.groupdata[s][g][1] = QStringLiteral("Group %1").arg(g);
-            st.image.groupdata[s][g][5] = QStringLiteral("1");
+            st.image.groupdata[s][g][grpf::name] = QStringLiteral("Group %1").arg(g);
+            st.image.groupdata[s][g][grpf::in_use] = QStringLiteral("1");
         }
         if (trunk)
             for (int t = 0; t < 10; ++t) {
-                st.image.trunkfreqs[s][t + 1][1] = QStringLiteral("0851.%1").arg(t * 125, 4, 10, QLatin1Char('0'));
-                st.image.trunkfreqs[s][t + 1][3] = QString::number(t + 1);
+                st.image.trunkfreqs[s][t + 1][trkf::freq] = QStringLiteral("0851.%1").arg(t * 125, 4, 10, QLatin1Char('0'));
+                st.image.trunkfreqs[s][t + 1][trkf::lcn] = QString::number(t + 1);
             }
         if (!write_text_lines(channel_workfile(st, s), workfile_lines(trunk, groups, channels)))
             return false;
