@@ -409,6 +409,8 @@ Placement position_edit(const Grid &g, EditorState &st)
     p.freq = col == kKeyCol;
     p.name = col == kNameCol || kind_of_header(g.text(0, col)) == ColKind::Comments;
     p.ctcss = col == convcol::tone;
+    // The step editor goes by physical column 8 in every layout, whatever
+    // that column's heading is there (Alert Level in the conventional grid).
     p.step = col == convcol::alert_level;
     if (p.freq)
         p.freq_text = cell;
