@@ -109,6 +109,7 @@ private slots:
     void splitter_limits();
     void live_windows_by_name();
     void xml_page_import_tells_quickkey_picker();
+    void fcc_lookup_from_every_menu();
     void software_options_dialog();
     void data_folder_dialog();
 };
@@ -551,6 +552,32 @@ void TestShellStartup::live_windows_by_name()
     p.st().live_open = 0;
     m->radioreference_Click();
     QVERIFY(forms::is_loaded(QStringLiteral("FrmImportRR")));
+}
+
+// "FCC lookup" of the main window's, the channel editor's and the system
+// parameters window's Internet menus (F3 there) opens the lookup window.
+void TestShellStartup::fcc_lookup_from_every_menu()
+{
+    Program p;
+    MainForm *m = p.start();
+    auto action_in = [](QWidget *w, const QString &caption) -> QAction * {
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    };
+    QAction *main_entry = m->findChild<QAction *>(QStringLiteral("mnu_fcc"));
+    QAction *editor_entry = action_in(m->form_freq(), QStringLiteral("FCC lookup"));
+    QAction *params_entry = m->form_general()->findChild<QAction *>(QStringLiteral("fcclook_Click"));
+    QVERIFY(main_entry && editor_entry && params_entry);
+    QCOMPARE(params_entry->shortcut(), QKeySequence(Qt::Key_F3));
+    for (QAction *a : {main_entry, editor_entry, params_entry}) {
+        if (QWidget *open = forms::find_form(QStringLiteral("fcclook")))
+            open->close();
+        a->trigger();
+        QWidget *w = forms::find_form(QStringLiteral("fcclook"));
+        QVERIFY2(w && w->isVisible(), qPrintable(a->objectName()));
+    }
 }
 
 void TestShellStartup::xml_page_import_tells_quickkey_picker()
