@@ -27,12 +27,7 @@ QLineEdit *text_box(const QString &name, const QString &caption, int max_length,
     return e;
 }
 
-QComboBox *list(const QString &name, const QString &caption, const QStringList &entries)
-{
-    auto *c = widgets::combo(name, nullptr, caption);
-    c->addItems(entries);
-    return c;
-}
+using widgets::combo_of;
 
 } // namespace
 
@@ -53,7 +48,7 @@ Easy2::Easy2(AppState &state, Grid &current, tableops::GridCopy &copy, QWidget *
     auto *deflt = widgets::dialog_button(QStringLiteral("default_range"), QStringLiteral("Default"));
     m_freq_on = check(QStringLiteral("chk_frequency"), QStringLiteral("Frequency:"));
     m_start = text_box(QStringLiteral("start"), QStringLiteral("Start:"), 10, QStringLiteral("0400.0000"));
-    m_step = list(QStringLiteral("step"), QStringLiteral("Step:"), easyfill::step_entries());
+    m_step = combo_of(QStringLiteral("step"), QStringLiteral("Step:"), easyfill::step_entries());
     m_step->setEditable(true);
     m_step->setInsertPolicy(QComboBox::NoInsert);
     m_step->setCurrentText(QStringLiteral("10.0"));
@@ -66,17 +61,17 @@ Easy2::Easy2(AppState &state, Grid &current, tableops::GridCopy &copy, QWidget *
         widgets::label(QStringLiteral("tag_count"), QStringLiteral("0"), nullptr, QStringLiteral("Tag characters"));
     m_series = check(QStringLiteral("chk_series"), QStringLiteral("Fill Series"));
     m_lockout_on = check(QStringLiteral("chk_lockout"), QStringLiteral("Lockout:"));
-    m_lockout = list(QStringLiteral("lockout"), QStringLiteral("Lockout value"), easyfill::onoff_entries());
+    m_lockout = combo_of(QStringLiteral("lockout"), QStringLiteral("Lockout value"), easyfill::onoff_entries());
     m_tone_on = check(QStringLiteral("chk_tone"), QStringLiteral("PL/DPL:"));
-    m_tone = list(QStringLiteral("tone"), QStringLiteral("PL/DPL value"), easyfill::tone_entries());
+    m_tone = combo_of(QStringLiteral("tone"), QStringLiteral("PL/DPL value"), easyfill::tone_entries());
     m_autoinc = check(QStringLiteral("chk_autoinc"), QStringLiteral("Auto-Increase"));
     m_autoinc->setToolTip(QStringLiteral("Auto Increase Tone Setting"));
     m_tlockout_on = check(QStringLiteral("chk_tlockout"), QStringLiteral("T.Lockout:"));
-    m_tlockout = list(QStringLiteral("tlockout"), QStringLiteral("T.Lockout value"), easyfill::onoff_entries());
+    m_tlockout = combo_of(QStringLiteral("tlockout"), QStringLiteral("T.Lockout value"), easyfill::onoff_entries());
     m_att_on = check(QStringLiteral("chk_att"), QStringLiteral("Att:"));
-    m_att = list(QStringLiteral("att"), QStringLiteral("Att value"), easyfill::onoff_entries());
+    m_att = combo_of(QStringLiteral("att"), QStringLiteral("Att value"), easyfill::onoff_entries());
     m_mode_on = check(QStringLiteral("chk_mode"), QStringLiteral("Mode:"));
-    m_mode = list(QStringLiteral("mode"), QStringLiteral("Mode value"), easyfill::mode_entries());
+    m_mode = combo_of(QStringLiteral("mode"), QStringLiteral("Mode value"), easyfill::mode_entries());
     m_apply = widgets::dialog_button(QStringLiteral("apply"), QStringLiteral("Apply"));
     m_apply->setEnabled(false);
     auto *cancel = widgets::dialog_button(QStringLiteral("cancel"), QStringLiteral("Cancel"));

@@ -1,4 +1,5 @@
 #include "channel_editor/form_freq.h"
+#include "platform/twips.h"
 
 #include "core/appstate.h"
 #include "core/numtext.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-int px(int twips) { return twips / kTwipsPerPixel; }
 
 // The toolbar's image list: key "K" + n and tooltip of image n (1..46).
 // Images without a key carry none; image 21 has no tooltip.
@@ -133,7 +133,7 @@ protected:
         }
         p.setPen(QColor(192, 192, 192));
         for (int y : {480, 960, 1440})
-            p.drawLine(0, px(y), width(), px(y));
+            p.drawLine(0, twips_px(y), width(), twips_px(y));
     }
 };
 
@@ -230,7 +230,7 @@ void FormFreq::build_window()
     // Toolbar band with the edit band inside its lower part.
     m_band = new ToolbarBand(this);
     m_band->setObjectName(QStringLiteral("Picture1"));
-    m_band->setFixedHeight(px(1515));
+    m_band->setFixedHeight(twips_px(1515));
     m_band->setMouseTracking(true);
     m_band->installEventFilter(this);
     outer->addWidget(m_band);
@@ -242,7 +242,7 @@ void FormFreq::build_window()
     m_highlight->hide();
 
     m_edit_band = widgets::frame(QStringLiteral("Picture2"), m_band);
-    m_edit_band->setGeometry(0, px(1020), 2000, px(375));
+    m_edit_band->setGeometry(0, twips_px(1020), 2000, twips_px(375));
     m_edit_band->setMouseTracking(true);
     m_edit_band->installEventFilter(this);
 
@@ -326,13 +326,13 @@ void FormFreq::build_window()
         connect(b, &QPushButton::clicked, this, [this, n] { playme(n); });
         al->addWidget(b);
     }
-    m_alert_bar->move(px(1200), 0);
+    m_alert_bar->move(twips_px(1200), 0);
     m_alert_bar->adjustSize();
     m_alert_bar->hide();
 
-    m_text_frame->setGeometry(0, 0, 1800, px(375));
-    m_option_frame->setGeometry(0, 0, 1800, px(375));
-    m_group_bar->setGeometry(0, 0, 1200, px(375));
+    m_text_frame->setGeometry(0, 0, 1800, twips_px(375));
+    m_option_frame->setGeometry(0, 0, 1800, twips_px(375));
+    m_group_bar->setGeometry(0, 0, 1200, twips_px(375));
 
     // Tone suggestion panel with its eight labels.
     m_tone_panel = widgets::frame(QStringLiteral("Picture5"), this);
@@ -359,7 +359,7 @@ void FormFreq::build_window()
     outer->addWidget(m_tabs);
 
     m_car_panel = widgets::frame(QStringLiteral("car_panel"), this);
-    m_car_panel->setMinimumHeight(px(900));
+    m_car_panel->setMinimumHeight(twips_px(900));
     m_car_panel->hide();
     outer->addWidget(m_car_panel);
     build_car_panel();
@@ -635,7 +635,7 @@ void FormFreq::addtoolbar(int row, int image, int left)
         auto *sep = new QFrame(m_band);
         sep->setFrameShape(QFrame::VLine);
         sep->setFrameShadow(QFrame::Sunken);
-        sep->setGeometry(px(x), px(y), 3, px(360));
+        sep->setGeometry(twips_px(x), twips_px(y), 3, twips_px(360));
         m_toolbar_after_icon[row] = false;
         m_toolbar_tips[row] << QStringLiteral("|");
         return;
@@ -657,7 +657,7 @@ void FormFreq::addtoolbar(int row, int image, int left)
                    ? QIcon(style()->standardIcon(img.pixmap).pixmap(icon_size, devicePixelRatioF()))
                    : glyph_icon(QString::fromLatin1(img.glyph)));
     b->setIconSize(icon_size);
-    b->setGeometry(px(x), px(y), px(360), px(360));
+    b->setGeometry(twips_px(x), twips_px(y), twips_px(360), twips_px(360));
     b->installEventFilter(this);
     connect(b, &QToolButton::clicked, this, [this, key] {
         toolbar_clicked(key);
@@ -733,7 +733,7 @@ void FormFreq::show_highlight(QToolButton *b, bool pressed)
 {
     // A frame 60 twips outside the icon; a press moves it 15 right and down.
     const int off = pressed ? 1 : 0;
-    m_highlight->setGeometry(b->x() - px(60) + off, b->y() - px(60) + off, b->width() + px(120), b->height() + px(120));
+    m_highlight->setGeometry(b->x() - twips_px(60) + off, b->y() - twips_px(60) + off, b->width() + twips_px(120), b->height() + twips_px(120));
     m_highlight->show();
     m_highlight->raise();
     m_timer3.start();

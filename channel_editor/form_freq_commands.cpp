@@ -5,7 +5,6 @@
 
 #include "channel_editor/print_job.h"
 #include "core/image_fields.h"
-#include "platform/printer.h"
 #include "channel_editor/setup_groups.h"
 #include "core/appstate.h"
 #include "core/entry_rules.h"
@@ -14,8 +13,10 @@
 #include "core/numtext.h"
 #include "core/print_pages.h"
 #include "core/table_check.h"
+#include "platform/printer.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -34,11 +35,7 @@ namespace {
 
 constexpr int kPrinterError = 482;
 
-QString clipboard_text()
-{
-    QClipboard *c = QGuiApplication::clipboard();
-    return c ? c->text() : QString();
-}
+using widgets::clipboard_text;
 
 void set_clipboard_text(const QString &text)
 {

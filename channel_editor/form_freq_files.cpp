@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,11 +26,7 @@ const QString kMemOpenFilter = QStringLiteral("ZEK396/330/246 Data Files|*.mem|U
 const QString kUasdFilter = QStringLiteral("UASD Data Files|*.usd|All Files|*.*");
 const QString kQuickSaveFirst = QStringLiteral("Quick Save System Files First?");
 
-struct BusyPointer
-{
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
+using widgets::BusyPointer;
 
 bool is_mem_name(const QString &path)
 {

@@ -14,6 +14,7 @@
 #include "platform/textfile.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
@@ -31,11 +32,7 @@ namespace {
 constexpr int kHistoryLimit = 3500;
 
 // Keeps the hourglass up for the lifetime of the object.
-struct BusyPointer
-{
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
+using widgets::BusyPointer;
 
 } // namespace
 

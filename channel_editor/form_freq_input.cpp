@@ -3,6 +3,7 @@
 // (core/entry_rules, core/grid_input) change the grid and an EditorState;
 // this file shows what the state says and carries out the Outcome.
 #include "channel_editor/form_freq.h"
+#include "platform/twips.h"
 
 #include "channel_editor/bplan_dialog.h"
 #include "channel_editor/motplan.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-int px(int twips) { return twips / kTwipsPerPixel; }
 
 bool is_tab(const QKeyEvent *k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
 bool is_back_tab(const QKeyEvent *k)
@@ -576,7 +576,7 @@ void FormFreq::Input::mirror()
     set_list(w.m_list4, st.list4_entries);
     if (st.list4) {
         // 120 twips below the name box, 150 right of its left edge.
-        const QPoint at = name_text->mapTo(&w, QPoint(px(150), name_text->height() + px(120)));
+        const QPoint at = name_text->mapTo(&w, QPoint(twips_px(150), name_text->height() + twips_px(120)));
         w.m_list4->setGeometry(at.x(), at.y(), qMax(name_text->width(), 120), 120);
         w.m_list4->raise();
     }
@@ -702,7 +702,7 @@ void FormFreq::Input::edittabel()
             break;
         case C::NameText:
             name_text->setMaxLength(b.max_length);
-            name_text->setFixedWidth(px(b.width_twips));
+            name_text->setFixedWidth(twips_px(b.width_twips));
             name_text->setText(b.text);
             name_text->show();
             break;
@@ -771,7 +771,7 @@ void FormFreq::Input::position_edit()
     if (p.ctcss) {
         w.m_ctcss_edit->setGeometry(r.x(), r.y(), r.width(), qMax(r.height(), w.m_ctcss_edit->sizeHint().height()));
         w.m_ctcss_edit->setEditText(p.ctcss_text);
-        const QPoint beside = vp->mapTo(&w, QPoint(r.right() + 1, r.top() + px(2000)));
+        const QPoint beside = vp->mapTo(&w, QPoint(r.right() + 1, r.top() + twips_px(2000)));
         w.m_tone_panel->move(beside);
     }
     if (p.step)
@@ -1154,7 +1154,7 @@ bool FormFreq::Input::eventFilter(QObject *watched, QEvent *event)
     }
     if (type == QEvent::FocusIn && watched == ctc) {
         // The suggestions sit under the bar's tone box.
-        const QPoint at = ctc->mapTo(&w, QPoint(px(1200), ctc->height() + px(50)));
+        const QPoint at = ctc->mapTo(&w, QPoint(twips_px(1200), ctc->height() + twips_px(50)));
         w.m_tone_panel->move(at);
         return false;
     }

@@ -19,19 +19,10 @@
 
 namespace {
 
-struct BusyPointer
-{
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
+using widgets::BusyPointer;
 
 // Marks the dialog busy for one exchange; a close asked for meanwhile waits for its end.
-struct BusyFlag
-{
-    explicit BusyFlag(bool &b) : flag(b) { flag = true; }
-    ~BusyFlag() { flag = false; }
-    bool &flag;
-};
+using widgets::BusyFlag;
 
 } // namespace
 

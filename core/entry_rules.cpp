@@ -16,8 +16,7 @@ const QString kOff = QStringLiteral("Off");
 const QString kOn = QStringLiteral("On");
 const QString kAuto = QStringLiteral("Auto");
 
-bool in(int code, int lo, int hi) { return code >= lo && code <= hi; }
-bool digit(int code) { return in(code, '0', '9'); }
+bool digit(int code) { return code_in(code, '0', '9'); }
 
 } // namespace
 
@@ -85,20 +84,20 @@ bool box_accepts(Box box, int code, int syst_class)
     switch (box) {
     case Box::FreqText:
         if (trunk)
-            return in(code, 0, 25) || in(code, '-', '9') || code == 'I' || code == 'i';
-        return in(code, 0, 25) || code == '-' || code == '.' || digit(code);
+            return code_in(code, 0, 25) || code_in(code, '-', '9') || code == 'I' || code == 'i';
+        return code_in(code, 0, 25) || code == '-' || code == '.' || digit(code);
     case Box::NameText:
-        return !(in(code, 26, 31) || code > 126 || code == '"' || code == ',');
+        return !(code_in(code, 26, 31) || code > 126 || code == '"' || code == ',');
     case Box::CtcCombo:
-        return !(in(code, 26, 44) || code == '/' || code >= ':');
+        return !(code_in(code, 26, 44) || code == '/' || code >= ':');
     case Box::FreqEdit:
         if (trunk)
-            return !(in(code, 26, 44) || in(code, ':', 'H') || in(code, 'J', 'h') || code > 'i');
-        return !(in(code, 26, 44) || code == '/' || code > '9');
+            return !(code_in(code, 26, 44) || code_in(code, ':', 'H') || code_in(code, 'J', 'h') || code > 'i');
+        return !(code_in(code, 26, 44) || code == '/' || code > '9');
     case Box::NameEdit:
         return !(code > 126 || code == '"' || code == ',');
     case Box::CtcssEdit:
-        return !(in(code, 10, 44) || code == '/' || code > '9');
+        return !(code_in(code, 10, 44) || code == '/' || code > '9');
     }
     return false;
 }

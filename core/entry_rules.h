@@ -17,6 +17,9 @@ struct SoftBandplan;
 // state; the window shows what the state says and performs the Outcome.
 namespace entry {
 
+// A key code within lo..hi.
+constexpr bool code_in(int code, int lo, int hi) { return code >= lo && code <= hi; }
+
 // Character codes of typed keys.
 constexpr int kBackspace = 8;
 constexpr int kTab = 9;

@@ -10,7 +10,6 @@ namespace entry {
 
 namespace {
 
-bool in(int code, int lo, int hi) { return code >= lo && code <= hi; }
 
 const QStringList &entries_of(const Context &ctx, BarList l)
 {
@@ -89,7 +88,7 @@ void key_frequency(Grid &g, EditorState &st, const Context &ctx, int code, Outco
     }
     if (!open_editor_on_key(ctx.opt(1), code, st.freq_edit, o, Outcome::Focus::FreqEdit))
         return;
-    if (!(in(code, 0, 13) || code == '-' || code == '.' || in(code, '0', '9')))
+    if (!(code_in(code, 0, 13) || code == '-' || code == '.' || code_in(code, '0', '9')))
         return;
     if (code == kBackspace)
         chop_cell(g);
@@ -132,7 +131,7 @@ void key_trunk_id(Grid &g, EditorState &st, const Context &ctx, int code, Outcom
 {
     if (!open_editor_on_key(ctx.opt(1), code, st.freq_edit, o, Outcome::Focus::FreqEdit))
         return;
-    if (code < 45 || code == '/' || in(code, ':', 'H') || in(code, 'J', 'h') || code > 'i')
+    if (code < 45 || code == '/' || code_in(code, ':', 'H') || code_in(code, 'J', 'h') || code > 'i')
         return;
     if (cell(g) == QLatin1String("Empty"))
         g.fill_selection(QString());
@@ -199,7 +198,7 @@ void key_tone(Grid &g, EditorState &st, const Context &ctx, int code, Outcome &o
     }
     // Control characters other than Enter and Backspace are dropped too:
     // they have no place in a tone cell.
-    if (code < 32 || in(code, 8, 44) || code == '/' || code > '9')
+    if (code < 32 || code_in(code, 8, 44) || code == '/' || code > '9')
         return;
     g.set_text(g.row(), g.col(), cell(g) + QChar(code));
     o.label4 = static_cast<int>(cell(g).size());

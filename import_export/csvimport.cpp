@@ -1,4 +1,5 @@
 #include "import_export/csvimport.h"
+#include "platform/twips.h"
 
 #include "core/appstate.h"
 #include "core/table_ops.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr int kTwips = kTwipsPerPixel;
-int px(int twips) { return twips / kTwips; }
 
 constexpr int kPanelHeight = 2100;   // the panel under the grid (twips)
 constexpr int kGridTop = 480;
@@ -49,13 +48,13 @@ CsvImport::CsvImport(AppState &state, QWidget *parent) : QMainWindow(parent), m_
     setAttribute(Qt::WA_DeleteOnClose);
     if (parent)
         setWindowFlag(Qt::Window);
-    m_map.measure = [this](const QString &t) { return fontMetrics().horizontalAdvance(t) * kTwips; };
+    m_map.measure = [this](const QString &t) { return fontMetrics().horizontalAdvance(t) * kTwipsPerPixel; };
 
     m_central = new QWidget(this);
     setCentralWidget(m_central);
 
     m_add_column = widgets::button(QStringLiteral("Command1"), QStringLiteral("Add Column"), m_central);
-    m_add_column->setGeometry(px(120), px(60), px(1400), px(360));
+    m_add_column->setGeometry(twips_px(120), twips_px(60), twips_px(1400), twips_px(360));
     connect(m_add_column, &QPushButton::clicked, this, &CsvImport::add_column);
 
     m_view = new GridView(m_central);
@@ -94,7 +93,7 @@ CsvImport::CsvImport(AppState &state, QWidget *parent) : QMainWindow(parent), m_
     build_menus();
 
     // Window load.
-    setGeometry(px(600), px(600), px(11640), px(8100));   // as designed
+    setGeometry(twips_px(600), twips_px(600), twips_px(11640), twips_px(8100));   // as designed
     restore_position();
     m_map.load();
     m_view->apply_widths();
@@ -123,41 +122,41 @@ QWidget *CsvImport::build_panel()
                             {5800, 120, 3700, 300}, {5800, 480, 3700, 300}};
     for (int i = 0; i < 5; ++i) {
         auto *b = widgets::check(QStringLiteral("Check1_%1").arg(i), captions.at(i), rules);
-        b->setGeometry(px(boxes[i].x()), px(boxes[i].y()), px(boxes[i].width()), px(boxes[i].height()));
+        b->setGeometry(twips_px(boxes[i].x()), twips_px(boxes[i].y()), twips_px(boxes[i].width()), twips_px(boxes[i].height()));
         m_check[size_t(i)] = b;
     }
     m_check[0]->setChecked(true);
     m_digits = widgets::combo(QStringLiteral("Combo1"), rules, QStringLiteral("digits."));
     m_digits->addItems({QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     m_digits->setCurrentIndex(0);
-    m_digits->setGeometry(px(4150), px(820), px(700), px(330));
+    m_digits->setGeometry(twips_px(4150), twips_px(820), twips_px(700), twips_px(330));
     auto *digits = widgets::label(QStringLiteral("Label1"), QStringLiteral("digits."), rules);
-    digits->setGeometry(px(4920), px(870), px(700), px(255));
+    digits->setGeometry(twips_px(4920), twips_px(870), twips_px(700), twips_px(255));
     digits->setBuddy(m_digits);
     m_string = widgets::edit(QStringLiteral("Text1"), rules, 0, captions.at(4));
-    m_string->setGeometry(px(9550), px(480), px(1500), px(300));
+    m_string->setGeometry(twips_px(9550), twips_px(480), twips_px(1500), twips_px(300));
     m_tabs->addTab(rules, QStringLiteral("File Open Filter Options:"));
 
     // "Filters:" - Apply on the selected cells.
     auto *filters = new QWidget;
     auto *frame = widgets::group(QStringLiteral("Frame1"), QStringLiteral("Filter Options (selected cells):"), filters);
-    frame->setGeometry(px(120), px(60), px(10000), px(1300));
+    frame->setGeometry(twips_px(120), twips_px(60), twips_px(10000), twips_px(1300));
     const QStringList options = {QStringLiteral("Replace String:"), QStringLiteral("Convert Selection To Lower Case"),
                                  QStringLiteral("Convert Selection To Upper Case")};
     for (int i = 0; i < 3; ++i) {
         auto *o = widgets::radio(QStringLiteral("Option1_%1").arg(i), options.at(i), frame);
-        o->setGeometry(px(120), px(300 + 330 * i), px(3700), px(300));
+        o->setGeometry(twips_px(120), twips_px(300 + 330 * i), twips_px(3700), twips_px(300));
         m_option[size_t(i)] = o;
     }
     m_find = widgets::edit(QStringLiteral("Text2"), frame, 0, options.at(0));
-    m_find->setGeometry(px(3900), px(300), px(1800), px(300));
+    m_find->setGeometry(twips_px(3900), twips_px(300), twips_px(1800), twips_px(300));
     auto *by = widgets::label(QStringLiteral("Label2"), QStringLiteral("by:"), frame);
-    by->setGeometry(px(5800), px(330), px(400), px(255));
+    by->setGeometry(twips_px(5800), twips_px(330), twips_px(400), twips_px(255));
     m_by = widgets::edit(QStringLiteral("Text3"), frame, 0, QStringLiteral("by:"));
-    m_by->setGeometry(px(6250), px(300), px(1800), px(300));
+    m_by->setGeometry(twips_px(6250), twips_px(300), twips_px(1800), twips_px(300));
     by->setBuddy(m_by);
     auto *apply = widgets::button(QStringLiteral("Command2"), QStringLiteral("Apply"), frame);
-    apply->setGeometry(px(8300), px(600), px(1200), px(360));
+    apply->setGeometry(twips_px(8300), twips_px(600), twips_px(1200), twips_px(360));
     connect(apply, &QPushButton::clicked, this, &CsvImport::apply_click);
     m_tabs->addTab(filters, QStringLiteral("Filters:"));
     return panel;
@@ -398,12 +397,12 @@ void CsvImport::statbar()
 void CsvImport::lay_out()
 {
     const int w = width(), h = height();
-    const int grid_w = qMax(px(1500), w - px(300));
-    const int panel_h = px(kPanelHeight);
-    const int grid_h = qMax(px(600), h - panel_h - px(1800));
-    m_view->setGeometry(px(120), px(kGridTop), grid_w, grid_h);
-    m_panel->setGeometry(px(120), px(kGridTop) + grid_h + px(50), grid_w, panel_h);
-    m_tabs->setGeometry(0, 0, qMax(px(1000), grid_w - px(100)), panel_h);
+    const int grid_w = qMax(twips_px(1500), w - twips_px(300));
+    const int panel_h = twips_px(kPanelHeight);
+    const int grid_h = qMax(twips_px(600), h - panel_h - twips_px(1800));
+    m_view->setGeometry(twips_px(120), twips_px(kGridTop), grid_w, grid_h);
+    m_panel->setGeometry(twips_px(120), twips_px(kGridTop) + grid_h + twips_px(50), grid_w, panel_h);
+    m_tabs->setGeometry(0, 0, qMax(twips_px(1000), grid_w - twips_px(100)), panel_h);
     place_text7();
 }
 
@@ -420,20 +419,20 @@ void CsvImport::restore_position()
     const SettingsStore &reg = *m_st.settings;
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
     const int left = csvmap::stored_pos(reg.get_setting(QStringLiteral("csvleft"), QStringLiteral("100x")),
-                                        screen.width() * kTwips);
+                                        screen.width() * kTwipsPerPixel);
     const int top = csvmap::stored_pos(reg.get_setting(QStringLiteral("csvtop"), QStringLiteral("100x")),
-                                       screen.height() * kTwips);
+                                       screen.height() * kTwipsPerPixel);
     const int w = csvmap::stored_size(reg.get_setting(QStringLiteral("csvwidth"), QStringLiteral("11640x")));
     const int h = csvmap::stored_size(reg.get_setting(QStringLiteral("csvheight"), QStringLiteral("8100x")));
     QRect g = geometry();
     if (left >= 0)
-        g.moveLeft(px(left));
+        g.moveLeft(twips_px(left));
     if (top >= 0)
-        g.moveTop(px(top));
+        g.moveTop(twips_px(top));
     if (w >= 0)
-        g.setWidth(px(w));
+        g.setWidth(twips_px(w));
     if (h >= 0)
-        g.setHeight(px(h));
+        g.setHeight(twips_px(h));
     setGeometry(g);
 }
 
@@ -443,10 +442,10 @@ void CsvImport::store_position()
         return;
     SettingsStore &reg = *m_st.settings;
     const QRect g = geometry();
-    reg.save_setting(QStringLiteral("csvleft"), QString::number(g.x() * kTwips));
-    reg.save_setting(QStringLiteral("csvtop"), QString::number(g.y() * kTwips));
-    reg.save_setting(QStringLiteral("csvwidth"), QString::number(g.width() * kTwips));
-    reg.save_setting(QStringLiteral("csvheight"), QString::number(g.height() * kTwips));
+    reg.save_setting(QStringLiteral("csvleft"), QString::number(g.x() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("csvtop"), QString::number(g.y() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("csvwidth"), QString::number(g.width() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("csvheight"), QString::number(g.height() * kTwipsPerPixel));
 }
 
 void CsvImport::closeEvent(QCloseEvent *event)

@@ -34,11 +34,7 @@ QListWidget *list(const QString &name, const QString &caption)
     return l;
 }
 
-struct BusyPointer
-{
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
+using widgets::BusyPointer;
 
 } // namespace
 

@@ -33,13 +33,9 @@ using widgets::named;
 using widgets::check;
 using widgets::button;
 
-const QString kCaption = QStringLiteral("Trawlex ");
+const QString kTrawlexCaption = QStringLiteral("Trawlex ");
 
-QString clipboard_text()
-{
-    const QClipboard *c = QGuiApplication::clipboard();
-    return c ? c->text() : QString();
-}
+using widgets::clipboard_text;
 
 void put_on_clipboard(const QString &text)
 {
@@ -49,7 +45,7 @@ void put_on_clipboard(const QString &text)
     }
 }
 
-QComboBox *list(const QString &name, const QString &label)
+QComboBox *pick_list(const QString &name, const QString &label)
 {
     QComboBox *c = widgets::combo(name, nullptr, label);
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -66,7 +62,7 @@ int list_value(const QComboBox *c)
 TrawlexWindow::TrawlexWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("trawlix"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kTrawlexCaption);
     setAccessibleName(QStringLiteral("Trawlex"));
     setAttribute(Qt::WA_DeleteOnClose);
     if (parent)
@@ -92,7 +88,7 @@ TrawlexWindow::TrawlexWindow(QWidget *parent) : QMainWindow(parent)
     m_undo->setEnabled(false);
     QPushButton *clear = button(QStringLiteral("Command5"), QStringLiteral("Clear"));
     auto *split_label = new QLabel(QStringLiteral("Split in Columns:"));
-    m_split = list(QStringLiteral("Combo4"), split_label->text());
+    m_split = pick_list(QStringLiteral("Combo4"), split_label->text());
     split_label->setBuddy(m_split);
     for (int k = trawlex::kMinSplit; k <= trawlex::kMaxSplit; ++k)
         m_split->addItem(QString::number(k));
@@ -192,7 +188,7 @@ QWidget *TrawlexWindow::build_filter_tab()
     m_rule_not = check(QStringLiteral("Check4"), QStringLiteral("Remove lines NOT containing this string:"));
     m_not_text = widgets::edit(QStringLiteral("Text5"), nullptr, 0, m_rule_not->text());
     m_rule_digits = check(QStringLiteral("Check5"), QStringLiteral("Line must contain number of at least "));
-    m_digit_count = list(QStringLiteral("Combo6"), QStringLiteral("digit count"));
+    m_digit_count = pick_list(QStringLiteral("Combo6"), QStringLiteral("digit count"));
     for (int n = 2; n <= 5; ++n)
         m_digit_count->addItem(QString::number(n));
     m_rule_16 = check(QStringLiteral("Check6"), QStringLiteral("Number must be dividable by 16"));
@@ -231,10 +227,10 @@ QWidget *TrawlexWindow::build_columns_tab()
 {
     auto *page = new QWidget;
     auto *g = new QGridLayout(page);
-    m_combine_first = list(QStringLiteral("Combo1"), QStringLiteral("Combine first column"));
-    m_combine_second = list(QStringLiteral("Combo2"), QStringLiteral("Combine second column"));
-    m_combine_target = list(QStringLiteral("Combo3"), QStringLiteral("Combine target column"));
-    m_clear_column = list(QStringLiteral("Combo5"), QStringLiteral("Clear Column:"));
+    m_combine_first = pick_list(QStringLiteral("Combo1"), QStringLiteral("Combine first column"));
+    m_combine_second = pick_list(QStringLiteral("Combo2"), QStringLiteral("Combine second column"));
+    m_combine_target = pick_list(QStringLiteral("Combo3"), QStringLiteral("Combine target column"));
+    m_clear_column = pick_list(QStringLiteral("Combo5"), QStringLiteral("Clear Column:"));
     QPushButton *combine = button(QStringLiteral("Command1"), QStringLiteral("Apply"));
     combine->setAccessibleName(QStringLiteral("Apply combine"));
     QPushButton *clear_col = button(QStringLiteral("Command6"), QStringLiteral("Apply"));

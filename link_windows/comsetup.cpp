@@ -43,11 +43,7 @@ QString instructions()
 }
 
 // Keeps the pointer an hourglass for as long as it lives.
-struct BusyPointer
-{
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
+using widgets::BusyPointer;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/system_tree.h"
 #include "link_windows/com396.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/read_engine.h"
 #include "webdb_client/ui/unload_form.h"
@@ -13,21 +14,7 @@
 
 namespace {
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    void release()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
+using widgets::BusyPointer;
 
 template <typename F, typename... A>
 void call(const F &f, A &&...args)
@@ -49,7 +36,7 @@ QList<int> read_data(AppState &st, const ReadDataHost &host, QWidget *parent)
     if (st.program_closing)
         return {};
     unload_form_by_name(QStringLiteral("lcd396"));
-    WaitCursor wait;
+    BusyPointer wait;
 
     call(host.check_memtab);
     call(host.bewaar_fdata, st.cur_syst);
@@ -108,7 +95,7 @@ QList<int> read_data(AppState &st, const ReadDataHost &host, QWidget *parent)
 
 void send_data(AppState &st, const ReadDataHost &host, QWidget *parent)
 {
-    WaitCursor wait;
+    BusyPointer wait;
     unload_form_by_name(QStringLiteral("com396"));
     unload_form_by_name(QStringLiteral("lcd396"));
     if (st.live_open) {

@@ -1,4 +1,5 @@
 #include "live/form1.h"
+#include "platform/twips.h"
 
 #include "core/appstate.h"
 #include "platform/settings_store.h"
@@ -22,8 +23,7 @@
 
 namespace {
 
-constexpr int kTwips = 15; // per pixel
-constexpr int kLineHeight = 195 / kTwips;
+constexpr int kLineHeight = 195 / kTwipsPerPixel;
 
 } // namespace
 
@@ -64,7 +64,7 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
 
     m_screen = widgets::frame(QStringLiteral("Picture1"), this);
     m_screen->setStyleSheet(QStringLiteral("background-color: black;"));
-    m_screen->setFixedSize(2235 / kTwips, 1335 / kTwips);
+    m_screen->setFixedSize(2235 / kTwipsPerPixel, 1335 / kTwipsPerPixel);
     auto *lines = new QVBoxLayout(m_screen);
     lines->setContentsMargins(2, 0, 2, 0);
     lines->setSpacing(0);
@@ -72,7 +72,7 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
         m_lines[i] = widgets::label(QStringLiteral("Label1(%1)").arg(i), QString(), i < 6 ? m_screen : nullptr);
         m_lines[i]->setFont(font);
         m_lines[i]->setStyleSheet(cyan);
-        m_lines[i]->setFixedSize(2115 / kTwips, kLineHeight);
+        m_lines[i]->setFixedSize(2115 / kTwipsPerPixel, kLineHeight);
         m_lines[i]->setMouseTracking(true);
         m_lines[i]->installEventFilter(this);
         if (i < 6)
@@ -88,7 +88,7 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
     // The strip: line 2 at the left, line 3 at the right, a close glyph.
     m_strip = widgets::frame(QStringLiteral("Picture2"), this);
     m_strip->setStyleSheet(QStringLiteral("background-color: black;"));
-    m_strip->setFixedSize(4515 / kTwips, 255 / kTwips);
+    m_strip->setFixedSize(4515 / kTwipsPerPixel, 255 / kTwipsPerPixel);
     auto *strip = new QHBoxLayout(m_strip);
     strip->setContentsMargins(0, 0, 0, 0);
     m_lines[7]->setParent(m_strip);
@@ -112,7 +112,7 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
     for (const auto &k : keys) {
         auto *b = widgets::button(QString::fromLatin1(k.caption), QString::fromLatin1(k.caption), m_buttons);
         // The laid-out width, or the caption's whole width where the font is larger.
-        b->setFixedSize(std::max(k.width / kTwips, b->fontMetrics().horizontalAdvance(b->text()) + 12), 255 / kTwips);
+        b->setFixedSize(std::max(k.width / kTwipsPerPixel, b->fontMetrics().horizontalAdvance(b->text()) + 12), 255 / kTwipsPerPixel);
         const int index = k.index;
         connect(b, &QPushButton::clicked, this, [this, index] { emit key(index); });
         row->addWidget(b);
@@ -135,10 +135,10 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
     set_topmost(this, -1);
     SettingsStore &reg = *m_st.settings;
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
-    const int sw = screen.width() * kTwips, sh = screen.height() * kTwips;
+    const int sw = screen.width() * kTwipsPerPixel, sh = screen.height() * kTwipsPerPixel;
     const int left = position(reg.get_setting(QStringLiteral("vc396minileft"), QString::number(sw - 2250)), sw);
     const int top = position(reg.get_setting(QStringLiteral("vc396minitop"), QString::number(sh - 1620 - 600)), sh);
-    move(left / kTwips, top / kTwips);
+    move(left / kTwipsPerPixel, top / kTwipsPerPixel);
     m_mode = mode_of(reg.get_setting(QStringLiteral("vc396minimode"), QStringLiteral("1")));
     m_auto_top->setChecked(reg.get_setting(QStringLiteral("vc396toppie"), QStringLiteral("False")) == QLatin1String("True"));
     changemode(m_mode);
@@ -147,7 +147,7 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
     connect(&m_timer1, &QTimer::timeout, this, [this] {
         if (m_mode == QLatin1String("1")) {
             m_buttons->hide();
-            setFixedHeight(1335 / kTwips);
+            setFixedHeight(1335 / kTwipsPerPixel);
         }
     });
     connect(&m_timer2, &QTimer::timeout, this, &MiniPanel::watch);
@@ -164,13 +164,13 @@ void MiniPanel::changemode(const QString &mode)
         m_strip->hide();
         m_screen->show();
         m_buttons->show();
-        setFixedSize(std::max(2250 / kTwips, m_buttons->sizeHint().width()), 1620 / kTwips);
+        setFixedSize(std::max(2250 / kTwipsPerPixel, m_buttons->sizeHint().width()), 1620 / kTwipsPerPixel);
     } else if (mode == QLatin1String("2")) {
         m_mode = mode;
         m_screen->hide();
         m_buttons->hide();
         m_strip->show();
-        setFixedSize(4500 / kTwips, std::max(195, 255) / kTwips);
+        setFixedSize(4500 / kTwipsPerPixel, std::max(195, 255) / kTwipsPerPixel);
     }
 }
 
@@ -239,13 +239,13 @@ bool MiniPanel::eventFilter(QObject *watched, QEvent *event)
         if (m_mode == QLatin1String("1") && watched != m_screen && watched != m_close) {
             // The buttons show while the mouse moves over the lines.
             m_buttons->show();
-            setFixedHeight(1620 / kTwips);
+            setFixedHeight(1620 / kTwipsPerPixel);
             m_timer1.start(timing::ms(2000));
         }
         mouseMoveEvent(me);
         if (m_dragging && (me->buttons() & Qt::LeftButton)) {
-            m_st.settings->save_setting(QStringLiteral("vc396minileft"), QString::number(x() * kTwips));
-            m_st.settings->save_setting(QStringLiteral("vc396minitop"), QString::number(y() * kTwips));
+            m_st.settings->save_setting(QStringLiteral("vc396minileft"), QString::number(x() * kTwipsPerPixel));
+            m_st.settings->save_setting(QStringLiteral("vc396minitop"), QString::number(y() * kTwipsPerPixel));
         }
         return false;
     case QEvent::MouseButtonRelease:
@@ -289,8 +289,8 @@ void MiniPanel::store()
     m_timer2.stop();
     SettingsStore &reg = *m_st.settings;
     reg.save_setting(QStringLiteral("vc396minimode"), m_mode);
-    reg.save_setting(QStringLiteral("vc396minileft"), QString::number(x() * kTwips));
-    reg.save_setting(QStringLiteral("vc396minitop"), QString::number(y() * kTwips));
+    reg.save_setting(QStringLiteral("vc396minileft"), QString::number(x() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("vc396minitop"), QString::number(y() * kTwipsPerPixel));
     reg.save_setting(QStringLiteral("vc396toppie"), m_auto_top->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
 }
 

@@ -1,4 +1,5 @@
 #include "live/frm_bandscope.h"
+#include "platform/twips.h"
 
 #include "core/appstate.h"
 #include "live/live_controls.h"
@@ -76,7 +77,6 @@ private:
 namespace {
 constexpr int kGraphW = 800;
 constexpr int kGraphH = 280;
-constexpr int kTwips = 15; // twips per pixel
 
 } // namespace
 
@@ -306,11 +306,11 @@ void FrmBandscope::load_settings()
     index(m_mode, get("bc_mode", "0"), 0);
     index(m_step, get("bc_step", "7"), 7);
     index(m_range_list, get("bc_range", "9"), 9);
-    const int left = get("bc_left", "100").toInt() / kTwips, topy = get("bc_top", "100").toInt() / kTwips;
+    const int left = get("bc_left", "100").toInt() / kTwipsPerPixel, topy = get("bc_top", "100").toInt() / kTwipsPerPixel;
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
     if (left > 0 && left < screen.width() && topy > 0 && topy < screen.height())
         move(left, topy);
-    resize(13320 / kTwips, 10000 / kTwips); // the stored height is not used
+    resize(13320 / kTwipsPerPixel, 10000 / kTwipsPerPixel); // the stored height is not used
     m_scale.gain = get("bs_gain", "1").toDouble();
     m_scale.shift = get("bs_shift", "0").toInt();
     m_scale.clamp();
@@ -342,9 +342,9 @@ void FrmBandscope::save_settings()
     put("bc_mode", QString::number(m_mode->currentIndex()));
     put("bc_step", QString::number(m_step->currentIndex()));
     put("bc_range", QString::number(m_range_list->currentIndex()));
-    put("bc_left", QString::number(x() * kTwips));
-    put("bc_top", QString::number(y() * kTwips));
-    put("bc_height", QString::number(height() * kTwips));
+    put("bc_left", QString::number(x() * kTwipsPerPixel));
+    put("bc_top", QString::number(y() * kTwipsPerPixel));
+    put("bc_height", QString::number(height() * kTwipsPerPixel));
     put("bs_gain", QString::number(m_scale.gain));
     put("bs_shift", QString::number(m_scale.shift));
 }

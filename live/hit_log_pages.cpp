@@ -1,4 +1,5 @@
 #include "live/hit_log_pages.h"
+#include "platform/twips.h"
 
 #include "core/appstate.h"
 #include "live/live_controls.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kTypeColumnTwips = 500;
 const int kDefaultWidths[hitlog::kCols] = {500, 2000, 1000, 900, 900, 900, 1300, 1200, 1200, 1200};
 

@@ -1,4 +1,5 @@
 #include "live/lcd396.h"
+#include "platform/twips.h"
 #include "live/hit_log_pages.h"
 #include "live/qkey_screen.h"
 #include "live/recorder_panel.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kDesignWidth = 10890;  // twips
 constexpr int kDesignHeight = 8955;
 constexpr int kMinSize = 500;

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QColor kGreen(0xC0, 0xFF, 0xC0); // reported off
+const QColor kReportedOffGreen(0xC0, 0xFF, 0xC0); // reported off
 const QColor kGrey(0xE0, 0xE0, 0xE0);
 
 } // namespace
@@ -90,7 +90,7 @@ void QkeyScreen::init_qkeyscreen()
 void QkeyScreen::set_green(int c, bool on)
 {
     m_green[size_t(c)] = on;
-    m_boxes[size_t(c)]->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; }").arg((on ? kGreen : kGrey).name()));
+    m_boxes[size_t(c)]->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; }").arg((on ? kReportedOffGreen : kGrey).name()));
 }
 
 void QkeyScreen::set_row(int row, bool on)

@@ -1,4 +1,5 @@
 #include "mainwindow/mainform.h"
+#include "platform/twips.h"
 
 #include "channel_editor/form_freq.h"
 #include "channel_editor/lockout_dialog.h"
@@ -57,8 +58,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTwips = 15;
-int px(int twips) { return (twips + kTwips / 2) / kTwips; }
 } // namespace
 
 // The splitter bar of the browser pane: a thin band the user drags sideways.
@@ -94,7 +93,7 @@ protected:
     {
         if (!(e->buttons() & Qt::LeftButton) || !on_drag)
             return;
-        on_drag((e->position().toPoint().x() - m_x) * kTwips);
+        on_drag((e->position().toPoint().x() - m_x) * kTwipsPerPixel);
     }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
@@ -245,7 +244,7 @@ void MainForm::build_layout()
 
     m_bottom = new QWidget;
     m_bottom->setObjectName(QStringLiteral("Picture1"));
-    m_bottom->setFixedHeight(px(210));
+    m_bottom->setFixedHeight(twips_px_round(210));
     m_bottom->installEventFilter(this);
     auto *bl = new QHBoxLayout(m_bottom);
     bl->setContentsMargins(4, 0, 4, 0);
@@ -281,8 +280,8 @@ void MainForm::build_layout()
 
 void MainForm::apply_panewidth()
 {
-    const int sizer_w = px(135);
-    const int left = px(m_panewidth);
+    const int sizer_w = twips_px_round(135);
+    const int left = twips_px_round(m_panewidth);
     m_pane->setFixedWidth(left + sizer_w);
     m_sizer->setGeometry(left, 0, sizer_w, m_pane->height());
     layout_container();
@@ -302,28 +301,28 @@ void MainForm::layout_container()
     if (!m_pane || !m_container)
         return;
     const int diag_h = m_diag->isVisible() ? m_diag->sizeHint().height() : 0;
-    const int h = m_pane->height() > px(50) ? m_pane->height() - px(50) - diag_h : m_container->height();
-    m_container->setGeometry(0, 0, qMax(1, px(m_panewidth)), qMax(1, h));
-    m_sizer->setGeometry(px(m_panewidth), 0, px(135), m_pane->height());
+    const int h = m_pane->height() > twips_px_round(50) ? m_pane->height() - twips_px_round(50) - diag_h : m_container->height();
+    m_container->setGeometry(0, 0, qMax(1, twips_px_round(m_panewidth)), qMax(1, h));
+    m_sizer->setGeometry(twips_px_round(m_panewidth), 0, twips_px_round(135), m_pane->height());
     if (diag_h)
-        m_diag->setGeometry(0, m_pane->height() - diag_h, px(m_panewidth), diag_h);
+        m_diag->setGeometry(0, m_pane->height() - diag_h, twips_px_round(m_panewidth), diag_h);
 
     const int cw = m_container->width(), ch = m_container->height();
-    const int bh = qMax(px(255), m_show_hide->sizeHint().height());
-    m_qk_label->setGeometry(px(60), px(60), qMax(px(1000), m_qk_label->sizeHint().width()), m_qk_label->sizeHint().height());
-    const int show_x = qMax(px(1140), m_qk_label->x() + m_qk_label->sizeHint().width() + 4);
-    const int show_w = qMax(px(615), caption_width(m_show_hide));
-    m_show_hide->setGeometry(show_x, px(30), show_w, bh);
-    m_overview->setGeometry(qMax(px(1800), show_x + show_w + 4), px(30), qMax(px(915), caption_width(m_overview)), bh);
-    const int top_line = qMax(px(300), px(30) + bh + 2);
-    m_line_top->setGeometry(0, top_line, qMax(1, cw - px(100)), 2);
-    const int tree_top = qMax(px(360), top_line + 4);
-    const int tree_h = qMax(1, ch - px(800) - (tree_top - px(360)));
-    m_tree->setGeometry(px(60), tree_top, qMax(1, cw - px(100)), tree_h);
-    const int add_y = m_tree->geometry().bottom() + 1 + px(100);
-    m_line_bottom->setGeometry(0, add_y - px(60), qMax(1, cw - px(100)), 2);
-    m_add_label->setGeometry(px(60), add_y, m_add_label->sizeHint().width(), bh);
-    const int bw = qMax(px(795), qMax(caption_width(m_add_system), caption_width(m_add_group)));
+    const int bh = qMax(twips_px_round(255), m_show_hide->sizeHint().height());
+    m_qk_label->setGeometry(twips_px_round(60), twips_px_round(60), qMax(twips_px_round(1000), m_qk_label->sizeHint().width()), m_qk_label->sizeHint().height());
+    const int show_x = qMax(twips_px_round(1140), m_qk_label->x() + m_qk_label->sizeHint().width() + 4);
+    const int show_w = qMax(twips_px_round(615), caption_width(m_show_hide));
+    m_show_hide->setGeometry(show_x, twips_px_round(30), show_w, bh);
+    m_overview->setGeometry(qMax(twips_px_round(1800), show_x + show_w + 4), twips_px_round(30), qMax(twips_px_round(915), caption_width(m_overview)), bh);
+    const int top_line = qMax(twips_px_round(300), twips_px_round(30) + bh + 2);
+    m_line_top->setGeometry(0, top_line, qMax(1, cw - twips_px_round(100)), 2);
+    const int tree_top = qMax(twips_px_round(360), top_line + 4);
+    const int tree_h = qMax(1, ch - twips_px_round(800) - (tree_top - twips_px_round(360)));
+    m_tree->setGeometry(twips_px_round(60), tree_top, qMax(1, cw - twips_px_round(100)), tree_h);
+    const int add_y = m_tree->geometry().bottom() + 1 + twips_px_round(100);
+    m_line_bottom->setGeometry(0, add_y - twips_px_round(60), qMax(1, cw - twips_px_round(100)), 2);
+    m_add_label->setGeometry(twips_px_round(60), add_y, m_add_label->sizeHint().width(), bh);
+    const int bw = qMax(twips_px_round(795), qMax(caption_width(m_add_system), caption_width(m_add_group)));
     const int bx = m_add_label->x() + m_add_label->width() + 6;
     m_add_system->setGeometry(bx, add_y, bw, bh);
     m_add_group->setGeometry(bx + bw + 4, add_y, bw, bh);
@@ -332,7 +331,7 @@ void MainForm::layout_container()
 
 bool MainForm::drag_sizer_to(int left_twips)
 {
-    const int window_tw = width() * kTwips;
+    const int window_tw = width() * kTwipsPerPixel;
     if (left_twips < 1000 || left_twips >= window_tw - 1000)
         return false;
     m_panewidth = left_twips;
@@ -416,8 +415,8 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
 void MainForm::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (y() * kTwips < -200)
-        move(x(), px(100));
+    if (y() * kTwipsPerPixel < -200)
+        move(x(), twips_px_round(100));
     layout_container();
 }
 

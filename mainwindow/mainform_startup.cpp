@@ -1,5 +1,6 @@
 // Start-up and shutdown of the main window.
 #include "mainwindow/mainform.h"
+#include "platform/twips.h"
 
 #include "channel_editor/form_freq.h"
 #include "core/appstate.h"
@@ -26,8 +27,6 @@
 #include <QScreen>
 
 namespace {
-constexpr int kTwips = 15;
-int px(int twips) { return (twips + kTwips / 2) / kTwips; }
 } // namespace
 
 void MainForm::startup()
@@ -180,12 +179,12 @@ void MainForm::startup()
     // 34. The window at its stored place and size.
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
     const int state = startup::winstate_from(reg.get_setting(QStringLiteral("winstate"), QStringLiteral("2x")));
-    const int left = startup::winpos_from(reg.get_setting(QStringLiteral("winleft"), QStringLiteral("100x")), screen.width() * kTwips);
-    const int top = startup::winpos_from(reg.get_setting(QStringLiteral("wintop"), QStringLiteral("100x")), screen.height() * kTwips);
+    const int left = startup::winpos_from(reg.get_setting(QStringLiteral("winleft"), QStringLiteral("100x")), screen.width() * kTwipsPerPixel);
+    const int top = startup::winpos_from(reg.get_setting(QStringLiteral("wintop"), QStringLiteral("100x")), screen.height() * kTwipsPerPixel);
     const int w = startup::winsize_from(reg.get_setting(QStringLiteral("winwidth"), QStringLiteral("11640x")), 11640);
     const int h = startup::winsize_from(reg.get_setting(QStringLiteral("winheight"), QStringLiteral("8100x")), 8100);
-    move(px(left), px(top));
-    resize(px(w), px(h));
+    move(twips_px_round(left), twips_px_round(top));
+    resize(twips_px_round(w), twips_px_round(h));
     if (state == 2)
         showMaximized();
     else
@@ -231,10 +230,10 @@ void MainForm::shutdown()
     reg.save_setting(QStringLiteral("uasddir"), m_st.dirs.uasddir);
     reg.save_setting(QStringLiteral("panewidth"), QString::number(m_panewidth));
     const QRect g = geometry();
-    reg.save_setting(QStringLiteral("winleft"), QString::number(g.x() * kTwips));
-    reg.save_setting(QStringLiteral("wintop"), QString::number(g.y() * kTwips));
-    reg.save_setting(QStringLiteral("winwidth"), QString::number(g.width() * kTwips));
-    reg.save_setting(QStringLiteral("winheight"), QString::number(g.height() * kTwips));
+    reg.save_setting(QStringLiteral("winleft"), QString::number(g.x() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("wintop"), QString::number(g.y() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("winwidth"), QString::number(g.width() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("winheight"), QString::number(g.height() * kTwipsPerPixel));
     const int state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     reg.save_setting(QStringLiteral("winstate"), QString::number(state));
     reg.save_setting(QStringLiteral("autosort"), autosort_checked() ? QStringLiteral("True") : QStringLiteral("False"));

@@ -10,6 +10,7 @@
 #include "core/system_tree.h"
 #include "mainwindow/system_tree_view.h"
 #include "system_editor/form_general.h"
+#include "platform/widgets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,12 +19,7 @@
 
 namespace {
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+using widgets::BusyPointer;
 
 } // namespace
 
@@ -331,7 +327,7 @@ void MainForm::display_data()
         apply_general(); // the race car panel is stored by the channel editor with it
 
     if (s != p && s > 0) {
-        WaitCursor wait;
+        BusyPointer wait;
         // 9999 (the Configuration node) and 0 hold no system: nothing to commit.
         if (tree::is_system_slot(m_st, p)) {
             bewaar_fdata(p);

@@ -18,6 +18,7 @@
 #include "mainwindow/system_creator.h"
 #include "mainwindow/system_tree_view.h"
 #include "platform/ui_service.h"
+#include "platform/widgets.h"
 #include "system_editor/form_general.h"
 
 #include <QAbstractItemDelegate>
@@ -29,12 +30,7 @@
 
 namespace {
 
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+using widgets::BusyPointer;
 
 } // namespace
 
@@ -259,7 +255,7 @@ void MainForm::sort_tree_by_name() { reorder_top_level(treecmd::name_order(top_n
 
 void MainForm::quickkey_sort(bool scanner_order)
 {
-    WaitCursor wait;
+    BusyPointer wait;
     reorder_top_level(treecmd::quickkey_order(m_st, top_nodes(m_tree), scanner_order));
 }
 
@@ -330,7 +326,7 @@ bool MainForm::create_systems(const creator::Request &r)
         }
     }
 
-    WaitCursor wait;
+    BusyPointer wait;
     clear_all();
     add_config_node();
     const int count = qMin(r.systems, m_st.max_systems());

@@ -1,4 +1,5 @@
 #include "mainwindow/small_forms.h"
+#include "platform/twips.h"
 
 #include "core/update_check.h"
 #include "platform/http.h"
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTwips = 15;
 
 QPixmap splash_picture()
 {
@@ -65,7 +65,7 @@ Pastel::Pastel(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    const int margin = (10 + kTwips - 1) / kTwips;
+    const int margin = (10 + kTwipsPerPixel - 1) / kTwipsPerPixel;
     setFixedSize(m_picture.width() + margin, m_picture.height() + margin);
     auto *version = widgets::label(QStringLiteral("Label1"), QStringLiteral("V3.2.004"), this);
     QFont f = version->font();

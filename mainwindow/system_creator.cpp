@@ -17,12 +17,7 @@
 
 namespace {
 
-QComboBox *list(const QString &name, const QString &caption, const QStringList &entries)
-{
-    auto *c = widgets::combo(name, nullptr, caption);
-    c->addItems(entries);
-    return c;
-}
+using widgets::combo_of;
 
 } // namespace
 
@@ -37,10 +32,10 @@ FormNewsys::FormNewsys(AppState &state, QWidget *parent)
 
     m_name = widgets::edit(QStringLiteral("Text1"), nullptr, 0, QStringLiteral("System Name:"));
     m_name->setText(QStringLiteral("test"));
-    m_type = list(QStringLiteral("Combo1"), QStringLiteral("System Type:"), creator::type_entries());
-    m_groups = list(QStringLiteral("Combo2"), QStringLiteral("Number of Groups:"), creator::group_entries());
-    m_lines = list(QStringLiteral("Combo3"), QStringLiteral("Channels/Group:"), creator::line_entries());
-    m_systems = list(QStringLiteral("Combo4"), QStringLiteral("Number of Systems:"), creator::system_entries());
+    m_type = combo_of(QStringLiteral("Combo1"), QStringLiteral("System Type:"), creator::type_entries());
+    m_groups = combo_of(QStringLiteral("Combo2"), QStringLiteral("Number of Groups:"), creator::group_entries());
+    m_lines = combo_of(QStringLiteral("Combo3"), QStringLiteral("Channels/Group:"), creator::line_entries());
+    m_systems = combo_of(QStringLiteral("Combo4"), QStringLiteral("Number of Systems:"), creator::system_entries());
     m_testdata = widgets::check(QStringLiteral("Check1"), QStringLiteral("Testdata"));
     m_lines_label = widgets::label(QStringLiteral("lines_caption"), QStringLiteral("Channels/Group:"));
     m_total = widgets::label(QStringLiteral("total"), QString(), nullptr, QStringLiteral("Total number of channels:"));

@@ -1,4 +1,5 @@
 #include "mainwindow/system_tree_view.h"
+#include "platform/twips.h"
 
 #include "core/system_tree.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
 
 struct Look
 {

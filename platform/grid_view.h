@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/table_source.h"
+#include "platform/twips.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -10,8 +11,6 @@
 // headers; every other cell is an item. Widths are
 // kept in twips in the grid and shown at 15 twips per pixel; a width of 0
 // hides the column.
-
-constexpr int kTwipsPerPixel = 15;
 
 class GridModel : public QAbstractTableModel, public TableSource::Listener
 {

@@ -1,8 +1,11 @@
 #include "platform/widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +78,28 @@ QFrame *frame(const QString &name, QWidget *parent, const QString &accessible)
     if (!accessible.isEmpty())
         f->setAccessibleName(accessible);
     return f;
+}
+
+QComboBox *combo_of(const QString &name, const QString &accessible, const QStringList &entries)
+{
+    QComboBox *c = combo(name, nullptr, accessible);
+    c->addItems(entries);
+    return c;
+}
+
+QString clipboard_text()
+{
+    const QClipboard *c = QGuiApplication::clipboard();
+    return c ? c->text() : QString();
+}
+
+BusyPointer::BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyPointer::~BusyPointer() { release(); }
+void BusyPointer::release()
+{
+    if (m_on)
+        QApplication::restoreOverrideCursor();
+    m_on = false;
 }
 
 } // namespace widgets

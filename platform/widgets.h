@@ -4,6 +4,7 @@
 // control the keyboard reaches also gets an accessible name (what a screen
 // reader says); labels and frames keep reading what they show unless given one.
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -55,5 +56,36 @@ QGroupBox *group(const QString &name, const QString &title, QWidget *parent = nu
 // A frame that holds other controls or draws a picture; a fixed accessible
 // name only when `accessible` gives one.
 QFrame *frame(const QString &name, QWidget *parent = nullptr, const QString &accessible = QString());
+
+// A drop-down list filled with the entries.
+QComboBox *combo_of(const QString &name, const QString &accessible, const QStringList &entries);
+
+// The text on the clipboard; empty when there is none.
+QString clipboard_text();
+
+// Shows the wait pointer until release() or the end of its life.
+class BusyPointer
+{
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+    void release();
+
+private:
+    bool m_on = true;
+};
+
+// Marks a window busy with one exchange for as long as it lives; a close asked
+// for meanwhile waits for its end.
+struct BusyFlag
+{
+    explicit BusyFlag(bool &b) : flag(b) { flag = true; }
+    ~BusyFlag() { flag = false; }
+    BusyFlag(const BusyFlag &) = delete;
+    BusyFlag &operator=(const BusyFlag &) = delete;
+    bool &flag;
+};
 
 } // namespace widgets

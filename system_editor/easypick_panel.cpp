@@ -1,4 +1,5 @@
 #include "system_editor/easypick_panel.h"
+#include "platform/twips.h"
 
 #include "core/system_params.h"
 #include "platform/widgets.h"
@@ -12,9 +13,8 @@
 
 namespace {
 
-constexpr int kTwips = 15;           // twips per pixel
-constexpr int kCell = 255 / kTwips;  // 17 px
-constexpr int kPitch = 300 / kTwips; // 20 px
+constexpr int kCell = 255 / kTwipsPerPixel;  // 17 px
+constexpr int kPitch = 300 / kTwipsPerPixel; // 20 px
 
 void set_background(QWidget *w, int rgb)
 {

@@ -1,4 +1,5 @@
 #include "system_editor/form_sysqkeys.h"
+#include "platform/twips.h"
 
 #include "core/appstate.h"
 #include "core/numtext.h"
@@ -23,24 +24,14 @@
 namespace {
 
 // The window's measures are kept in twips; 15 twips make a pixel.
-int px(int twips) { return twips / 15; }
-QRect twips_rect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
+QRect twips_rect(int left, int top, int width, int height) { return {twips_px(left), twips_px(top), twips_px(width), twips_px(height)}; }
 
 const QColor kGreen(192, 255, 192);
 const QColor kCyan(192, 255, 255);
 
-struct BusyPointer
-{
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
+using widgets::BusyPointer;
 
-struct BusyFlag
-{
-    explicit BusyFlag(bool &b) : flag(b) { flag = true; }
-    ~BusyFlag() { flag = false; }
-    bool &flag;
-};
+using widgets::BusyFlag;
 
 void paint_background(QWidget *w, const QColor &c)
 {
@@ -60,7 +51,7 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
     setWindowTitle(QStringLiteral("System Quickkeys "));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(10470), px(4770));
+    setFixedSize(twips_px(10470), twips_px(4770));
     paint_background(this, Qt::white);
     forms::register_form(this);
 
@@ -106,16 +97,16 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
         widgets::label(QStringLiteral("Label1"),
                        QStringLiteral("Green background: One or more systems are assigned to this QuickKey."), frame);
     paint_background(note1, kGreen);
-    note1->move(px(180), px(3600));
+    note1->move(twips_px(180), twips_px(3600));
     note1->adjustSize();
     auto *note2 = widgets::label(
         QStringLiteral("Label2"),
         QStringLiteral("Move mouse over System QuickKey to see systems assigned to that quickkey."), frame);
-    note2->move(px(180), px(3840));
+    note2->move(twips_px(180), twips_px(3840));
     note2->adjustSize();
 
     auto *heading = widgets::label(QStringLiteral("Label3"), QStringLiteral("Systems assigned to Qkey: "), frame);
-    heading->move(px(7740), px(180));
+    heading->move(twips_px(7740), twips_px(180));
     heading->adjustSize();
     m_key_label = widgets::label(QStringLiteral("Label4"), QStringLiteral("--"), frame,
                                  QStringLiteral("Systems assigned to Qkey: "));

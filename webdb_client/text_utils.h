@@ -22,6 +22,9 @@ QString mode_letter_text(const QString &text);
 QString site_use_text(const QString &text);
 // "&amp;" to "&", then "&quot;" to a double quote.
 QString xml_unescape(const QString &text);
+// Commas to semicolons, so that a text from the database stays one field of
+// the comma-separated tables it goes into.
+inline QString commas_to_semicolons(QString text) { return text.replace(QLatin1Char(','), QLatin1Char(';')); }
 inline double mhz_to_hz(double mhz) { return mhz * 1000000.0; }
 inline QString default_mode() { return QStringLiteral("FM"); }
 

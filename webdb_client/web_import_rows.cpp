@@ -2,12 +2,11 @@
 
 #include "webdb_client/import_text.h"
 #include "webdb_client/soap_client.h"
+#include "webdb_client/text_utils.h"
 
 namespace webdb {
 
 namespace {
-
-QString semi(QString t) { return t.replace(QLatin1Char(','), QLatin1Char(';')); }
 
 // The entry of a lookup table for a number: the first entry when the number
 // is beyond the table, else entry number - 1; empty for 0 or an empty table.
@@ -90,7 +89,7 @@ void add_trunk_rows(const Tables &t, ImportRequest &req)
                 return s;
             };
             req.talkgroups << TalkgroupRow{QString::number(g.tgDec), tidy(g.tgDescr), tidy(g.tgAlpha),
-                                           semi(c.tgCname), QString(),
+                                           commas_to_semicolons(c.tgCname), QString(),
                                            QStringLiteral("tgr-%1d%2").arg(key).arg(++k), false};
         }
     }
@@ -103,7 +102,7 @@ QList<ConvRow> conv_rows(const QList<Category> &cats)
         const Category &c = cats[i];
         for (int j = 0; j < c.subcats.size(); ++j) {
             const Subcategory &sc = c.subcats[j];
-            const QString label = semi(sc.scName) + QLatin1Char('/') + semi(c.cName);
+            const QString label = commas_to_semicolons(sc.scName) + QLatin1Char('/') + commas_to_semicolons(c.cName);
             for (int k = 0; k < sc.freqs.size(); ++k) {
                 const SubcatFreq &f = sc.freqs[k];
                 out << ConvRow{double_text(f.out), f.descr, f.alpha, spc_ct(f.tone, 8), label,

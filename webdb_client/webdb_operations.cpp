@@ -35,12 +35,6 @@ double dbl(const XmlNode &n, const char *name)
     const double v = txt(n, name).trimmed().toDouble(&ok);
     return ok ? v : 0;
 }
-QString semi(const QString &s)
-{
-    QString out = s;
-    out.replace(QLatin1Char(','), QLatin1Char(';'));
-    return out;
-}
 
 // The items of a list field; none for a missing or nil one.
 QList<XmlNode> items(const XmlNode &list)
@@ -74,8 +68,8 @@ SubcatFreq read_subcat_freq(const XmlNode &n)
     f.out = text_to_double(txt(n, "out"));
     f.in = text_to_double(txt(n, "in"));
     f.callsign = txt(n, "callsign");
-    f.descr = semi(txt(n, "descr"));
-    f.alpha = semi(txt(n, "alpha"));
+    f.descr = commas_to_semicolons(txt(n, "descr"));
+    f.alpha = commas_to_semicolons(txt(n, "alpha"));
     f.tone = txt(n, "tone");
     f.mode = txt(n, "mode");
     f.klass = txt(n, "class");
@@ -274,7 +268,7 @@ bool Client::ws_getAgencyInfo(qint32 aid)
         return a.ok;
     AgencyInfo &g = tables.agency_info;
     g.aid = i32(r, "aid");
-    g.agencyName = semi(txt(r, "agencyName"));
+    g.agencyName = commas_to_semicolons(txt(r, "agencyName"));
     g.agencyType = txt(r, "agencyType");
     g.ctid = i32(r, "ctid");
     g.stid = i32(r, "stid");
@@ -285,7 +279,7 @@ bool Client::ws_getAgencyInfo(qint32 aid)
     for (const XmlNode &n : items(r, "cats")) {
         Category cat{i32(n, "cid"), txt(n, "cName"), {}, 0, 0};
         for (const XmlNode &sc : items(n, "subcats"))
-            cat.subcats.append(Subcategory{i32(sc, "scid"), semi(txt(sc, "scName")), dbl(sc, "lat"), dbl(sc, "lon"),
+            cat.subcats.append(Subcategory{i32(sc, "scid"), commas_to_semicolons(txt(sc, "scName")), dbl(sc, "lat"), dbl(sc, "lon"),
                                            dbl(sc, "range"), {}, 0, 0});
         g.cats.append(cat);
     }
@@ -376,8 +370,8 @@ bool Client::ws_getTrsTalkgroups(int category, qint32 sid, qint32 tgCid, qint32 
         t.tgSubfleet = txt(n, "tgSubfleet");
         const QString ltr = txt(n, "tgLtr").trimmed();
         t.tgLtr = ltr == QLatin1String("true") || i16(n, "tgLtr") != 0 ? 1 : 0;
-        t.tgDescr = semi(txt(n, "tgDescr"));
-        t.tgAlpha = semi(txt(n, "tgAlpha"));
+        t.tgDescr = commas_to_semicolons(txt(n, "tgDescr"));
+        t.tgAlpha = commas_to_semicolons(txt(n, "tgAlpha"));
         t.tgMode = txt(n, "tgMode");
         t.tags = read_tag_ids(n);
         t.tgCid = i32(n, "tgCid");

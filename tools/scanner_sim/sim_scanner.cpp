@@ -8,6 +8,9 @@
 
 namespace {
 
+using simfield::is_freq;
+using simfield::is_name;
+
 const QStringList kTypeWords = {"CNV", "M81S", "M81P", "M82S", "M82P", "M92", "MV2", "MU2",
                                 "EDN", "EDW", "EDS", "LTR", "RACE", "MP25", "M82C"};
 
@@ -37,8 +40,6 @@ bool is_digits(const QString &s, int min_len, int max_len)
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-bool is_freq(const QString &s) { return is_digits(s, 8, 8); }
-
 // A channel frequency the scanner can tune: 25..1300 MHz.
 bool is_channel_freq(const QString &s)
 {
@@ -46,13 +47,6 @@ bool is_channel_freq(const QString &s)
         return false;
     const long v = s.toLong();
     return v >= 250000 && v <= 13000000;
-}
-
-bool is_name(const QString &s)
-{
-    if (s.size() > 16)
-        return false;
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() < 127; });
 }
 
 bool is_tone(const QString &s)

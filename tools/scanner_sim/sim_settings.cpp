@@ -4,32 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
-
-using Check = std::function<bool(const QString &)>;
-
-bool int_in(const QString &s, int lo, int hi)
-{
-    bool ok = false;
-    const int v = s.toInt(&ok);
-    return ok && !s.startsWith(QLatin1Char('+')) && !s.contains(QLatin1Char(' ')) && v >= lo && v <= hi;
-}
-
-Check range(int lo, int hi)
-{
-    return [lo, hi](const QString &s) { return int_in(s, lo, hi); };
-}
-Check one_of(const QStringList &words)
-{
-    return [words](const QString &s) { return words.contains(s); };
-}
-Check bits(int n)
-{
-    return [n](const QString &s) {
-        return s.size() == n && std::all_of(s.begin(), s.end(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); });
-    };
-}
-
+namespace simfield {
 bool is_name(const QString &s)
 {
     return s.size() <= 16 && std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() < 127; });
@@ -38,20 +13,51 @@ bool is_freq(const QString &s)
 {
     return s.size() == 8 && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
+} // namespace simfield
+
+namespace {
+
+using simfield::is_freq;
+using simfield::is_name;
+
+using ValueCheck = std::function<bool(const QString &)>;
+
+bool int_in(const QString &s, int lo, int hi)
+{
+    bool ok = false;
+    const int v = s.toInt(&ok);
+    return ok && !s.startsWith(QLatin1Char('+')) && !s.contains(QLatin1Char(' ')) && v >= lo && v <= hi;
+}
+
+ValueCheck range(int lo, int hi)
+{
+    return [lo, hi](const QString &s) { return int_in(s, lo, hi); };
+}
+ValueCheck one_of(const QStringList &words)
+{
+    return [words](const QString &s) { return words.contains(s); };
+}
+ValueCheck bits(int n)
+{
+    return [n](const QString &s) {
+        return s.size() == n && std::all_of(s.begin(), s.end(), [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); });
+    };
+}
+
 bool is_fips(const QString &s)
 {
     return s.size() == 6
            && std::all_of(s.begin(), s.end(), [](QChar c) { return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'); });
 }
 
-const Check kName = is_name;
-const Check kFreq = is_freq;
-const Check kFips = is_fips;
-const Check kSwitch = bits(1);
-const Check kDelay = range(0, 5);
-const Check kStep = one_of({"AUTO", "500", "625", "750", "833", "1000", "1250", "1500", "2000", "2500", "5000", "10000"});
-const Check kMode = one_of({"AUTO", "AM", "FM", "NFM", "WFM"});
-const Check kApco = one_of({"AUTO", "MAN", "DFLT"});
+const ValueCheck kName = is_name;
+const ValueCheck kFreq = is_freq;
+const ValueCheck kFips = is_fips;
+const ValueCheck kSwitch = bits(1);
+const ValueCheck kDelay = range(0, 5);
+const ValueCheck kStep = one_of({"AUTO", "500", "625", "750", "833", "1000", "1250", "1500", "2000", "2500", "5000", "10000"});
+const ValueCheck kMode = one_of({"AUTO", "AM", "FM", "NFM", "WFM"});
+const ValueCheck kApco = one_of({"AUTO", "MAN", "DFLT"});
 
 struct Layout
 {
@@ -59,7 +65,7 @@ struct Layout
     int rec_lo = -1, rec_hi = -1; // record numbers taken; -1: no record number
     bool echo_record = false;     // the reply repeats the record number
     bool trailing_empty = false;  // the set line ends with an empty field
-    QList<Check> checks;
+    QList<ValueCheck> checks;
     QStringList defaults;
 };
 

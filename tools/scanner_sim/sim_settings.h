@@ -3,6 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+// Field checks the memory records and the settings share.
+namespace simfield {
+bool is_name(const QString &s); // at most 16 printable ASCII characters
+bool is_freq(const QString &s); // eight digits
+} // namespace simfield
+
 // The scanner's global settings (search and Close Call options, custom search
 // ranges, tone-out records, SAME groups, display and sound settings) as the
 // settings commands read and set them. Records live under "WORD" or
