@@ -15,7 +15,7 @@
 #include <QPrinterInfo>
 #include <QTabBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

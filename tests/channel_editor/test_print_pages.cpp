@@ -6,7 +6,7 @@
 #include "support/testenv.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 Grid conv_grid(int filled_rows, int rows = 201)

@@ -4,7 +4,7 @@
 #include "clone_utility/clone_file.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace mirrex;
 

@@ -3,7 +3,7 @@
 #include "core/soft_bandplan.h"
 #include "core/table_check.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

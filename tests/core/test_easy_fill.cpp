@@ -3,7 +3,7 @@
 #include "core/table_ops.h"
 #include "core/validators.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace easyfill;
 

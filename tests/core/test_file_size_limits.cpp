@@ -8,7 +8,7 @@
 #include "support/testenv.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class TestFileSizeLimits : public QObject
 {

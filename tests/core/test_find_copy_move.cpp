@@ -4,7 +4,7 @@
 #include "core/image.h"
 #include "core/table_ops.h"
 
-#include <QtTest>
+#include <QTest>
 #include <array>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/grid.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

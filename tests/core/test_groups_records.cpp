@@ -3,7 +3,7 @@
 #include "core/image.h"
 #include "platform/prompts.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using namespace groups;

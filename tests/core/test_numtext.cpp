@@ -1,6 +1,6 @@
 #include "core/numtext.h"
 
-#include <QtTest>
+#include <QTest>
 #include <clocale>
 
 class TestNumtext : public QObject

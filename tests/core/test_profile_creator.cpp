@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 void touch(const QString &path) { QVERIFY(write_text_lines(path, {QStringLiteral("ZEK396 MEM V1.03A")})); }

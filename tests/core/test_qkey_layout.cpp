@@ -2,7 +2,7 @@
 #include "core/qkey_layout.h"
 #include "support/testenv.h"
 
-#include <QtTest>
+#include <QTest>
 
 using qkeys::Entry;
 using qkeys::Lists;

@@ -1,6 +1,6 @@
 #include "core/scanner_settings.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The check of the scanner settings window and its small rules, on the plain model.
 class TestScannerSettings : public QObject

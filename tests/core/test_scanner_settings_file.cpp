@@ -3,7 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The scanner settings file (.cgf): its lines, its reading and its repairs.
 class TestScannerSettingsFile : public QObject

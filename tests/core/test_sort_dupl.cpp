@@ -4,7 +4,7 @@
 #include "platform/prompts.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace gridsort;
 

@@ -2,7 +2,7 @@
 #include "core/image.h"
 #include "core/system_params.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace sysparams;
 

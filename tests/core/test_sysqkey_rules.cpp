@@ -5,7 +5,7 @@
 #include "core/sysqkey_status.h"
 #include "scanner_link/sysqkey_link.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

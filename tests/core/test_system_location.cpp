@@ -1,7 +1,7 @@
 // The map position of a system, the map page and the street-address lookup.
 #include "core/system_location.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestSystemLocation : public QObject
 {

@@ -2,7 +2,7 @@
 #include "core/table_ops.h"
 #include "platform/prompts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace tableops;
 

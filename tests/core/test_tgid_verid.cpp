@@ -2,7 +2,7 @@
 #include "core/talkgroup_id.h"
 #include "core/values.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestTgidVerid : public QObject
 {

@@ -10,7 +10,7 @@
 #include "support/testenv.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using treecmd::TopNode;
 

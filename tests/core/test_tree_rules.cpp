@@ -1,7 +1,7 @@
 #include "core/appstate.h"
 #include "core/system_tree.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Keys, labels, pictures and the free slot and group searches of the system tree.
 class TestTreeRules : public QObject

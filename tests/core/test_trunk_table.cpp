@@ -4,7 +4,7 @@
 #include "core/trunk_table.h"
 #include "platform/prompts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace trunktable;
 

@@ -1,6 +1,6 @@
 #include "core/validators.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestValidators : public QObject
 {

@@ -6,7 +6,7 @@
 #include "support/testenv.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class TestValues : public QObject
 {

@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 class TestCsvImport : public QObject
 {

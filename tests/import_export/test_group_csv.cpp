@@ -7,7 +7,7 @@
 #include "support/testenv.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

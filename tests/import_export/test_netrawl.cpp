@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "import_export/trawlex_rules.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace trawlex;
 

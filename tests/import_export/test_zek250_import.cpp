@@ -7,7 +7,7 @@
 
 #include <QFile>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 #include <map>
 #include <memory>
 

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 class TestForm1 : public QObject
 {

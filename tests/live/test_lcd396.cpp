@@ -24,7 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {

@@ -17,7 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

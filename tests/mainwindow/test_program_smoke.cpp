@@ -4,7 +4,7 @@
 #include "support/testenv.h"
 
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 // The whole program starts offscreen with an empty settings store and closes.
 class TestProgramSmoke : public QObject

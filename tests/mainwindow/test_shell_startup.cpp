@@ -29,7 +29,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "mainwindow/system_tree_view.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 
 class TestSystemTreeView : public QObject

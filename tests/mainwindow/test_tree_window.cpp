@@ -35,7 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "support/http_stub.h"
 #include "support/testenv.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestUpdateNotices : public QObject
 {

@@ -3,7 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QUuid>
-#include <QtTest>
+#include <QTest>
 
 // The desktop's store is whatever the machine has: on a build machine usually
 // none. Either way a call must come back, promptly, with a true answer.

@@ -3,7 +3,7 @@
 #include "support/testenv.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class TestSettingsStore : public QObject
 {

@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 // The control builders: the name code and tests look a control up by, what a
 // screen reader says for it, and which buttons Enter presses in a dialog.

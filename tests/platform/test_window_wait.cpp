@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QtTest>
+#include <QTest>
 
 class TestWindowWait : public QObject
 {

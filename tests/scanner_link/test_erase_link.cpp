@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

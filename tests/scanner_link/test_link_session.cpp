@@ -16,7 +16,7 @@
 #include "support/wait_until.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -2,7 +2,7 @@
 // font, the hit fields, the frequency line and the level bars.
 #include "scanner_link/live_display.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace live;
 

@@ -12,7 +12,7 @@
 #include "support/wait_until.h"
 #include "live_rig.h"
 
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {

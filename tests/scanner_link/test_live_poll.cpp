@@ -12,7 +12,7 @@
 #include "live_rig.h"
 
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 

@@ -9,7 +9,7 @@
 #include "live_rig.h"
 #include "qsl_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "support/testenv.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

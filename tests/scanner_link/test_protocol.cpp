@@ -5,7 +5,7 @@
 #include "scanner_link/protocol.h"
 #include "support/testenv.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace proto;
 

@@ -5,7 +5,7 @@
 #include "core/workfile_paths.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace readfix;
 

@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace readfix;
 

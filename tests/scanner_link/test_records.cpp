@@ -5,7 +5,7 @@
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/records.h"
 
-#include <QtTest>
+#include <QTest>
 
 using proto::reply_fields;
 

@@ -4,7 +4,7 @@
 #include "scanner_link/records.h"
 #include "scanner_link/send_conversions.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace proto;
 

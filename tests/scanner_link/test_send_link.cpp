@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace readfix;
 

@@ -3,7 +3,7 @@
 #include "core/scanner_settings.h"
 #include "scanner_link/settings_commands.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

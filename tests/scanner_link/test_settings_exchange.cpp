@@ -10,7 +10,7 @@
 #include "scanner_link/sim_process.h"
 #include "support/testenv.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

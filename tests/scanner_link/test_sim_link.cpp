@@ -12,7 +12,7 @@
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace proto;
 

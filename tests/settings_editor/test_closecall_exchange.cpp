@@ -5,7 +5,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 class TestCloseCallExchange : public QObject
 {

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 // The scanner settings window, offscreen, on a private settings store.
 class TestFormCloseCall : public QObject

@@ -10,7 +10,7 @@
 #include "system_editor/form_sysqkeys.h"
 
 #include <QCheckBox>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 // The QuickKey overviews and the profile creator, offscreen.
 class TestQkeyWindows : public QObject

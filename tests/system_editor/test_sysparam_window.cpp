@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 // The system parameters window, offscreen, on a private image.
 class TestSysparamWindow : public QObject

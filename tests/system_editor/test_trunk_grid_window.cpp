@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 
 // The trunk frequency tab of the system parameters window, offscreen.
 class TestTrunkGridWindow : public QObject

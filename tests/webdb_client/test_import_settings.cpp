@@ -8,7 +8,7 @@
 #include "webdb_client/webdb_settings.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace webdb;
 

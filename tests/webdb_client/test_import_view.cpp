@@ -4,7 +4,7 @@
 #include "webdb_client/import_view.h"
 #include "webdb_client/web_import_rows.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace webdb;
 

@@ -7,7 +7,8 @@
 #include "webdb_client/soap_client.h"
 #include "webdb_client/webdb_settings.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <functional>
 

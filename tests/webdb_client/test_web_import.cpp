@@ -14,7 +14,7 @@
 #include "webdb_client/webdb_settings.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace webdb;
 

@@ -8,7 +8,7 @@
 #include "webdb_client/webdb_settings.h"
 #include "webdb_client/xml_tree.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace webdb;
 

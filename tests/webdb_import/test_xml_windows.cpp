@@ -23,7 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
