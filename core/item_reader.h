@@ -14,6 +14,8 @@ public:
     bool open(const QString &path);
 
     bool at_end() const { return m_pos >= m_text.size(); }
+    // The whole text read.
+    const QString &text() const { return m_text; }
     // The next item; *ok false (and an empty text) when the text has ended.
     QString item(bool *ok = nullptr);
     // The rest of the current line, its end consumed.

@@ -22,9 +22,8 @@ namespace {
 // group nodes in their order.
 void sort_systems_by_name(SystemTreeView *tree)
 {
-    QList<QTreeWidgetItem *> items;
-    while (tree->topLevelItemCount() > 0)
-        items << tree->takeTopLevelItem(0);
+    // All taken at once: one by one, every removal walks the view's indexes.
+    QList<QTreeWidgetItem *> items = tree->invisibleRootItem()->takeChildren();
     std::stable_sort(items.begin(), items.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
         return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
     });

@@ -229,10 +229,11 @@ void MainForm::reorder_top_level(const std::vector<int> &order)
     }
     if (int(order.size()) != items.size())
         return;
-    while (m_tree->topLevelItemCount() > 0)
-        m_tree->takeTopLevelItem(0);
+    m_tree->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem *> ordered;
     for (int i : order)
-        m_tree->addTopLevelItem(items[i]);
+        ordered << items[i];
+    m_tree->addTopLevelItems(ordered);
     for (int i = 0; i < items.size(); ++i)
         items[i]->setExpanded(expanded[i]);
     if (QTreeWidgetItem *item = m_tree->find(current))

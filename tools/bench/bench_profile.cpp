@@ -11,6 +11,13 @@
 // answered No) against two opens from empty plus the backup's copy.
 // For each tree size: a left click on a system node against the click at the
 // smallest size.
+//
+// Everything is written under the temporary folder (TMPDIR). The file figures
+// depend on its filesystem: ext4 without a journal searches past every inode
+// freed in the last minutes before it hands out a new one, which each save
+// that replaces a file needs, while a copy into a fresh folder does not; on
+// such a disk Quick Save runs far above its floor. Point TMPDIR at the disk
+// the profiles are kept on to see what a user sees.
 #include "channel_editor/form_freq.h"
 #include "core/appstate.h"
 #include "core/channel_workfile.h"
