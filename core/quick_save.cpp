@@ -19,18 +19,29 @@ QString backup_folder_name(const QDateTime &when)
                          when.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
-QString unique_save_path(QString path, QStringList &used)
+SavePaths::SavePaths(const QStringList &paths)
+{
+    for (const QString &p : paths)
+        add(p);
+}
+
+void SavePaths::add(const QString &path)
+{
+    list << path;
+    folded.insert(path.toCaseFolded());
+}
+
+QString unique_save_path(QString path, SavePaths &used)
 {
     int j = 0;
-    for (const QString &u : used) {
+    for (const QString &u : used.list) {
         if (u == path) {
             ++j;
             path.replace(QLatin1String(".mem"), QStringLiteral("_%1.mem").arg(j));
         }
     }
     // What the rule above leaves equal (other letter case, ".MEM") still must not collide.
-    auto taken = [&](const QString &p) { return used.contains(p, Qt::CaseInsensitive); };
-    if (taken(path)) {
+    if (used.taken(path)) {
         const int dot = path.lastIndexOf(QLatin1Char('.'));
         const QString stem = dot > path.lastIndexOf(QLatin1Char('/')) ? path.left(dot) : path;
         const QString ext = dot > path.lastIndexOf(QLatin1Char('/')) ? path.mid(dot) : QString();
@@ -38,10 +49,10 @@ QString unique_save_path(QString path, QStringList &used)
         QString candidate;
         do {
             candidate = stem + QStringLiteral("_%1").arg(k++) + ext;
-        } while (taken(candidate));
+        } while (used.taken(candidate));
         path = candidate;
     }
-    used << path;
+    used.add(path);
     return path;
 }
 
@@ -56,7 +67,7 @@ QuickSaveResult quick_save_systems(AppState &st, const QList<int> &systems)
         dir = folders::join(st.dirs.backup_dir, res.folder);
         folders::make_dir(dir);
     }
-    QStringList used;
+    SavePaths used;
     QList<std::pair<QString, int>> files;
     for (int slot : systems) {
         if (slot < 1 || slot > st.max_systems())

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,11 +16,23 @@ QString system_file_name(const QString &system_name);
 // Backup folder of one automatic backup: "D" day "_T" hh_mm_ss (D7_T09_05_03).
 QString backup_folder_name(const QDateTime &when);
 
+// The paths one save has handed out, in order, and the same case folded.
+struct SavePaths
+{
+    SavePaths() = default;
+    explicit SavePaths(const QStringList &paths);
+    bool taken(const QString &path) const { return folded.contains(path.toCaseFolded()); }
+    void add(const QString &path);
+
+    QStringList list;
+    QSet<QString> folded;
+};
+
 // Makes `path` differ from every name already used in this run: each equal
 // name met in order turns ".mem" into "_<j>.mem" (Fire.mem, Fire_1.mem,
 // Fire_1_2.mem). A name that still matches one used, ignoring case, gets a
 // further number until it is unique. The result is added to `used`.
-QString unique_save_path(QString path, QStringList &used);
+QString unique_save_path(QString path, SavePaths &used);
 
 struct QuickSaveResult
 {

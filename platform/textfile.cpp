@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -92,33 +93,67 @@ bool write_text_lines(const QString &path, const QStringList &lines)
     return write_text_file(path, joined_lines(lines));
 }
 
-void write_text_lines_each(QList<TextFileWrite> &files)
+namespace {
+
+// Runs job(0) .. job(n - 1), several at a time.
+template <typename Job>
+void each_in_parallel(qsizetype n, const Job &job)
 {
-    // Enough writers to keep the disk's queue full; more only add threads.
-    constexpr qsizetype kWriters = 8;
-    const qsizetype n = files.size();
-    if (n == 0)
+    // Enough workers to keep the disk's queue full; more only add threads.
+    constexpr qsizetype kWorkers = 8;
+    if (n <= 0)
         return;
-    TextFileWrite *const jobs = files.data(); // detached here, before any writer starts
-    if (n == 1) {
-        jobs[0].written = write_text_lines(jobs[0].path, jobs[0].lines);
-        return;
-    }
     std::atomic<qsizetype> next{0};
-    auto writer = [&] {
+    auto worker = [&] {
         for (qsizetype i = next++; i < n; i = next++)
-            jobs[i].written = write_text_lines(jobs[i].path, jobs[i].lines);
+            job(i);
     };
     std::vector<std::thread> pool;
     try {
-        for (qsizetype t = std::min(n, kWriters) - 1; t > 0; --t)
-            pool.emplace_back(writer);
+        for (qsizetype t = std::min(n, kWorkers) - 1; t > 0; --t)
+            pool.emplace_back(worker);
     } catch (const std::system_error &) {
         // No more threads to be had: the ones running and this one share the rest.
     }
-    writer();
+    worker();
     for (std::thread &t : pool)
         t.join();
+}
+
+} // namespace
+
+void write_text_lines_each(QList<TextFileWrite> &files)
+{
+    const qsizetype n = files.size();
+    if (n == 0)
+        return;
+    TextFileWrite *const jobs = files.data(); // detached here, before any worker starts
+    if (n == 1) {
+        if (jobs[0].make_lines)
+            jobs[0].lines = jobs[0].make_lines();
+        jobs[0].written = write_text_lines(jobs[0].path, jobs[0].lines);
+        return;
+    }
+    // Every new copy is made and filled before any old one is replaced: a
+    // filesystem may have to search past the entries a replace has just
+    // freed before it can make the next file.
+    std::vector<std::unique_ptr<QSaveFile>> out(n);
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = std::make_unique<QSaveFile>(jobs[i].path);
+    each_in_parallel(n, [&](qsizetype i) {
+        QSaveFile &f = *out[i];
+        if (jobs[i].make_lines)
+            jobs[i].lines = jobs[i].make_lines();
+        const QByteArray bytes = to_cp1252(joined_lines(jobs[i].lines));
+        jobs[i].written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        if (!jobs[i].written && f.isOpen())
+            f.cancelWriting();
+    });
+    // Each synced to disk and renamed over its old copy.
+    each_in_parallel(n, [&](qsizetype i) {
+        if (jobs[i].written)
+            jobs[i].written = out[i]->commit();
+    });
 }
 
 bool write_scratch_bytes(const QString &path, const QByteArray &bytes)

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The program's text files are 8-bit text in the windows-1252 character set,
 // written with CR LF line ends and read with CR LF or LF.
@@ -21,10 +22,14 @@ struct TextFileWrite
     QString path;
     QStringList lines;
     bool written = false;
+    // When set, makes the lines (kept in `lines`) on one of the writing
+    // threads, several at once: it may only read what no one changes meanwhile.
+    std::function<QStringList()> make_lines;
 };
 // Writes every file as write_text_lines does (each complete, synced and then
 // renamed over its old copy), several at a time, so that their syncs to disk
-// overlap instead of each waiting for the one before.
+// overlap instead of each waiting for the one before. All new copies are
+// made before the first old one is replaced.
 void write_text_lines_each(QList<TextFileWrite> &files);
 
 // For scratch and working files that are rebuilt from the image: written in

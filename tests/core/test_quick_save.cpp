@@ -42,18 +42,18 @@ void TestQuickSave::file_names()
 
 void TestQuickSave::clash_names()
 {
-    QStringList used;
+    SavePaths used;
     QCOMPARE(unique_save_path(QStringLiteral("/d/Fire.mem"), used), QStringLiteral("/d/Fire.mem"));
     QCOMPARE(unique_save_path(QStringLiteral("/d/Fire.mem"), used), QStringLiteral("/d/Fire_1.mem"));
     QCOMPARE(unique_save_path(QStringLiteral("/d/Fire.mem"), used), QStringLiteral("/d/Fire_1_2.mem"));
-    QCOMPARE(used.size(), 3);
+    QCOMPARE(used.list.size(), 3);
 }
 
 void TestQuickSave::clash_ignoring_case()
 {
-    QStringList used{QStringLiteral("/d/Fire.MEM")};
+    SavePaths used(QStringList{QStringLiteral("/d/Fire.MEM")});
     const QString p = unique_save_path(QStringLiteral("/d/fire.MEM"), used);
-    QVERIFY(!used.mid(0, 1).contains(p, Qt::CaseInsensitive));
+    QVERIFY(!used.list.mid(0, 1).contains(p, Qt::CaseInsensitive));
     QCOMPARE(p, QStringLiteral("/d/fire_1.MEM"));
 }
 

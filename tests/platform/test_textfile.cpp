@@ -60,9 +60,13 @@ void TestTextfile::files_written_together_each_land_whole()
 {
     QTemporaryDir dir;
     QList<TextFileWrite> files;
-    for (int i = 0; i < 40; ++i)
-        files.append({dir.filePath(QStringLiteral("f%1.mem").arg(i)),
-                      QStringList(i + 1, QStringLiteral("line of file %1 \u20ac").arg(i))});
+    auto lines_of = [](int i) { return QStringList(i + 1, QStringLiteral("line of file %1 \u20ac").arg(i)); };
+    for (int i = 0; i < 40; ++i) {
+        if (i % 5 == 4) // these made on the writing threads
+            files.append({dir.filePath(QStringLiteral("f%1.mem").arg(i)), {}, false, [=] { return lines_of(i); }});
+        else
+            files.append({dir.filePath(QStringLiteral("f%1.mem").arg(i)), lines_of(i)});
+    }
     // Some replace an older file; two cannot be written at all.
     QVERIFY(write_text_lines(files[3].path, {QStringLiteral("older")}));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("f7.mem")));
@@ -71,6 +75,7 @@ void TestTextfile::files_written_together_each_land_whole()
     for (int i = 0; i < files.size(); ++i) {
         const bool fails = i == 7 || i == 21;
         QCOMPARE(files[i].written, !fails);
+        QCOMPARE(files[i].lines, lines_of(i));
         if (!fails)
             QCOMPARE(read_text_lines(files[i].path), files[i].lines);
     }
