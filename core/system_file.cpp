@@ -138,9 +138,10 @@ QList<FileResult> save_memfiles(AppState &st, const QList<std::pair<QString, int
 {
     QList<FileResult> results;
     results.reserve(files.size());
-    // A batch at a time, so that the composed text of a large profile is not
-    // all held at once.
-    constexpr qsizetype kBatch = 64;
+    // A batch at a time, each file's text made on a writing thread and let go
+    // once written. All new copies of a batch are made before any old one is
+    // replaced (see write_text_lines_each); a batch holds one open file each.
+    constexpr qsizetype kBatch = 256;
     for (qsizetype from = 0; from < files.size(); from += kBatch) {
         const qsizetype to = std::min(files.size(), from + kBatch);
         QList<TextFileWrite> writes;
@@ -187,7 +188,7 @@ QList<FileResult> save_memfiles(AppState &st, const QList<std::pair<QString, int
                 continue;
             }
             log_save_error(st, r.error, r.path, slot);
-            const QStringList lines = w >= 0 ? writes[w].lines : compose(st, slot, nullptr);
+            const QStringList lines = compose(st, slot, nullptr);
             const QString backup = failed_save_backup_path(st);
             int berr = 0;
             if (write_lines(backup, lines, &berr))
@@ -332,9 +333,10 @@ FileResult load_memfile(AppState &st, const QString &path, int slot)
     if (!ver.race && ver.v > 0 && !trkfr_line.isNull()) {
         const int cols = ver.v == 1 ? 4 : 6;
         auto &rows = im.trunkfreqs[slot];
+        const QStringList fields = line_fields(trkfr_line);
         for (int c = 0; c < cols; ++c) {
-            const QString v = unquote_edges(get_field(trkfr_line, c));
-            if (c >= 4 && get_field(trkfr_line, c).size() <= 2)
+            const QString v = unquote_edges(fields.value(c));
+            if (c >= 4 && fields.value(c).size() <= 2)
                 continue;
             rows[1][c] = v;
         }
@@ -344,9 +346,11 @@ FileResult load_memfile(AppState &st, const QString &path, int slot)
     }
 
     im.bandplan[slot] = {};
-    for (const QString &line : lines_beginning(in.text(), QLatin1String("[BANDPLAN],1")))
+    for (const QString &line : lines_beginning(in.text(), QLatin1String("[BANDPLAN],1"))) {
+        const QStringList fields = line_fields(line);
         for (int i = 1; i <= 24; ++i)
-            im.bandplan[slot][i] = get_field(line, i + 1);
+            im.bandplan[slot][i] = fields.value(i + 1);
+    }
     if (im.sysdata[slot][sysf::type] == QLatin1String("12"))
         im.sysdata[slot][sysf::type] = QStringLiteral("0");
     im.sys_modified[slot] = 0;

@@ -221,6 +221,14 @@ QString get_field(const QString &line, int k)
     return f.at(k);
 }
 
+QStringList line_fields(const QString &line)
+{
+    QStringList f = split_line(line);
+    if (f.size() > 26)
+        f.resize(26);
+    return f;
+}
+
 QString get_field_q(const QString &line, int k, int n)
 {
     const QStringList f = split_line(line);

@@ -24,6 +24,9 @@ QString clean_name(const QString &text);
 // Field k (from 0) of a comma-separated line, quotes kept; CR and LF removed
 // first. Empty when there is no field k or k > 25.
 QString get_field(const QString &line, int k);
+// Every field get_field reads, from one split of the line: value(k) of the
+// result is get_field(line, k).
+QStringList line_fields(const QString &line);
 // Field k without its surrounding double quotes. When n > 0 and the line's
 // last field index is not n, or the line is empty, the result is "0".
 QString get_field_q(const QString &line, int k, int n);

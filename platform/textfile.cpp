@@ -23,36 +23,33 @@ const char16_t kHigh[32] = {
 
 QByteArray to_cp1252(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out.append(static_cast<char>(u));
+    // Latin-1 first; then the few characters it does not hold are looked up.
+    QByteArray out = text.toLatin1();
+    const QChar *in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = in[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
             continue;
-        }
         char b = '?';
-        for (int i = 0; i < 32; ++i) {
-            if (kHigh[i] == u) {
-                b = static_cast<char>(0x80 + i);
+        for (int k = 0; k < 32; ++k) {
+            if (kHigh[k] == u) {
+                b = static_cast<char>(0x80 + k);
                 break;
             }
         }
-        out.append(b);
+        out[i] = b;
     }
     return out;
 }
 
 QString from_cp1252(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const unsigned char b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b < 0xA0)
-            out.append(QChar(kHigh[b - 0x80]));
-        else
-            out.append(QChar(b));
+    QString out = QString::fromLatin1(bytes);
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t u = d[i].unicode();
+        if (u >= 0x80 && u < 0xA0)
+            d[i] = QChar(kHigh[u - 0x80]);
     }
     return out;
 }
@@ -129,9 +126,7 @@ void write_text_lines_each(QList<TextFileWrite> &files)
         return;
     TextFileWrite *const jobs = files.data(); // detached here, before any worker starts
     if (n == 1) {
-        if (jobs[0].make_lines)
-            jobs[0].lines = jobs[0].make_lines();
-        jobs[0].written = write_text_lines(jobs[0].path, jobs[0].lines);
+        jobs[0].written = write_text_lines(jobs[0].path, jobs[0].make_lines ? jobs[0].make_lines() : jobs[0].lines);
         return;
     }
     // Every new copy is made and filled before any old one is replaced: a
@@ -142,9 +137,7 @@ void write_text_lines_each(QList<TextFileWrite> &files)
         out[i] = std::make_unique<QSaveFile>(jobs[i].path);
     each_in_parallel(n, [&](qsizetype i) {
         QSaveFile &f = *out[i];
-        if (jobs[i].make_lines)
-            jobs[i].lines = jobs[i].make_lines();
-        const QByteArray bytes = to_cp1252(joined_lines(jobs[i].lines));
+        const QByteArray bytes = to_cp1252(joined_lines(jobs[i].make_lines ? jobs[i].make_lines() : jobs[i].lines));
         jobs[i].written = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
         if (!jobs[i].written && f.isOpen())
             f.cancelWriting();

@@ -22,8 +22,10 @@ struct TextFileWrite
     QString path;
     QStringList lines;
     bool written = false;
-    // When set, makes the lines (kept in `lines`) on one of the writing
-    // threads, several at once: it may only read what no one changes meanwhile.
+    // When set, makes the lines on one of the writing threads, several at
+    // once: it may only read what no one changes meanwhile. Its lines are let
+    // go once written (`lines` stays empty), so that a large batch does not
+    // hold every file's text at once.
     std::function<QStringList()> make_lines;
 };
 // Writes every file as write_text_lines does (each complete, synced and then

@@ -10,6 +10,9 @@ class TestTextfile : public QObject
 {
     Q_OBJECT
 private slots:
+    void windows_1252_data();
+    void windows_1252();
+    void windows_1252_every_byte_round_trips();
     void scratch_writes_what_the_kept_writer_writes_data();
     void scratch_writes_what_the_kept_writer_writes();
     void scratch_write_to_a_missing_folder_fails();
@@ -23,6 +26,36 @@ QByteArray bytes_of(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 } // namespace
+
+void TestTextfile::windows_1252_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << QStringLiteral("CHN,\"Fire\"") << QByteArray("CHN,\"Fire\"");
+    QTest::newRow("Latin-1 letters") << QStringLiteral("\u00e9\u00ff\u00a0") << QByteArray("\xe9\xff\xa0");
+    QTest::newRow("euro and the other 1252 signs") << QStringLiteral("\u20ac\u2122\u0178") << QByteArray("\x80\x99\x9f");
+    QTest::newRow("codes 1252 leaves as they are") << QStringLiteral("\u0081\u009d") << QByteArray("\x81\x9d");
+    QTest::newRow("outside 1252") << QStringLiteral("a\u0080\u4e2d\u0100b") << QByteArray("a???b");
+}
+
+void TestTextfile::windows_1252()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(to_cp1252(text), bytes);
+}
+
+void TestTextfile::windows_1252_every_byte_round_trips()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = from_cp1252(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(text.at(0x80), QChar(0x20AC));
+    QCOMPARE(text.at(0xE9), QChar(0xE9));
+    QCOMPARE(to_cp1252(text), all);
+}
 
 void TestTextfile::scratch_writes_what_the_kept_writer_writes_data()
 {
@@ -65,7 +98,7 @@ void TestTextfile::files_written_together_each_land_whole()
         if (i % 5 == 4) // these made on the writing threads
             files.append({dir.filePath(QStringLiteral("f%1.mem").arg(i)), {}, false, [=] { return lines_of(i); }});
         else
-            files.append({dir.filePath(QStringLiteral("f%1.mem").arg(i)), lines_of(i)});
+            files.append({dir.filePath(QStringLiteral("f%1.mem").arg(i)), lines_of(i), false, {}});
     }
     // Some replace an older file; two cannot be written at all.
     QVERIFY(write_text_lines(files[3].path, {QStringLiteral("older")}));
@@ -75,9 +108,10 @@ void TestTextfile::files_written_together_each_land_whole()
     for (int i = 0; i < files.size(); ++i) {
         const bool fails = i == 7 || i == 21;
         QCOMPARE(files[i].written, !fails);
-        QCOMPARE(files[i].lines, lines_of(i));
+        // Lines made on a writing thread are let go once written.
+        QCOMPARE(files[i].lines, i % 5 == 4 ? QStringList() : lines_of(i));
         if (!fails)
-            QCOMPARE(read_text_lines(files[i].path), files[i].lines);
+            QCOMPARE(read_text_lines(files[i].path), lines_of(i));
     }
     QVERIFY(QFileInfo(files[7].path).isDir());
     QVERIFY(!QFile::exists(files[21].path));

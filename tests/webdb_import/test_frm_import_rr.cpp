@@ -328,7 +328,8 @@ void TestFrmImportRR::partly_loaded_system_not_imported()
     SystemTreeView tree;
     FrmImportRR *w = g.open();
     w->set_host({[&] { return tree::free_system_index(tree.keys(), g.st->max_systems()); },
-                 [&](const TreeNode &n) { tree.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture); }});
+                 [&](const TreeNode &n) { tree.add_node(n.parent_key, n.key, n.text, n.picture, n.selected_picture); },
+                 {}});
     g.connect_with("dummy", kPassword);
     g.choose("CboState", "CA / California");
     QTest::mouseClick(g.find<QRadioButton>("TypeOpt_0"), Qt::LeftButton);
