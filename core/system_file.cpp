@@ -225,27 +225,6 @@ Version version_of(const QString &line1)
     return r;
 }
 
-// Every line of the text that begins with the prefix, without its line end.
-QStringList lines_beginning(const QString &text, QLatin1String prefix)
-{
-    QStringList out;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    while (start < n) {
-        const qsizetype nl = text.indexOf(QLatin1Char('\n'), start);
-        qsizetype end = nl < 0 ? n : nl;
-        if (QStringView(text).sliced(start, end - start).startsWith(prefix)) {
-            if (text.at(end - 1) == QLatin1Char('\r'))
-                --end;
-            out << text.mid(start, end - start);
-        }
-        if (nl < 0)
-            break;
-        start = nl + 1;
-    }
-    return out;
-}
-
 QString unquote_edges(const QString &s) { return s.size() >= 2 ? s.mid(1, s.size() - 2) : QString(); }
 
 // Channel lines of the older layouts get the columns added since.
@@ -346,7 +325,9 @@ FileResult load_memfile(AppState &st, const QString &path, int slot)
     }
 
     im.bandplan[slot] = {};
-    for (const QString &line : lines_beginning(in.text(), QLatin1String("[BANDPLAN],1"))) {
+    for (const QString &line : text_lines(in.text())) {
+        if (!line.startsWith(QLatin1String("[BANDPLAN],1")))
+            continue;
         const QStringList fields = line_fields(line);
         for (int i = 1; i <= 24; ++i)
             im.bandplan[slot][i] = fields.value(i + 1);

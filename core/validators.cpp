@@ -213,14 +213,6 @@ QString clean_name(const QString &text)
     return keep_only(t, [](char16_t u) { return u >= 32 && u <= 122; });
 }
 
-QString get_field(const QString &line, int k)
-{
-    const QStringList f = split_line(line);
-    if (k < 0 || k > 25 || k >= f.size())
-        return QString();
-    return f.at(k);
-}
-
 QStringList line_fields(const QString &line)
 {
     QStringList f = split_line(line);
@@ -228,6 +220,8 @@ QStringList line_fields(const QString &line)
         f.resize(26);
     return f;
 }
+
+QString get_field(const QString &line, int k) { return line_fields(line).value(k); }
 
 QString get_field_q(const QString &line, int k, int n)
 {

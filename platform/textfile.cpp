@@ -125,10 +125,6 @@ void write_text_lines_each(QList<TextFileWrite> &files)
     if (n == 0)
         return;
     TextFileWrite *const jobs = files.data(); // detached here, before any worker starts
-    if (n == 1) {
-        jobs[0].written = write_text_lines(jobs[0].path, jobs[0].make_lines ? jobs[0].make_lines() : jobs[0].lines);
-        return;
-    }
     // Every new copy is made and filled before any old one is replaced: a
     // filesystem may have to search past the entries a replace has just
     // freed before it can make the next file.
@@ -179,17 +175,8 @@ QString too_large_text(const QString &path)
         .arg(path);
 }
 
-QStringList read_text_lines(const QString &path, bool *ok)
+QStringList text_lines(const QString &text)
 {
-    QFile f(path);
-    if (too_large(path) || !f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    if (ok)
-        *ok = true;
-    const QString text = from_cp1252(f.readAll());
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -209,4 +196,17 @@ QStringList read_text_lines(const QString &path, bool *ok)
         lines.append(last);
     }
     return lines;
+}
+
+QStringList read_text_lines(const QString &path, bool *ok)
+{
+    QFile f(path);
+    if (too_large(path) || !f.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    if (ok)
+        *ok = true;
+    return text_lines(from_cp1252(f.readAll()));
 }

@@ -49,6 +49,8 @@ bool too_large(const QString &path, qint64 limit = kMaxReadBytes);
 // What the user is told about such a file: it names the file.
 QString too_large_text(const QString &path);
 
+// The lines of a text, as read_text_lines gives those of a file.
+QStringList text_lines(const QString &text);
 // Reads a whole file as lines; a last line without its end is kept, an empty
 // last line after the final end is not. *ok is false when it can't be opened
 // or is too large (too_large).
