@@ -15,6 +15,8 @@
 #include <vector>
 
 struct AppState;
+struct FileResult;
+struct MemFileContent;
 class GridView;
 class QAction;
 class QCheckBox;
@@ -260,7 +262,10 @@ public:
     // Loads one system file into slot n with its tree nodes; false (after
     // "Not found: ") when it could not be loaded.
     bool addsystem_imp(const QString &path, int slot);
+    // The same with the file already read (read_memfile).
+    bool addsystem_imp(MemFileContent &&content, int slot);
     bool import_uasd(const QString &path, int slot);
+    bool system_added(const FileResult &loaded, int slot);
     // Timer1: opens the profile mainform.profiel names, once, at start-up.
     void startup_profile();
     // The open systems hold changes that no file has yet.

@@ -12,6 +12,7 @@
 #include "core/system_file.h"
 #include "core/system_tree.h"
 #include "core/validators.h"
+#include "core/workfile_paths.h"
 #include "platform/folders.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
@@ -197,15 +198,22 @@ void FormFreq::tabopen_Click()
     run(m_host.start_refresh_timer);
 }
 
-bool FormFreq::addsystem_imp(const QString &path, int slot)
+bool FormFreq::addsystem_imp(const QString &path, int slot) { return system_added(load_memfile(m_st, path, slot), slot); }
+
+bool FormFreq::addsystem_imp(MemFileContent &&content, int slot)
 {
-    if (const FileResult loaded = load_memfile(m_st, path, slot); !loaded) {
+    return system_added(store_memfile(m_st, std::move(content), slot), slot);
+}
+
+bool FormFreq::system_added(const FileResult &loaded, int slot)
+{
+    if (!loaded) {
         show_file_failure(loaded, this);
         if (loaded.status != FileResult::Status::TooLarge)
-            ui::msgbox(QStringLiteral("Not found: ") + path, ui::Buttons::Ok, ui::Icon::None, QString(), this);
+            ui::msgbox(QStringLiteral("Not found: ") + loaded.path, ui::Buttons::Ok, ui::Icon::None, QString(), this);
         return false;
     }
-    m_st.image.memfiles[slot][0] = path;
+    m_st.image.memfiles[slot][0] = loaded.path;
     // Without a node the slot would count as free and be overwritten later.
     repair_type(m_st, slot);
     add_system_nodes(slot);
@@ -411,11 +419,18 @@ bool FormFreq::open_profile_file(const QString &path, bool ask_first)
         }
         if (pc.sysqkeys)
             m_st.image.sysqkeys = *pc.sysqkeys;
-        for (const QString &file : pc.systems) {
-            if (m_profile_slot >= m_st.max_systems())
-                break;
-            ++m_profile_slot;
-            addsystem_imp(file, m_profile_slot);
+        // The files are read several at a time, with the working files of
+        // the slots they go to, a batch ahead of storing them in slot order.
+        constexpr qsizetype kBatch = 128;
+        const QStringList files = pc.systems.mid(0, m_st.max_systems());
+        for (qsizetype from = 0; from < files.size(); from += kBatch) {
+            const QStringList batch = files.mid(from, kBatch);
+            QStringList workfiles;
+            for (qsizetype k = 1; k <= batch.size(); ++k)
+                workfiles << channel_workfile(m_st, m_profile_slot + int(k));
+            QList<MemFileContent> read = read_memfiles(batch, workfiles);
+            for (MemFileContent &content : read)
+                addsystem_imp(std::move(content), ++m_profile_slot);
         }
     }
     for (const QString &file : pc.missing)

@@ -261,12 +261,18 @@ void Grid::clear_range(int r1, int c1, int r2, int c2)
     c2 = qMin(m_cols - 1, c2);
     if (r1 > r2 || c1 > c2)
         return;
+    bool changed = false;
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c) {
-            m_cells[index(r, c)].clear();
-            m_colors[index(r, c)] = -1;
+            QString &cell = m_cells[index(r, c)];
+            int &color = m_colors[index(r, c)];
+            changed = changed || !cell.isNull() || color != -1;
+            cell = QString();
+            color = -1;
         }
-    cells_changed(r1, c1, r2, c2);
+    // A range that was clear already changes nothing anyone shows.
+    if (changed)
+        cells_changed(r1, c1, r2, c2);
 }
 
 void Grid::number_rows()

@@ -7,6 +7,7 @@
 #include "core/validators.h"
 #include "core/workfile_paths.h"
 #include "platform/folders.h"
+#include "platform/parallel.h"
 #include "platform/textfile.h"
 #include "platform/timing.h"
 
@@ -249,40 +250,38 @@ QString upgrade_chn(const QString &line, bool trunk)
 
 } // namespace
 
-FileResult load_memfile(AppState &st, const QString &path, int slot)
+MemFileContent read_memfile(const QString &path)
 {
-    FileResult r;
-    r.path = path;
-    r.status = FileResult::Status::Missing;
-    if (!Image::valid_slot(slot) || slot == 0)
-        return r;
-    if (too_large(path)) {
-        r.status = FileResult::Status::TooLarge;
-        return r;
+    MemFileContent c;
+    c.result.path = path;
+    c.result.status = FileResult::Status::Missing;
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        return c;
+    if (fi.size() > kMaxReadBytes) {
+        c.result.status = FileResult::Status::TooLarge;
+        return c;
     }
     ItemReader in;
-    if (!QFileInfo(path).isFile() || !in.open(path))
-        return r;
+    if (!in.open(path))
+        return c;
     const Version ver = version_of(in.line());
     if (!ver.accepted) {
-        r.status = FileResult::Status::NotCompatible;
-        return r;
+        c.result.status = FileResult::Status::NotCompatible;
+        return c;
     }
-    r.status = FileResult::Status::Done;
-    st.hooks->refresh_grids();
+    c.result.status = FileResult::Status::Done;
 
-    Image &im = st.image;
     for (int f = sysf::tag; f <= sysf::carried20; ++f)
-        im.sysdata[slot][f] = in.item();
+        c.sys[f] = in.item();
     for (int f = trsf::tag; f <= trsf::end_tone; ++f)
-        im.trsdata[slot][f] = in.item();
-    const int groups = ver.race ? 99 : 20;
-    for (int g = 1; g <= groups; ++g)
+        c.trs[f] = in.item();
+    c.groups.resize(ver.race ? 99 : 20);
+    for (Image::GroupRecord &g : c.groups)
         for (int f = grpf::has_channels; f <= grpf::in_use; ++f)
-            im.groupdata[slot][g][f] = in.item();
+            g[f] = in.item();
 
     // Channel section, up to the first trunk frequency line.
-    QStringList work;
     bool trunk = false;
     QString trkfr_line;
     bool ok = true;
@@ -295,7 +294,7 @@ FileResult load_memfile(AppState &st, const QString &path, int slot)
         else if (line.startsWith(QLatin1String("T,")))
             trunk = true;
         if (line.startsWith(QLatin1String("R,")))
-            im.sysdata[slot][sysf::type] = QStringLiteral("12");
+            c.race_line = true;
         if (line.contains(QLatin1String("TRKFR"))) {
             trkfr_line = line;
             break;
@@ -305,37 +304,100 @@ FileResult load_memfile(AppState &st, const QString &path, int slot)
                 line += QStringLiteral(",\"\"");
             line = upgrade_chn(line, trunk);
         }
-        work << line;
+        c.work << line;
     }
-    write_scratch_lines(channel_workfile(st, slot), work);
 
     if (!ver.race && ver.v > 0 && !trkfr_line.isNull()) {
-        const int cols = ver.v == 1 ? 4 : 6;
-        auto &rows = im.trunkfreqs[slot];
+        c.trunk_cols = ver.v == 1 ? 4 : 6;
+        c.trunk.emplace_back();
         const QStringList fields = line_fields(trkfr_line);
-        for (int c = 0; c < cols; ++c) {
-            const QString v = unquote_edges(fields.value(c));
-            if (c >= 4 && fields.value(c).size() <= 2)
+        for (int col = 0; col < c.trunk_cols; ++col) {
+            // Row 1's carried columns keep what they had when the line leaves them out.
+            if (col >= 4 && fields.value(col).size() <= 2)
                 continue;
-            rows[1][c] = v;
+            c.trunk[0][col] = unquote_edges(fields.value(col));
+            c.row1_cols |= 1u << col;
         }
-        for (int r = 2; r <= 200 && !in.at_end(); ++r)
-            for (int c = 0; c < cols; ++c)
-                rows[r][c] = in.item();
+        for (int r = 2; r <= 200 && !in.at_end(); ++r) {
+            Image::TrunkRow &row = c.trunk.emplace_back();
+            for (int col = 0; col < c.trunk_cols; ++col)
+                row[col] = in.item();
+        }
     }
 
-    im.bandplan[slot] = {};
     for (const QString &line : text_lines(in.text())) {
         if (!line.startsWith(QLatin1String("[BANDPLAN],1")))
             continue;
         const QStringList fields = line_fields(line);
         for (int i = 1; i <= 24; ++i)
-            im.bandplan[slot][i] = fields.value(i + 1);
+            c.bandplan[i] = fields.value(i + 1);
     }
-    if (im.sysdata[slot][sysf::type] == QLatin1String("12"))
-        im.sysdata[slot][sysf::type] = QStringLiteral("0");
+    return c;
+}
+
+QList<MemFileContent> read_memfiles(const QStringList &paths, const QStringList &workfiles)
+{
+    QList<MemFileContent> out(paths.size());
+    MemFileContent *const each = out.data();
+    each_in_parallel(paths.size(), [&](qsizetype i) {
+        MemFileContent &c = each[i];
+        c = read_memfile(paths[i]);
+        if (c.result && i < workfiles.size() && write_scratch_lines(workfiles[i], c.work))
+            c.written_to = workfiles[i];
+    });
+    return out;
+}
+
+FileResult store_memfile(AppState &st, MemFileContent &&c, int slot)
+{
+    if (!Image::valid_slot(slot) || slot == 0) {
+        FileResult r;
+        r.path = c.result.path;
+        r.status = FileResult::Status::Missing;
+        return r;
+    }
+    if (!c.result)
+        return c.result;
+    st.hooks->refresh_grids();
+
+    Image &im = st.image;
+    Image::SysRecord &sys = im.sysdata[slot];
+    for (int f = sysf::tag; f <= sysf::carried20; ++f)
+        sys[f] = std::move(c.sys[f]);
+    for (int f = trsf::tag; f <= trsf::end_tone; ++f)
+        im.trsdata[slot][f] = std::move(c.trs[f]);
+    for (int g = 1; g <= int(c.groups.size()); ++g)
+        for (int f = grpf::has_channels; f <= grpf::in_use; ++f)
+            im.groupdata[slot][g][f] = std::move(c.groups[g - 1][f]);
+    // A race line marks the system for the type repair below.
+    if (c.race_line)
+        sys[sysf::type] = QStringLiteral("12");
+    if (const QString workfile = channel_workfile(st, slot); c.written_to != workfile)
+        write_scratch_lines(workfile, c.work);
+
+    if (!c.trunk.empty()) {
+        auto &rows = im.trunkfreqs[slot];
+        for (int col = 0; col < c.trunk_cols; ++col)
+            if (c.row1_cols & (1u << col))
+                rows[1][col] = std::move(c.trunk[0][col]);
+        for (size_t r = 1; r < c.trunk.size(); ++r)
+            for (int col = 0; col < c.trunk_cols; ++col)
+                rows[r + 1][col] = std::move(c.trunk[r][col]);
+    }
+    im.bandplan[slot] = std::move(c.bandplan);
+    if (sys[sysf::type] == QLatin1String("12"))
+        sys[sysf::type] = QStringLiteral("0");
     im.sys_modified[slot] = 0;
-    return r;
+    return c.result;
+}
+
+FileResult load_memfile(AppState &st, const QString &path, int slot)
+{
+    MemFileContent c;
+    c.result.path = path;
+    if (Image::valid_slot(slot) && slot != 0)
+        c = read_memfile(path);
+    return store_memfile(st, std::move(c), slot);
 }
 
 QString ask_mem_save(const AppState &st, ui::Prompts &prompts)

@@ -1,11 +1,13 @@
 #pragma once
 #include "core/file_result.h"
+#include "core/image.h"
 #include "platform/prompts.h"
 
 #include <QList>
 #include <QString>
 
 #include <utility>
+#include <vector>
 
 struct AppState;
 
@@ -25,6 +27,34 @@ QList<FileResult> save_memfiles(AppState &st, const QList<std::pair<QString, int
 // the file is not there, NotCompatible when it is refused and TooLarge
 // when it is too large to read (too_large); neither changes anything.
 FileResult load_memfile(AppState &st, const QString &path, int slot);
+
+// A system file read and taken apart but not yet stored in a slot: what
+// load_memfile does in two steps, so that many files can be read at once.
+struct MemFileContent
+{
+    MemFileContent() { result.status = FileResult::Status::Missing; }
+    FileResult result; // Done, or why the file can't be stored
+    Image::SysRecord sys;
+    Image::TrsRecord trs;
+    std::vector<Image::GroupRecord> groups; // groups 1.. (cars in a race system)
+    QStringList work;                       // the channel section: the slot's working file
+    QString written_to;                     // the working file it was written to, if any
+    bool race_line = false;
+    std::vector<Image::TrunkRow> trunk;     // rows 1.. when the file has them
+    int trunk_cols = 0;
+    unsigned row1_cols = 0;                 // the columns of row 1 the file gives
+    Image::BandRecord bandplan;
+};
+// Reads one system file; touches nothing else. Safe on any thread.
+MemFileContent read_memfile(const QString &path);
+// Reads the files several at a time; one content for each, in the same order.
+// The channel section of the i-th file that can be stored is also written to
+// workfiles[i] when given (the working file of the slot it will go to), so
+// that store_memfile need not write it.
+QList<MemFileContent> read_memfiles(const QStringList &paths, const QStringList &workfiles = {});
+// Stores what was read into the slot as load_memfile does (a content that
+// is not Done changes nothing and is returned as it is).
+FileResult store_memfile(AppState &st, MemFileContent &&content, int slot);
 
 // Appends a record to log/save.err in the work folder.
 void log_save_error(const AppState &st, int error, const QString &path, int slot);

@@ -1,14 +1,13 @@
 #include "platform/textfile.h"
 
+#include "platform/parallel.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -89,35 +88,6 @@ bool write_text_lines(const QString &path, const QStringList &lines)
 {
     return write_text_file(path, joined_lines(lines));
 }
-
-namespace {
-
-// Runs job(0) .. job(n - 1), several at a time.
-template <typename Job>
-void each_in_parallel(qsizetype n, const Job &job)
-{
-    // Enough workers to keep the disk's queue full; more only add threads.
-    constexpr qsizetype kWorkers = 8;
-    if (n <= 0)
-        return;
-    std::atomic<qsizetype> next{0};
-    auto worker = [&] {
-        for (qsizetype i = next++; i < n; i = next++)
-            job(i);
-    };
-    std::vector<std::thread> pool;
-    try {
-        for (qsizetype t = std::min(n, kWorkers) - 1; t > 0; --t)
-            pool.emplace_back(worker);
-    } catch (const std::system_error &) {
-        // No more threads to be had: the ones running and this one share the rest.
-    }
-    worker();
-    for (std::thread &t : pool)
-        t.join();
-}
-
-} // namespace
 
 void write_text_lines_each(QList<TextFileWrite> &files)
 {

@@ -23,6 +23,18 @@ QString column1(const Grid &g)
     return out.join(QLatin1Char('|'));
 }
 
+// Counts the cell changes a grid reports.
+struct CellCounter : Grid::Listener
+{
+    int changes = 0;
+    void grid_cells_changed(int, int, int, int) override { ++changes; }
+    void grid_reset_begin() override {}
+    void grid_reset_end() override {}
+    void grid_selection_changed() override {}
+    void grid_widths_changed() override {}
+    void grid_top_row_changed() override {}
+};
+
 } // namespace
 
 class TestGrid : public QObject
@@ -40,6 +52,7 @@ private slots:
     void sort_selected_block_only();
     void row_count_bounds();
     void insert_and_remove_rows();
+    void clearing_reports_only_changes();
 };
 
 void TestGrid::selection_either_direction_data()
@@ -204,6 +217,28 @@ void TestGrid::insert_and_remove_rows()
     g.set_max_rows(6);
     g.insert_row(1);
     QCOMPARE(g.rows(), 6);
+}
+
+// Clearing what is clear already tells the view nothing; clearing a text or
+// a colour does.
+void TestGrid::clearing_reports_only_changes()
+{
+    Grid g(6, 4);
+    CellCounter seen;
+    g.set_listener(&seen);
+    g.clear_range(1, 0, 5, 3);
+    QCOMPARE(seen.changes, 0);
+    g.set_text(5, 3, QStringLiteral("x"));
+    seen.changes = 0;
+    g.clear_range(1, 0, 5, 3);
+    QCOMPARE(seen.changes, 1);
+    QCOMPARE(g.text(5, 3), QString());
+    g.set_cell_color(2, 2, 0xff);
+    seen.changes = 0;
+    g.clear_range(1, 0, 5, 3);
+    QCOMPARE(seen.changes, 1);
+    QCOMPARE(g.cell_color(2, 2), -1);
+    g.set_listener(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestGrid)

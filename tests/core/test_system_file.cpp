@@ -50,6 +50,7 @@ private slots:
     void older_formats();
     void refused_header_changes_nothing();
     void missing_file();
+    void read_several_at_once();
     void save_into_missing_folder();
     void autobackup_failure_is_silent();
     void profile_round_trip();
@@ -216,6 +217,70 @@ void TestSystemFile::missing_file()
     const FileResult r = load_memfile(*st, env.root() + QStringLiteral("/none.mem"), 2);
     QCOMPARE(r.status, FileResult::Status::Missing);
     QVERIFY(message_text(r).isEmpty());
+}
+
+// Reading files several at a time and storing them afterwards gives the same
+// slots and working files as loading them one by one; a file that can't be
+// stored leaves no working file behind.
+void TestSystemFile::read_several_at_once()
+{
+    TestEnv env;
+    auto st = env.make_state();
+    add_system(*st, QStringLiteral("Conv "), 1, 1, SystemKind::Conventional);
+    QVERIFY(write_text_file(channel_workfile(*st, 1), kWork));
+    add_system(*st, QStringLiteral("Trunk "), 2, 2, SystemKind::Trunk);
+    for (int r = 1; r <= 200; ++r)
+        st->image.trunkfreqs[2][r][1] = QStringLiteral("0851.%1").arg(r);
+    st->image.bandplan[2][5] = QStringLiteral("5");
+    QVERIFY(write_text_file(channel_workfile(*st, 2), QStringLiteral("T,\"20\"\r\nT,\"1\"\r\nCHN,\"1\",\"a\"\r\n")));
+    add_system(*st, QStringLiteral("Race "), 1, 3, SystemKind::Conventional);
+    st->image.sysdata[3][10] = QStringLiteral("12");
+    st->image.sysdata[3][11] = QStringLiteral("3");
+    st->image.groupdata[3][99][1] = QStringLiteral("Car 99");
+    QVERIFY(write_text_file(channel_workfile(*st, 3), QStringLiteral("R,\"5\"\r\nR,\"1\"\r\nCHN,\"450.1\"\r\n")));
+    const QString dir = st->dirs.datadir;
+    const QStringList paths{dir + QStringLiteral("/conv.mem"), dir + QStringLiteral("/none.mem"),
+                            dir + QStringLiteral("/trunk.mem"), dir + QStringLiteral("/new.mem"),
+                            dir + QStringLiteral("/race.mem")};
+    QVERIFY(save_memfile(*st, paths[0], 1));
+    QVERIFY(save_memfile(*st, paths[2], 2));
+    QVERIFY(save_memfile(*st, paths[4], 3));
+    QVERIFY(write_text_lines(paths[3], {QStringLiteral("ZEK500 MEM V9.00"), QStringLiteral("SYSDATA#,\"x\"")}));
+
+    // Each in a world of its own, so that their working files are apart.
+    TestEnv env_one, env_many;
+    auto one = env_one.make_state();
+    auto many = env_many.make_state();
+    QStringList workfiles;
+    for (int k = 1; k <= paths.size(); ++k)
+        workfiles << channel_workfile(*many, 10 + k);
+    QList<MemFileContent> read = read_memfiles(paths, workfiles);
+    QCOMPARE(read.size(), paths.size());
+    for (int k = 1; k <= paths.size(); ++k) {
+        const QString path = paths[k - 1];
+        const FileResult a = load_memfile(*one, path, 10 + k);
+        // The fourth is stored in another slot than its working file was written for.
+        const int slot = k == 4 ? 9 : k == 5 ? 8 : 10 + k;
+        const FileResult b = store_memfile(*many, std::move(read[k - 1]), slot);
+        QCOMPARE(b.status, a.status);
+        QCOMPARE(b.path, path);
+        const QString wa = channel_workfile(*one, 10 + k), wb = channel_workfile(*many, slot);
+        QCOMPARE(QFile::exists(wb), QFile::exists(wa));
+        if (!a)
+            continue;
+        QCOMPARE(bytes_of(wb), bytes_of(wa));
+        QCOMPARE(many->image.sysdata[slot], one->image.sysdata[10 + k]);
+        QCOMPARE(many->image.trsdata[slot], one->image.trsdata[10 + k]);
+        QCOMPARE(many->image.bandplan[slot], one->image.bandplan[10 + k]);
+        for (int g : {1, 20, 99})
+            QCOMPARE(many->image.groupdata[slot][g], one->image.groupdata[10 + k][g]);
+        for (int r : {1, 2, 200})
+            QCOMPARE(many->image.trunkfreqs[slot][r], one->image.trunkfreqs[10 + k][r]);
+    }
+    QCOMPARE(many->image.trunkfreqs[13][200][1], QStringLiteral("0851.200"));
+    QCOMPARE(many->image.groupdata[8][99][1], QStringLiteral("Car 99"));
+    QVERIFY(!QFile::exists(channel_workfile(*many, 12))); // the missing file
+    QVERIFY(!QFile::exists(channel_workfile(*many, 14))); // the refused one
 }
 
 void TestSystemFile::save_into_missing_folder()
