@@ -6,9 +6,9 @@ Image::Image() { reset(); }
 
 void Image::reset()
 {
-    sysdata.assign(kSlots, SysRecord{});
-    trsdata.assign(kSlots, TrsRecord{});
-    bandplan.assign(kSlots, BandRecord{});
+    sysdata.reset(kSlots);
+    trsdata.reset(kSlots);
+    bandplan.reset(kSlots);
     trunkfreqs.reset(kSlots);
     groupdata.reset(kSlots);
     memfiles.assign(kSlots, std::array<QString, 2>{});

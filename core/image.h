@@ -40,6 +40,16 @@ public:
         return p ? *p : empty();
     }
     size_t size() const { return m_slots.size(); }
+    // Equal when every slot holds the same record (a slot never built holds an empty one).
+    friend bool operator==(const LazySlots &a, const LazySlots &b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if ((a.built(i) || b.built(i)) && !(a[i] == b[i]))
+                return false;
+        return true;
+    }
     bool built(size_t slot) const { return slot < m_slots.size() && m_slots[slot] != nullptr; }
     // n empty slots; every record built so far is dropped.
     void reset(size_t n)
@@ -82,11 +92,11 @@ struct Image
     Image();
 
     // sysdata[slot][field]: system settings (sysf::name, sysf::type, sysf::cls, ...).
-    std::vector<SysRecord> sysdata;
+    LazySlots<SysRecord> sysdata;
     // trsdata[slot][field]: trunk settings (trsf::).
-    std::vector<TrsRecord> trsdata;
+    LazySlots<TrsRecord> trsdata;
     // bandplan[slot][field]: Motorola custom band plan, row r at fields 4r+1..4r+4 (bandf::).
-    std::vector<BandRecord> bandplan;
+    LazySlots<BandRecord> bandplan;
     // trunkfreqs[slot][row][col]: rows 1..200 of frequency, name, LCN and two carried columns (trkf::).
     LazySlots<std::array<TrunkRow, kTrunkRows>> trunkfreqs;
     // groupdata[slot][group][field]: groups 1..20 (cars 1..99 in a race system) (grpf::).
