@@ -106,6 +106,7 @@ private slots:
     void profile_round_trip_in_tree_order();
     void unreadable_profile_keeps_profile_name();
     void open_profile_asks_about_unsaved_work();
+    void open_large_profile_keeps_each_system_whole();
     void startup_profile_unreadable();
     void mem_batch_import();
 };
@@ -427,6 +428,50 @@ void TestFileCommands::open_profile_asks_about_unsaved_work()
     p.boxes.answers << ui::Answer::No;
     p.freq()->open_profie2(prof);
     QCOMPARE(p.system_names(), QStringList{QStringLiteral("Bravo")});
+}
+
+// A profile of more systems than are read in one go: every system lands in
+// its own slot with its own channels, and a refused file in between costs
+// its slot, as one by one.
+void TestFileCommands::open_large_profile_keeps_each_system_whole()
+{
+    Program p;
+    p.start();
+    const QString files = p.dir("many");
+    constexpr int kSystems = 300;
+    constexpr int kRefused = 130;
+    QStringList lines{QStringLiteral("ZEK396 PRF V1.01")};
+    for (int k = 1; k <= kSystems; ++k) {
+        const QString path = folders::join(files, QStringLiteral("s%1.mem").arg(k));
+        if (k == kRefused)
+            write_text_lines(path, {QStringLiteral("ZEK500 MEM V9.00"), QStringLiteral("SYSDATA#,\"x\"")});
+        else
+            p.make_mem(path, QStringLiteral("Sys %1").arg(k), QStringLiteral("%1.0000").arg(100 + k));
+        lines << path;
+    }
+    const QString prof = folders::join(files, QStringLiteral("many.pfl"));
+    QVERIFY(write_text_lines(prof, lines));
+    p.boxes.clear();
+    p.boxes.answers << ui::Answer::No; // the new system of the start is not kept
+    p.freq()->open_profie2(prof);
+    const QString refused = folders::join(files, QStringLiteral("s%1.mem").arg(kRefused));
+    QCOMPARE(p.boxes.texts(), (QStringList{QStringLiteral("Quick Save System Files First?"),
+                                           QStringLiteral("File not compatible, or saved in newer format"),
+                                           QStringLiteral("Not found: ") + refused}));
+    QCOMPARE(p.system_names().size(), kSystems - 1);
+    bool ok = false;
+    for (int k = 1; k <= kSystems; ++k) {
+        const QString work = channel_workfile(p.st(), k);
+        if (k == kRefused) {
+            QVERIFY(p.st().image.sysdata[k][1].isEmpty());
+            QVERIFY(!QFile::exists(work));
+            continue;
+        }
+        QCOMPARE(p.st().image.sysdata[k][1], QStringLiteral("Sys %1").arg(k));
+        QCOMPARE(p.st().image.memfiles[k][0], lines[k]);
+        const QStringList channels = read_text_lines(work, &ok).filter(QStringLiteral("CHN,\"%1.0000\"").arg(100 + k));
+        QCOMPARE(channels.size(), 1);
+    }
 }
 
 void TestFileCommands::startup_profile_unreadable()
