@@ -24,12 +24,16 @@ const QString kTagConv = QStringLiteral("ZEK246 MEM V1.03A");
 const QString kTagRace = QStringLiteral("ZEK330R MEM V1.00");
 const QString kNotice = QStringLiteral("system file of the ZEK396Pro programming software, do not edit");
 
-// Double quotes can't be stored inside a quoted item; they are dropped.
-QString q(const QString &v)
+// Appends one quoted item. Double quotes can't be stored inside a quoted
+// item; they are dropped.
+void add_q(QString &line, const QString &v)
 {
-    QString s = v;
-    s.remove(QLatin1Char('"'));
-    return QStringLiteral(",\"") + s + QLatin1Char('"');
+    line += QLatin1String(",\"");
+    if (v.contains(QLatin1Char('"')))
+        line += QString(v).remove(QLatin1Char('"'));
+    else
+        line += v;
+    line += QLatin1Char('"');
 }
 
 QStringList compose(const AppState &st, int slot, bool *workfile_ok)
@@ -40,17 +44,17 @@ QStringList compose(const AppState &st, int slot, bool *workfile_ok)
     out << (race ? kTagRace : kTagConv) + QStringLiteral(" - ") + kNotice;
     QString l = QStringLiteral("SYSDATA#");
     for (int f = sysf::name; f <= sysf::carried20; ++f)
-        l += q(im.sysdata[slot][f]);
+        add_q(l, im.sysdata[slot][f]);
     out << l;
     l = QStringLiteral("TRSDATA#");
     for (int f = trsf::id_search; f <= trsf::end_tone; ++f)
-        l += q(im.trsdata[slot][f]);
+        add_q(l, im.trsdata[slot][f]);
     out << l;
     const int groups = race ? 99 : 20;
     for (int g = 1; g <= groups; ++g) {
         l = QStringLiteral("GROUPDATA#");
         for (int f = grpf::name; f <= grpf::in_use; ++f)
-            l += q(im.groupdata[slot][g][f]);
+            add_q(l, im.groupdata[slot][g][f]);
         out << l;
     }
     bool ok = false;
@@ -61,7 +65,7 @@ QStringList compose(const AppState &st, int slot, bool *workfile_ok)
         for (int r = 1; r <= 200; ++r) {
             l = QStringLiteral("TRKFR#") + QString::number(r);
             for (int c = trkf::freq; c <= trkf::carried5; ++c)
-                l += q(im.trunkfreqs[slot][r][c]);
+                add_q(l, im.trunkfreqs[slot][r][c]);
             out << l;
         }
     }
