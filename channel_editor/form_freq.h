@@ -265,7 +265,6 @@ public:
     // The same with the file already read (read_memfile).
     bool addsystem_imp(MemFileContent &&content, int slot);
     bool import_uasd(const QString &path, int slot);
-    bool system_added(const FileResult &loaded, int slot);
     // Timer1: opens the profile mainform.profiel names, once, at start-up.
     void startup_profile();
     // The open systems hold changes that no file has yet.
@@ -325,6 +324,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tree nodes of a system just loaded, or the messages of a load that failed.
+    bool system_added(const FileResult &loaded, int slot);
     void build_window();
     void build_menus();
     void build_toolbar();

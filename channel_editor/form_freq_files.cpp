@@ -12,7 +12,6 @@
 #include "core/system_file.h"
 #include "core/system_tree.h"
 #include "core/validators.h"
-#include "core/workfile_paths.h"
 #include "platform/folders.h"
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
@@ -419,19 +418,13 @@ bool FormFreq::open_profile_file(const QString &path, bool ask_first)
         }
         if (pc.sysqkeys)
             m_st.image.sysqkeys = *pc.sysqkeys;
-        // The files are read several at a time, with the working files of
-        // the slots they go to, a batch ahead of storing them in slot order.
+        // The files are read several at a time, a batch ahead of storing
+        // them in slot order.
         constexpr qsizetype kBatch = 128;
         const QStringList files = pc.systems.mid(0, m_st.max_systems());
-        for (qsizetype from = 0; from < files.size(); from += kBatch) {
-            const QStringList batch = files.mid(from, kBatch);
-            QStringList workfiles;
-            for (qsizetype k = 1; k <= batch.size(); ++k)
-                workfiles << channel_workfile(m_st, m_profile_slot + int(k));
-            QList<MemFileContent> read = read_memfiles(batch, workfiles);
-            for (MemFileContent &content : read)
+        for (qsizetype from = 0; from < files.size(); from += kBatch)
+            for (MemFileContent &content : read_memfiles(m_st, files.mid(from, kBatch), m_profile_slot + 1))
                 addsystem_imp(std::move(content), ++m_profile_slot);
-        }
     }
     for (const QString &file : pc.missing)
         ui::msgbox(QStringLiteral("Not found: ") + file, ui::Buttons::Ok, ui::Icon::None, QString(), this);

@@ -259,15 +259,12 @@ MemFileContent read_memfile(const QString &path)
     MemFileContent c;
     c.result.path = path;
     c.result.status = FileResult::Status::Missing;
-    const QFileInfo fi(path);
-    if (!fi.isFile())
-        return c;
-    if (fi.size() > kMaxReadBytes) {
+    if (too_large(path)) {
         c.result.status = FileResult::Status::TooLarge;
         return c;
     }
     ItemReader in;
-    if (!in.open(path))
+    if (!QFileInfo(path).isFile() || !in.open(path))
         return c;
     const Version ver = version_of(in.line());
     if (!ver.accepted) {
@@ -298,7 +295,7 @@ MemFileContent read_memfile(const QString &path)
         else if (line.startsWith(QLatin1String("T,")))
             trunk = true;
         if (line.startsWith(QLatin1String("R,")))
-            c.race_line = true;
+            c.sys[sysf::type] = QStringLiteral("12");
         if (line.contains(QLatin1String("TRKFR"))) {
             trkfr_line = line;
             break;
@@ -336,17 +333,22 @@ MemFileContent read_memfile(const QString &path)
         for (int i = 1; i <= 24; ++i)
             c.bandplan[i] = fields.value(i + 1);
     }
+    if (c.sys[sysf::type] == QLatin1String("12"))
+        c.sys[sysf::type] = QStringLiteral("0");
     return c;
 }
 
-QList<MemFileContent> read_memfiles(const QStringList &paths, const QStringList &workfiles)
+QList<MemFileContent> read_memfiles(const AppState &st, const QStringList &paths, int first_slot)
 {
     QList<MemFileContent> out(paths.size());
     MemFileContent *const each = out.data();
+    QStringList workfiles;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        workfiles << channel_workfile(st, first_slot + int(i));
     each_in_parallel(paths.size(), [&](qsizetype i) {
         MemFileContent &c = each[i];
         c = read_memfile(paths[i]);
-        if (c.result && i < workfiles.size() && write_scratch_lines(workfiles[i], c.work))
+        if (c.result && write_scratch_lines(workfiles[i], c.work))
             c.written_to = workfiles[i];
     });
     return out;
@@ -365,17 +367,13 @@ FileResult store_memfile(AppState &st, MemFileContent &&c, int slot)
     st.hooks->refresh_grids();
 
     Image &im = st.image;
-    Image::SysRecord &sys = im.sysdata[slot];
-    for (int f = sysf::tag; f <= sysf::carried20; ++f)
-        sys[f] = std::move(c.sys[f]);
-    for (int f = trsf::tag; f <= trsf::end_tone; ++f)
-        im.trsdata[slot][f] = std::move(c.trs[f]);
+    // The file gives every field of these records.
+    static_assert(sysf::carried20 + 1 == Image::kSysFields && trsf::end_tone + 1 == Image::kTrsFields &&
+                  grpf::in_use + 1 == Image::kGroupFields);
+    im.sysdata[slot] = std::move(c.sys);
+    im.trsdata[slot] = std::move(c.trs);
     for (int g = 1; g <= int(c.groups.size()); ++g)
-        for (int f = grpf::has_channels; f <= grpf::in_use; ++f)
-            im.groupdata[slot][g][f] = std::move(c.groups[g - 1][f]);
-    // A race line marks the system for the type repair below.
-    if (c.race_line)
-        sys[sysf::type] = QStringLiteral("12");
+        im.groupdata[slot][g] = std::move(c.groups[g - 1]);
     if (const QString workfile = channel_workfile(st, slot); c.written_to != workfile)
         write_scratch_lines(workfile, c.work);
 
@@ -389,8 +387,6 @@ FileResult store_memfile(AppState &st, MemFileContent &&c, int slot)
                 rows[r + 1][col] = std::move(c.trunk[r][col]);
     }
     im.bandplan[slot] = std::move(c.bandplan);
-    if (sys[sysf::type] == QLatin1String("12"))
-        sys[sysf::type] = QStringLiteral("0");
     im.sys_modified[slot] = 0;
     return c.result;
 }

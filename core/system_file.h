@@ -39,7 +39,6 @@ struct MemFileContent
     std::vector<Image::GroupRecord> groups; // groups 1.. (cars in a race system)
     QStringList work;                       // the channel section: the slot's working file
     QString written_to;                     // the working file it was written to, if any
-    bool race_line = false;
     std::vector<Image::TrunkRow> trunk;     // rows 1.. when the file has them
     int trunk_cols = 0;
     unsigned row1_cols = 0;                 // the columns of row 1 the file gives
@@ -48,10 +47,10 @@ struct MemFileContent
 // Reads one system file; touches nothing else. Safe on any thread.
 MemFileContent read_memfile(const QString &path);
 // Reads the files several at a time; one content for each, in the same order.
-// The channel section of the i-th file that can be stored is also written to
-// workfiles[i] when given (the working file of the slot it will go to), so
-// that store_memfile need not write it.
-QList<MemFileContent> read_memfiles(const QStringList &paths, const QStringList &workfiles = {});
+// The channel section of each file that can be stored is also written as the
+// working file of the slot it is to go to (first_slot, first_slot + 1, ...),
+// so that store_memfile need not write it there.
+QList<MemFileContent> read_memfiles(const AppState &st, const QStringList &paths, int first_slot);
 // Stores what was read into the slot as load_memfile does (a content that
 // is not Done changes nothing and is returned as it is).
 FileResult store_memfile(AppState &st, MemFileContent &&content, int slot);

@@ -251,10 +251,7 @@ void TestSystemFile::read_several_at_once()
     TestEnv env_one, env_many;
     auto one = env_one.make_state();
     auto many = env_many.make_state();
-    QStringList workfiles;
-    for (int k = 1; k <= paths.size(); ++k)
-        workfiles << channel_workfile(*many, 10 + k);
-    QList<MemFileContent> read = read_memfiles(paths, workfiles);
+    QList<MemFileContent> read = read_memfiles(*many, paths, 11);
     QCOMPARE(read.size(), paths.size());
     for (int k = 1; k <= paths.size(); ++k) {
         const QString path = paths[k - 1];
