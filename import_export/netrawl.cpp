@@ -1,5 +1,6 @@
 #include "import_export/netrawl.h"
 
+#include "core/freq_fit.h"
 #include "core/grid.h"
 #include "core/numtext.h"
 
@@ -107,6 +108,17 @@ int export_to_table(Grid &grid, const QStringList &selected, const QString &star
         ++written;
     }
     return written;
+}
+
+QString moved_notice(const QStringList &written, int group)
+{
+    freqfit::Report moved;
+    for (const QString &f : written) {
+        const freqfit::Checked c = freqfit::check(f);
+        if (c.fit != freqfit::Fit::Takes)
+            moved.add(QStringLiteral("Group %1").arg(group), f, c.value);
+    }
+    return moved.moved_message();
 }
 
 QString clipboard_text(const QStringList &selected)

@@ -28,6 +28,10 @@ QString start_left(const QString &text, int group_size);
 // channel on (rows grown as needed, never beyond 200 channel rows). Returns
 // the number of entries written.
 int export_to_table(Grid &grid, const QStringList &selected, const QString &start_text);
+// The entries written are kept as they are and the channel editor's validator
+// takes them later: what it will move (outside the bands, between the steps)
+// the user is told, for the group written into. Empty when it moves nothing.
+QString moved_notice(const QStringList &written, int group);
 // Each entry followed by CR LF.
 QString clipboard_text(const QStringList &selected);
 

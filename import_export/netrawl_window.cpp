@@ -241,8 +241,13 @@ void NetrawlWindow::Command7_Click()
             accept();
         return;
     }
-    if (netrawl::export_to_table(m_grid, entries(m_selected), m_start->text()) > 0 && on_written)
+    const QStringList selected = entries(m_selected);
+    const int written = netrawl::export_to_table(m_grid, selected, m_start->text());
+    if (written > 0 && on_written)
         on_written();
+    const QString moved = netrawl::moved_notice(selected.mid(0, written), m_st.cur_group);
+    if (!moved.isEmpty())
+        ui::msgbox(moved, ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(), this);
 }
 
 void NetrawlWindow::Command9_Click()

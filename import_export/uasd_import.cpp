@@ -179,8 +179,13 @@ Parsed parse(const QString &text)
             p.lines[g - 1].push_back(l);
         } else if (line.startsWith(QLatin1String("Channel,"))) {
             const QString freq = map_frequency(qfield(f, 2));
-            if (g < 1 || g > kCountedGroups || freq.isEmpty()) {
+            if (g < 1 || g > kCountedGroups) {
                 ++p.skipped;
+                continue;
+            }
+            // A channel goes in with its frequency as the file has it, or not at all.
+            if (freq.isEmpty() || !freqfit::takes(freq)) {
+                p.unfit.add(p.groups.value(g - 1), freq.isEmpty() ? qfield(f, 2) : freq);
                 continue;
             }
             Parsed::Line l;
@@ -296,6 +301,9 @@ Result import_file(AppState &st, const QString &path, int slot)
     res.ok = true;
     res.node_text = p.node_text;
     res.channel_lines = static_cast<int>(lines.size()) - 2;
+    // Lines of the other kind than the system's are not written either way.
+    if (syst_class == QLatin1String("1"))
+        res.notice = p.unfit.left_out_message();
     return res;
 }
 
@@ -312,5 +320,7 @@ bool run_import_uasd(AppState &st, const QString &path, int slot, const uasd::Ad
         const auto pics = tree::system_pictures(st.image.sysdata[slot][sysf::type]);
         add_node(QString(), tree::system_key(slot), res.node_text, pics.first, pics.second);
     }
+    if (!res.notice.isEmpty())
+        ui::msgbox(res.notice, ui::Buttons::Ok, ui::Icon::Exclamation, QString(), parent);
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/freq_fit.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -53,6 +55,9 @@ struct Parsed
     // lines[g - 1]: the lines of group g (1..20), in file order.
     std::vector<std::vector<Line>> lines = std::vector<std::vector<Line>>(20);
     int skipped = 0;     // lines of a known kind that were broken or had no group
+    // Channel lines left out because the scanner does not take their
+    // frequency, by group name.
+    freqfit::Report unfit;
 };
 
 // Splits the text of a file into its records. Never fails; what cannot be
@@ -66,6 +71,7 @@ struct Result
     QString error;       // message for the user when !ok
     QString node_text;   // text of the system node to add when ok
     int channel_lines = 0;
+    QString notice;      // for the user when ok: channels that were left out
 };
 
 // Reads the file into slot n (1..max_systems): clears the slot, fills

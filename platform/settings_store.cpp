@@ -83,6 +83,18 @@ void SettingsStore::remove(const QString &key_path, const QString &name)
 
 void SettingsStore::sync() { m_settings->sync(); }
 
+SettingsStore::HandLine SettingsStore::hand_line(const QString &key_path, const QString &name,
+                                                 const QString &value) const
+{
+    // The file keeps the first part of a path as its section and the rest,
+    // joined by backslashes, as the key.
+    const QString path = group_of(key_path, name);
+    const int slash = path.indexOf(QLatin1Char('/'));
+    QString key = path.mid(slash + 1);
+    key.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return {QLatin1Char('[') + path.left(slash) + QLatin1Char(']'), key + QLatin1Char('=') + value};
+}
+
 QString SettingsStore::read_text(const QString &key_path, const QString &name, const QString &def) const
 {
     const QVariant v = read_regvalue(key_path, name);

@@ -36,7 +36,17 @@ public:
     // Stores a value of a type the program never reads (for tests of the reading rule).
     void write_other_type(const QString &key_path, const QString &name, const QString &value);
     void remove(const QString &key_path, const QString &name);
+    // Reads the file again when it was changed by hand, and writes pending values.
     void sync();
+
+    // Where a value written into the file by hand goes: the section, such as
+    // "[Software]", and the line "key=value" to put under it.
+    struct HandLine
+    {
+        QString section;
+        QString line;
+    };
+    HandLine hand_line(const QString &key_path, const QString &name, const QString &value) const;
 
 private:
     QString read_text(const QString &key_path, const QString &name, const QString &def) const;

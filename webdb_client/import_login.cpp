@@ -36,6 +36,12 @@ LoginOutcome log_in(Client &c, const QString &user, const QString &password, con
     const bool ready = c.init_soap();
     keep_message(c, o);
     c.soap_log(QStringLiteral("INIT2") + (ready ? QStringLiteral("True") : QStringLiteral("False")));
+    if (!ready && c.app_key_missing()) {
+        o.result = LoginOutcome::NoAppKey;
+        o.status = QStringLiteral("INIT not ok, no application key for the web database.");
+        c.soap_log(QStringLiteral("INIT not ok, no application key"));
+        return o;
+    }
     if (!ready) {
         o.result = LoginOutcome::InitFailed;
         o.status = QStringLiteral("INIT not ok, check firewall settings.");

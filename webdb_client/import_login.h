@@ -11,7 +11,7 @@ class Client;
 
 struct LoginOutcome
 {
-    enum Result { MissingUser, MissingPassword, InitFailed, UserDataFailed, NoResponse, LoggedIn };
+    enum Result { MissingUser, MissingPassword, NoAppKey, InitFailed, UserDataFailed, NoResponse, LoggedIn };
     Result result = NoResponse;
     QString status;        // the new status line; empty: leave it
     QString expiry;        // the date label when logged in

@@ -151,7 +151,16 @@ void ImportView::show_trs_details(const Tables &t)
         l.bandplan.append({e.base, e.offset, e.spacing});
 }
 
-void ImportView::show_county_trs(Tables &t, const FetchTalkgroupsFn &fetch, const StatusFn &status)
+namespace {
+// Part `done` of `total` as 0..100.
+int percent(qsizetype done, qsizetype total)
+{
+    return total > 0 ? int(qBound<qsizetype>(0, (done * 100 + total / 2) / total, 100)) : 100;
+}
+} // namespace
+
+void ImportView::show_county_trs(Tables &t, const FetchTalkgroupsFn &fetch, const StatusFn &status,
+                                 const ProgressFn &progress)
 {
     clear_views();
     tv1_tag = QStringLiteral("CountyTrs");
@@ -189,6 +198,8 @@ void ImportView::show_county_trs(Tables &t, const FetchTalkgroupsFn &fetch, cons
         for (int j = 0; j < t.tgcats.size(); ++j) {
             if (status)
                 status(QStringLiteral("Wait retrieving data from database%1").arg(j));
+            if (progress)
+                progress(percent(j, t.tgcats.size()));
             const QString ckey = QStringLiteral("c2s%1").arg(j + 1);
             const int cat_node = tv2.add(root, ckey, t.tgcats.at(j).tgCname, QString::number(t.tgcats.at(j).tgCid));
             lv5.add(ckey, {t.tgcats.at(j).tgCname, QString(), QString()});
@@ -218,6 +229,8 @@ void ImportView::show_county_trs(Tables &t, const FetchTalkgroupsFn &fetch, cons
     }
     details.sites = QString::number(t.sites.size());
     details.groups = QString::number(total);
+    if (progress)
+        progress(100);
 }
 
 QString ImportView::conv_line(const SubcatFreq &f, const QList<Mode> &modes, int &m) const
@@ -233,12 +246,17 @@ QString ImportView::conv_line(const SubcatFreq &f, const QList<Mode> &modes, int
 }
 
 void ImportView::show_conv(QList<Category> &cats, const QList<Mode> &modes, bool agency, bool loaded,
-                           const FetchFreqsFn &fetch, const StatusFn &status)
+                           const FetchFreqsFn &fetch, const StatusFn &status, const ProgressFn &progress)
 {
     clear_views();
     tv1_tag = agency ? QStringLiteral("CountyAgency") : QStringLiteral("StateConv");
     int m = 0;
     const int n = int(cats.size());
+    // The bar moves with every subcategory: a county of few categories can
+    // hold hundreds of them, each one fetch.
+    qsizetype subcats = 0, done = 0;
+    for (const Category &c : cats)
+        subcats += c.subcats.size();
     for (int i = 0; i < n; ++i) {
         Category &cat = cats[i];
         if (status && !agency)
@@ -249,6 +267,8 @@ void ImportView::show_conv(QList<Category> &cats, const QList<Mode> &modes, bool
             Subcategory &sub = cat.subcats[j];
             const QString skey = ckey + QStringLiteral("s%1").arg(j + 1);
             const int sub_node = tv1.add(cat_node, skey, sub.scName, QString::number(sub.scid));
+            if (progress)
+                progress(percent(done++, subcats));
             if ((agency || !loaded) && fetch)
                 sub.freqs = fetch(sub.scid);
             const int count = int(sub.freqs.size());
@@ -270,6 +290,8 @@ void ImportView::show_conv(QList<Category> &cats, const QList<Mode> &modes, bool
             }
         }
     }
+    if (progress)
+        progress(100);
 }
 
 void ImportView::sync_listviews(bool trunk)

@@ -85,6 +85,8 @@ using StatusFn = std::function<void(const QString &)>;
 using FetchTalkgroupsFn = std::function<void(int j)>;
 // Fetches the frequencies of a subcategory; what came back.
 using FetchFreqsFn = std::function<QList<SubcatFreq>(qint32 scid)>;
+// How far the trees are filled, 0..100, before each fetch and at the end.
+using ProgressFn = std::function<void(int percent)>;
 
 class ImportView
 {
@@ -109,13 +111,14 @@ public:
     // Sites with their frequencies into tv1, lv2, lv4; categories with their
     // talkgroups into tv2, lv1, lv5 (fetching each category's talkgroups).
     // The talkgroup texts are cleaned in the tables themselves.
-    void show_county_trs(Tables &t, const FetchTalkgroupsFn &fetch, const StatusFn &status);
+    void show_county_trs(Tables &t, const FetchTalkgroupsFn &fetch, const StatusFn &status,
+                         const ProgressFn &progress = {});
     // A county's conventional frequencies (tag "StateConv") or an agency's
     // (tag "CountyAgency") into tv1 and lv3. `fetch` is called for every
     // subcategory of an agency and, for a county, only when `loaded` is false;
     // the subcategories keep their own copies.
     void show_conv(QList<Category> &cats, const QList<Mode> &modes, bool agency, bool loaded,
-                   const FetchFreqsFn &fetch, const StatusFn &status);
+                   const FetchFreqsFn &fetch, const StatusFn &status, const ProgressFn &progress = {});
 
     // Copies the ticks of the trees onto the rows of the same key: tv1 to
     // lv2 and lv4 and tv2 to lv1 and lv5 for a trunked system, else tv1 to lv3.

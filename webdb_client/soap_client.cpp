@@ -88,6 +88,11 @@ void Client::set_login_defaults()
 
 QString Client::app_key() const { return m_key; }
 
+QString Client::no_key_text() const
+{
+    return m_settings ? no_app_key_text(*m_settings) : QStringLiteral("No application key for the web database.");
+}
+
 QString Client::description_cache_path() const
 {
     return join_path(soap_folder, location.index == 1 ? QStringLiteral("Local.wsdl") : QStringLiteral("RR_Soap.wsdl"));
@@ -179,17 +184,20 @@ bool Client::probe_location()
 bool Client::init_soap()
 {
     m_message.clear();
+    m_key_missing = false;
     if (m_busy) {
         m_message = QStringLiteral("The web database is still answering the previous request.");
         return false;
     }
     m_desc = ServiceDescription();
     m_current = CurrentOperation();
-    m_key = m_settings ? get_webdb_setting(*m_settings, kAppKeySetting, QString()).trimmed() : QString();
+    if (m_settings)
+        m_settings->sync(); // a key just written into the file by hand counts
+    m_key = m_settings ? read_app_key(*m_settings) : QString();
+    m_key_missing = m_key.isEmpty();
     soap_log(QStringLiteral("INITSOAP"));
-    if (m_key.isEmpty()) {
-        m_message = QStringLiteral("No application key for the web database: fill the setting \"%1\" under %2.")
-                        .arg(kAppKeySetting, kWebdbSettingsKey);
+    if (m_key_missing) {
+        m_message = no_key_text();
         return false;
     }
     QString base;
@@ -319,8 +327,7 @@ Client::Answer Client::call(int index, const QList<Param> &params, bool namespac
         return a;
     }
     if (m_key.isEmpty()) {
-        m_message = QStringLiteral("No application key for the web database: fill the setting \"%1\" under %2.")
-                        .arg(kAppKeySetting, kWebdbSettingsKey);
+        m_message = no_key_text();
         return a;
     }
     const QByteArray logged = envelope(params, namespace_slash, true);

@@ -100,6 +100,8 @@ public:
     // Text for the window after the last call; empty when all went well.
     QString message() const { return m_message; }
     bool busy() const { return m_busy; }
+    // The last init_soap found no application key in the settings.
+    bool app_key_missing() const { return m_key_missing; }
 
     // The result tables.
     Tables tables;
@@ -153,6 +155,7 @@ private:
     QByteArray envelope(const QList<Param> &params, bool namespace_slash, bool masked) const;
     void write_fault_log(const QByteArray &masked_envelope);
     QString app_key() const;
+    QString no_key_text() const;
 
     SettingsStore *m_settings;
     ServiceDescription m_desc;
@@ -161,6 +164,7 @@ private:
     QString m_message;
     QString m_key;
     bool m_busy = false;
+    bool m_key_missing = false;
 };
 
 } // namespace webdb

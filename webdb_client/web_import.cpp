@@ -218,11 +218,17 @@ ImportResult import_selection(AppState &st, const ImportRequest &in, const Impor
             res.messages << ImportMessage{QString(), QStringLiteral("Please select at least one site.")};
             return res;
         }
-        if (sites_ticked > 1 && ltr_or_edacs(req.details.type_name))
-            res.messages << ImportMessage{
+        if (sites_ticked > 1 && ltr_or_edacs(req.details.type_name)) {
+            // Told before anything is made; the import then goes on.
+            const ImportMessage warning{
                 QStringLiteral("Edacs/LTR LCN warning"),
                 QStringLiteral("Warning: You selected more than one site, your scanner may not trunk this system "
                                "properly.\rPlease select only one site.")};
+            if (host.warn)
+                host.warn(warning);
+            else
+                res.messages << warning;
+        }
     }
 
     const int slot = host.free_system_index ? host.free_system_index() : 0;

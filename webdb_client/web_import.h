@@ -137,10 +137,15 @@ struct ImportRequest
     bool partly_loaded = false;
 };
 
+struct ImportMessage;
+
 struct ImportHost
 {
     // Lowest slot without a system node in the tree; 0 when every slot is taken.
     std::function<int()> free_system_index;
+    // Shows a warning at once, before the system is made (the Edacs/LTR site
+    // warning). Unset: the warning comes first in the result's messages.
+    std::function<void(const ImportMessage &)> warn;
 };
 
 struct TreeNode

@@ -1,6 +1,7 @@
 #include "webdb_client/web_import_build.h"
 
 #include "core/appstate.h"
+#include "core/freq_fit.h"
 #include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/system_tree.h"
@@ -157,11 +158,23 @@ SystemBuild build_conv_system(const ImportRequest &req)
     b.group_picture = tree::kGroupPicture;
     b.group_selected_picture = tree::kGroupSelectedPicture;
 
+    // A frequency goes in as it is listed or not at all: one the scanner
+    // cannot take is left out and named in one message.
+    QList<freqfit::Checked> checked;
+    freqfit::Report unfit;
+    for (const ConvRow &row : req.frequencies) {
+        checked << freqfit::check(row.freq.trimmed());
+        if (row.ticked && checked.last().fit != freqfit::Fit::Takes)
+            unfit.add(row.subcategory, row.freq);
+    }
+    auto takes = [&](qsizetype i) { return req.frequencies.at(i).ticked && checked.at(i).fit == freqfit::Fit::Takes; };
+
     // One group per subcategory, in the order first met.
     QStringList labels, labels_left;
     int freqs_left = 0;
-    for (const ConvRow &row : req.frequencies) {
-        if (!row.ticked)
+    for (qsizetype i = 0; i < req.frequencies.size(); ++i) {
+        const ConvRow &row = req.frequencies.at(i);
+        if (!takes(i))
             continue;
         if (labels.contains(row.subcategory))
             continue;
@@ -184,23 +197,26 @@ SystemBuild build_conv_system(const ImportRequest &req)
         name.remove(QLatin1Char(' '));
         b.groups[g] = {QString(), clean_import_name(name).left(kNameLength), QStringLiteral("10"),
                        QString::number((g - 1) % 10 + 1), QStringLiteral("0"), QStringLiteral("1")};
-        for (const ConvRow &row : req.frequencies) {
-            if (!row.ticked || row.subcategory != label)
+        for (qsizetype i = 0; i < req.frequencies.size(); ++i) {
+            const ConvRow &row = req.frequencies.at(i);
+            if (!takes(i) || row.subcategory != label)
                 continue;
             if (static_cast<int>(cg.lines.size()) >= workfile::kMaxLines) {
                 ++over[g];
                 continue;
             }
             const QString tag = conv_tag(row, req.options);
-            cg.lines.push_back({check_freq(row.freq.trimmed()), tag, QString(), conv_tone(row.subtone), QString(),
+            cg.lines.push_back({checked.at(i).value, tag, QString(), conv_tone(row.subtone), QString(),
                                 QString(), QString(), QString(), QString(), QString(), QString(),
                                 no_line_breaks(tag + QLatin1Char('/') + row.subcategory)});
         }
         cg.rows = static_cast<int>(cg.lines.size()) + 5;
     }
-    for (const ConvRow &row : req.frequencies)
-        if (row.ticked && labels_left.contains(row.subcategory))
+    for (qsizetype i = 0; i < req.frequencies.size(); ++i)
+        if (takes(i) && labels_left.contains(req.frequencies.at(i).subcategory))
             ++freqs_left;
+    if (!unfit.empty())
+        b.messages << ImportMessage{QString(), unfit.left_out_message()};
     left_out_messages(b, static_cast<int>(labels_left.size()), freqs_left, over, QStringLiteral("frequencies"));
 
     b.sys[sysf::name] = clean_import_name(req.text1.left(kNameLength));

@@ -1,6 +1,7 @@
 #include "webdb_client/xml_convert.h"
 
 #include "core/appstate.h"
+#include "core/freq_fit.h"
 #include "core/image_fields.h"
 #include "core/image_ops.h"
 #include "core/system_params.h"
@@ -342,11 +343,23 @@ Outcome create_conv_system(AppState &st, const ConvInput &in, const SystemTarget
     auto b = std::make_unique<Built>();
     const QString name = in.name.left(16);
 
+    // As in the import window: a frequency the scanner cannot take is left
+    // out and named, never moved.
+    QList<freqfit::Checked> checked;
+    freqfit::Report unfit;
+    for (const ConvRow &r : in.rows) {
+        checked << freqfit::check(r.freq.freq.trimmed());
+        if (r.ticked && r.group >= 1 && r.group <= kGroups && checked.last().fit != freqfit::Fit::Takes)
+            unfit.add(r.freq.label, r.freq.freq);
+    }
+    auto takes = [&](qsizetype i) { return in.rows.at(i).ticked && checked.at(i).fit == freqfit::Fit::Takes; };
+
     QList<int> counts(kGroups + 1, 0);
     QList<int> groups_left;
     int freqs_left = 0;
-    for (const ConvRow &r : in.rows) {
-        if (!r.ticked || r.group < 1)
+    for (qsizetype i = 0; i < in.rows.size(); ++i) {
+        const ConvRow &r = in.rows.at(i);
+        if (!in.rows.at(i).ticked || r.group < 1 || (r.group <= kGroups && !takes(i)))
             continue;
         if (r.group <= kGroups) {
             ++counts[r.group];
@@ -373,19 +386,22 @@ Outcome create_conv_system(AppState &st, const ConvInput &in, const SystemTarget
     std::map<int, int> over;
     for (int g = 1; g <= kGroups; ++g) {
         b->lines.groups[g].rows = counts[g] + 5;
-        for (const ConvRow &r : in.rows) {
-            if (!r.ticked || r.group != g)
+        for (qsizetype i = 0; i < in.rows.size(); ++i) {
+            const ConvRow &r = in.rows.at(i);
+            if (!takes(i) || r.group != g)
                 continue;
             if (int(b->lines.groups[g].lines.size()) >= workfile::kMaxLines) {
                 ++over[g];
                 continue;
             }
             const QString tag = conv_tag(r.freq.desc);
-            b->lines.groups[g].lines.push_back(cells({r.freq.freq, tag, QString(), conv_tone(r.freq.tone), QString(),
+            b->lines.groups[g].lines.push_back(cells({checked.at(i).value, tag, QString(), conv_tone(r.freq.tone), QString(),
                                                       QString(), QString(), QString(), QString(), QString(), QString(),
                                                       tag + QLatin1Char('/') + r.freq.label}));
         }
     }
+    if (!unfit.empty())
+        b->messages << webdb::ImportMessage{QString(), unfit.left_out_message()};
     webdb::left_out_messages(*b, int(groups_left.size()), freqs_left, over, QStringLiteral("frequencies"));
     commit(st, slot, *b, target, out);
     if (target.quickkeys_changed)

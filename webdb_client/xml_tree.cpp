@@ -2,6 +2,9 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 const XmlNode &empty_node()
 {
@@ -10,6 +13,61 @@ const XmlNode &empty_node()
 }
 
 bool is_true(const QString &v) { return v == QLatin1String("true") || v == QLatin1String("1"); }
+
+// Index of `end` at or after `from`, or the text's size when it never comes.
+qsizetype skip_to(const QByteArray &b, qsizetype from, const char *end)
+{
+    const qsizetype i = b.indexOf(end, from);
+    return i < 0 ? b.size() : i + qsizetype(qstrlen(end));
+}
+
+// One pass over the raw text, before the stream reader sees it: the most
+// attributes any start tag carries. The reader checks every attribute of an
+// element against all the others, so a tag with tens of thousands of them
+// would hold the window for seconds; such a text is refused unread.
+int most_attributes(const QByteArray &b)
+{
+    int most = 0;
+    qsizetype i = 0;
+    const qsizetype n = b.size();
+    while (i < n) {
+        i = b.indexOf('<', i);
+        if (i < 0)
+            break;
+        const std::string_view rest(b.constData() + i, size_t(n - i));
+        if (rest.starts_with("<!--")) {
+            i = skip_to(b, i + 4, "-->");
+            continue;
+        }
+        if (rest.starts_with("<![CDATA[")) {
+            i = skip_to(b, i + 9, "]]>");
+            continue;
+        }
+        const char next = i + 1 < n ? b.at(i + 1) : '\0';
+        if (next == '!' || next == '?' || next == '/') {
+            i = skip_to(b, i + 1, ">");
+            continue;
+        }
+        // A start tag: every "=" outside a quoted value begins an attribute.
+        int count = 0;
+        char quote = 0;
+        for (++i; i < n; ++i) {
+            const char c = b.at(i);
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                ++count;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        most = std::max(most, count);
+    }
+    return most;
+}
 } // namespace
 
 const XmlNode &XmlNode::child(const QString &local) const
@@ -79,6 +137,10 @@ XmlParse parse(const QByteArray &bytes, qint64 max_bytes)
     XmlParse out;
     if (max_bytes > 0 && bytes.size() > max_bytes) {
         out.error = QStringLiteral("the document is larger than %1 bytes").arg(max_bytes);
+        return out;
+    }
+    if (most_attributes(bytes) > kMaxAttributes) {
+        out.error = QStringLiteral("an element with more than %1 attributes").arg(kMaxAttributes);
         return out;
     }
     QXmlStreamReader r(bytes);

@@ -6,8 +6,9 @@
 // A small read-only tree of an XML document from the web service. Element and
 // attribute names are kept without their prefix (the part up to the last ":"),
 // so that "tns:getUserData", "ns1:getUserData" and "getUserData" read alike.
-// Documents with a DOCTYPE, entity references or more than the size cap are
-// refused before anything of them is used.
+// Documents with a DOCTYPE, entity references, more than the size cap or an
+// element of more than kMaxAttributes attributes are refused before anything
+// of them is used.
 struct XmlNode
 {
     QString name;                               // local name
@@ -41,6 +42,9 @@ struct XmlParse
 namespace xmltree {
 
 inline constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
+// An element of a real answer or description carries a handful of
+// attributes; a text with an element of more is refused before it is read.
+inline constexpr int kMaxAttributes = 64;
 
 // Local part of a qualified name: "tns:abc" -> "abc".
 QString local_name(const QString &qualified);

@@ -515,6 +515,8 @@ void FrmImportRR::LogInBtn_Click()
     LogInBtn->setEnabled(true);
     if (o.result == webdb::LoginOutcome::MissingUser || o.result == webdb::LoginOutcome::MissingPassword)
         return;
+    if (o.result == webdb::LoginOutcome::NoAppKey)
+        Timer5->stop(); // trying again can't help until the key is set
     if (!o.messages.isEmpty())
         ui::msgbox(o.messages.join(QStringLiteral("\n\n")), ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle(),
                    this);
@@ -815,10 +817,11 @@ void FrmImportRR::show_trs(bool whole)
             whole = m_client->ws_getTrsTalkgroups(j, t.tgcats.at(j).sid, t.tgcats.at(j).tgCid, 0, 0) && whole;
             bag.take(*m_client);
         },
-        [this](const QString &s) { set_status(s); });
+        [this](const QString &s) { set_status(s); }, [this](int p) { ProgressBar2->setValue(p); });
     m_view.partly_loaded = !whole;
     render_tree(TV1, m_view.tv1);
     render_tree(tv2, m_view.tv2);
+    ProgressBar2->setValue(0);
     m_selected_count->setText(QStringLiteral("0 / 0"));
     Timer4->start();
     set_status(QStringLiteral("Done..."));
@@ -838,7 +841,7 @@ void FrmImportRR::show_conv(bool agency, bool whole)
             bag.take(*m_client);
             return m_client->tables.subcat_freqs;
         },
-        [this](const QString &s) { set_status(s); });
+        [this](const QString &s) { set_status(s); }, [this](int p) { ProgressBar2->setValue(p); });
     m_view.partly_loaded = !whole;
     render_tree(TV1, m_view.tv1);
     // A county read only in part is read again on its next choice.
@@ -1040,6 +1043,9 @@ void FrmImportRR::Command2_Click()
 
     webdb::ImportHost host;
     host.free_system_index = m_host.free_system_index ? m_host.free_system_index : [] { return 0; };
+    host.warn = [this](const webdb::ImportMessage &m) {
+        ui::msgbox(m.text, ui::Buttons::Ok, ui::Icon::Exclamation, m.title, this);
+    };
     const webdb::ImportResult r = webdb::import_selection(m_st, req, host);
     m_agency_name->setText(r.text1);
     m_custom_name->setText(r.text10);

@@ -3,6 +3,8 @@
 #include "import_export/netrawl.h"
 #include "import_export/netrawl_window.h"
 #include "platform/ui_service.h"
+#include "core/validators.h"
+#include "support/freq_rows.h"
 #include "support/testenv.h"
 
 #include <QClipboard>
@@ -55,6 +57,8 @@ private slots:
     void start_box();
     void window_flow();
     void export_unselected_asks();
+    void export_tells_what_the_editor_moves_data();
+    void export_tells_what_the_editor_moves();
     void import_from_file();
 
 private:
@@ -204,6 +208,35 @@ void TestNetrawl::export_unselected_asks()
     win.Command9_Click();
     QCOMPARE(boxes.shown.last().text, QStringLiteral("You did not select any frequencies."));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("keep"));
+}
+
+void TestNetrawl::export_tells_what_the_editor_moves_data() { freq_rows_data(); }
+
+// The entries go into the grid as they are; one that the channel editor's
+// validator will move is named, with what it becomes.
+void TestNetrawl::export_tells_what_the_editor_moves()
+{
+    QFETCH(QString, freq);
+    QFETCH(QString, written);
+    boxes.clear();
+    auto st = env.make_state();
+    auto g = group(5);
+    NetrawlWindow win(*st, *g);
+    win.import_text("Found " + freq + " here");
+    if (win.List1()->count() == 0) {
+        QVERIFY(written.isEmpty()); // not a frequency at all: nothing to take
+        return;
+    }
+    win.command5_Click();
+    win.Command7_Click();
+    QCOMPARE(g->text(1, 1), freq);
+    if (written.isEmpty())
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("1 frequency is not one the scanner takes; the channel "
+                                                           "editor moves it:\nGroup %1: 1 (%2 to %3)")
+                                                .arg(st->cur_group)
+                                                .arg(freq, check_freq(freq))});
+    else
+        QVERIFY(boxes.shown.isEmpty());
 }
 
 void TestNetrawl::import_from_file()

@@ -1,10 +1,13 @@
 #include "core/appstate.h"
 #include "core/channel_workfile.h"
 #include "core/grid.h"
+#include "core/numtext.h"
+#include "core/validators.h"
 #include "core/workfile_paths.h"
 #include "import_export/uasd_import.h"
 #include "platform/textfile.h"
 #include "platform/ui_service.h"
+#include "support/freq_rows.h"
 #include "support/testenv.h"
 
 #include <QDir>
@@ -46,6 +49,8 @@ private slots:
 
     void trunk_system();
     void conventional_system();
+    void conv_frequencies_data();
+    void conv_frequencies();
     void long_names_are_cut();
     void refused_files_leave_slot_alone_data();
     void refused_files_leave_slot_alone();
@@ -160,8 +165,8 @@ void TestUasdImport::conventional_system()
                                     "CGroup,\"Ops\"\n"
                                     "Channel,\"Gate\",04601250,x,FM,C1035,x,LOCKOUT,ON,x,OFF,AUTO\n"
                                     "CGroup,\"Marine\"\n"
-                                    "Channel,\"Pier\",15547500,x,AUTO,D023,x,UNLOCK,OFF,x,HIGH,2\n"
-                                    "Channel,\"Dock\",15660000,x,NFM,NONE,x,,,x,,\n");
+                                    "Channel,\"Pier\",01554750,x,AUTO,D023,x,UNLOCK,OFF,x,HIGH,2\n"
+                                    "Channel,\"Dock\",01566000,x,NFM,NONE,x,,,x,,\n");
     QVERIFY(run(path, 2));
     const auto &sd = st->image.sysdata[2];
     QCOMPARE(sd[1], QStringLiteral("Lake"));
@@ -173,10 +178,40 @@ void TestUasdImport::conventional_system()
              (QStringList{
                  rows_line("C"), counts_line("C", {1, 2}),
                  "CHN,\"0460.1250\",\"Gate\",\"On\",\"103.5\",\"\",\"On\",\"Off\",\"Auto\",\"\",\"FM\",\"\",\"\"",
-                 "CHN,\"1554.7500\",\"Pier\",\"Off\",\"023\",\"\",\"Off\",\"HIGH\",\"2\",\"\",\"Auto\",\"\",\"\"",
-                 "CHN,\"1566.0000\",\"Dock\",\"Off\",\"\",\"\",\"Off\",\"\",\"\",\"\",\"NFM\",\"\",\"\""}));
+                 "CHN,\"0155.4750\",\"Pier\",\"Off\",\"023\",\"\",\"Off\",\"HIGH\",\"2\",\"\",\"Auto\",\"\",\"\"",
+                 "CHN,\"0156.6000\",\"Dock\",\"Off\",\"\",\"\",\"Off\",\"\",\"\",\"\",\"NFM\",\"\",\"\""}));
     QCOMPARE(nodes.size(), 1);
     QCOMPARE(nodes[0].pic, 1);
+    QVERIFY(boxes.shown.isEmpty());
+}
+
+void TestUasdImport::conv_frequencies_data() { freq_rows_data(); }
+
+// A channel goes in with the file's frequency or is left out and named.
+void TestUasdImport::conv_frequencies()
+{
+    QFETCH(QString, freq);
+    QFETCH(QString, written);
+    // The file writes a frequency as eight digits, four before the point.
+    const QString digits = num::is_numeric(freq) ? format_freq(freq, 8, 5).remove(QLatin1Char('.')) : freq;
+    const QString path = write_file(QStringLiteral("lake.usd"), "SystemCT,CNV,\"Lake\",.\n"
+                                                               "CGroup,\"Ops\"\n"
+                                                               "Channel,\"Gate\",04601250,x,FM,NONE,x,,,x,,\n"
+                                                               "Channel,\"Tried\"," + digits.toLatin1() +
+                                                                   ",x,FM,NONE,x,,,x,,\n");
+    QVERIFY(run(path, 2));
+    const QStringList lines = workfile(2);
+    QCOMPARE(lines.at(1), counts_line("C", {written.isEmpty() ? 1 : 2}));
+    QVERIFY(lines.at(2).startsWith("CHN,\"0460.1250\",\"Gate\","));
+    if (written.isEmpty()) {
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(boxes.texts(), QStringList{left_out_text("Ops", num::is_numeric(freq) ? format_freq(freq, 8, 5)
+                                                                                     : freq)});
+    } else {
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines.at(3).startsWith("CHN,\"" + format_freq(freq, 8, 5) + "\",\"Tried\","));
+        QVERIFY(boxes.shown.isEmpty());
+    }
 }
 
 void TestUasdImport::refused_files_leave_slot_alone_data()

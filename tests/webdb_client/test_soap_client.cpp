@@ -238,6 +238,8 @@ private slots:
     void call_failures();
     void missing_operation_sends_nothing();
     void no_application_key_sends_nothing();
+    void app_key_as_written_data();
+    void app_key_as_written();
     void debug_log_masks_secrets();
     void one_call_at_a_time();
 };
@@ -379,6 +381,15 @@ void TestSoapClient::call_failures_data()
                                         << "Unexpected Return:getModeResponse - getTrsType" << false << false;
     QTest::newRow("late reply") << QStringList{"--slow", "3000"} << false
                                 << "Error, the web service did not answer within" << false << true;
+    // Under the size cap, but the reader would spend seconds on it.
+    QByteArray crowded = "<item";
+    for (int i = 0; i < 100000; ++i)
+        crowded += " a" + QByteArray::number(i) + "=\"1\"";
+    crowded += "><sType>1</sType></item>";
+    QTest::newRow("element of 100000 attributes") << QStringList{"getTrsType.xml", QString::fromLatin1(crowded)}
+                                                  << false
+                                                  << "Error, the web service sent no SOAP answer (HTTP status 200)."
+                                                  << false << false;
 }
 
 void TestSoapClient::call_failures()
@@ -389,6 +400,14 @@ void TestSoapClient::call_failures()
     QFETCH(bool, fault_logged);
     QFETCH(bool, short_timeout);
     Fixture fx;
+    if (switches.value(0).endsWith(".xml")) {
+        // A file name and its content: the stand-in answers with it.
+        QFile f(fx.env.root() + "/" + switches[0]);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(switches[1].toLatin1());
+        f.close();
+        switches = {"--data", fx.env.root()};
+    }
     QVERIFY(fx.start(switches));
     Client &c = *fx.client;
     QVERIFY(c.init_soap());
@@ -434,9 +453,48 @@ void TestSoapClient::no_application_key_sends_nothing()
     Fixture fx;
     QVERIFY(fx.start({}, false));
     QVERIFY(!fx.client->init_soap());
-    QVERIFY(fx.client->message().contains("\"appkey\""));
-    QVERIFY(fx.client->message().contains("Software\\Vurel\\Kovalt\\settings"));
+    QVERIFY(fx.client->app_key_missing());
+    // The box names the settings file and the line to put into it.
+    const QString text = fx.client->message();
+    QVERIFY2(text.contains("Vurel\\Kovalt\\settings\\appkey=<your application key>"), qPrintable(text));
+    QVERIFY2(text.contains("[Software]"), qPrintable(text));
+    QVERIFY2(text.contains(fx.env.settings_file()), qPrintable(text));
     QVERIFY(fx.stub.requests().isEmpty());
+}
+
+void TestSoapClient::app_key_as_written_data()
+{
+    QTest::addColumn<QString>("line"); // the value as it stands in the settings file
+    QTest::addColumn<QString>("sent"); // the key every request carries; empty: none set
+    QTest::newRow("written by hand") << "12345678" << "12345678";
+    QTest::newRow("by hand, with blanks") << "  12345678  " << "12345678";
+    QTest::newRow("stored by the program") << "12345678x" << "12345678";
+    QTest::newRow("stored as a number value") << "dword, 12345678" << "12345678";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("only the mark") << "x" << "";
+}
+
+// The user follows the box: the line goes into the settings file by hand, and
+// the next log-in sends the key whole.
+void TestSoapClient::app_key_as_written()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, sent);
+    Fixture fx;
+    QVERIFY(fx.start({}, false));
+    const SettingsStore::HandLine at = fx.st->settings->hand_line(kWebdbSettingsKey, kAppKeySetting, line);
+    {
+        QFile f(fx.env.settings_file());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(("\n" + at.section + "\n" + at.line + "\n").toUtf8());
+    }
+    Client &c = *fx.client;
+    QCOMPARE(c.init_soap(), !sent.isEmpty());
+    QCOMPARE(c.app_key_missing(), sent.isEmpty());
+    if (sent.isEmpty())
+        return;
+    QVERIFY(c.ws_getMode(0));
+    QCOMPARE(fx.stub.soap_requests().last().value("auth").toObject().value("appKey").toString(), sent);
 }
 
 void TestSoapClient::debug_log_masks_secrets()

@@ -6,6 +6,7 @@
 #include "core/workfile_paths.h"
 #include "platform/settings_store.h"
 #include "platform/textfile.h"
+#include "support/freq_rows.h"
 #include "support/testenv.h"
 #include "support/webdb_stub_process.h"
 #include "webdb_client/soap_client.h"
@@ -106,6 +107,8 @@ private slots:
     void trunk_systems_data();
     void trunk_systems();
     void conventional_agency();
+    void conv_frequencies_data();
+    void conv_frequencies();
     void filter_sp_data();
     void filter_sp();
     void system_name_data();
@@ -305,6 +308,40 @@ void TestWebImport::conventional_agency()
              (QStringList{"SYSTEM1", "group-1- 2", "SouthDistrict/Pa"}));
     QCOMPARE((QList<int>{r.nodes[2].picture, r.nodes[2].selected_picture}),
              (QList<int>{tree::kGroupPicture, tree::kGroupSelectedPicture}));
+}
+
+void TestWebImport::conv_frequencies_data() { freq_rows_data(); }
+
+// A listed frequency goes in with its value, only written in the file's form;
+// one the scanner can't take is left out and named with its subcategory.
+void TestWebImport::conv_frequencies()
+{
+    QFETCH(QString, freq);
+    QFETCH(QString, written);
+    Fixture fx;
+    ImportRequest req;
+    req.data_kind = DataKind::Conventional;
+    req.county_text = QStringLiteral("Lake");
+    const QString sub = QStringLiteral("Dispatch/Fire");
+    req.frequencies = {ConvRow{"146.52", "Before", "", "", sub, "k1", true},
+                       ConvRow{freq, "Tried", "", "", sub, "k2", true},
+                       ConvRow{"460.0250", "After", "", "", "Tac/Fire", "k3", true}};
+    const ImportResult r = fx.run(req);
+    QVERIFY(r.ok());
+    const QString e;
+    QStringList lines{chn({"146.5200", "Before", e, e, e, e, e, e, e, e, e, "Before/" + sub})};
+    if (!written.isEmpty())
+        lines << chn({written, "Tried", e, e, e, e, e, e, e, e, e, "Tried/" + sub});
+    lines << chn({"460.0250", "After", e, e, e, e, e, e, e, e, e, "After/Tac/Fire"});
+    const int in_group1 = written.isEmpty() ? 1 : 2;
+    QCOMPARE(fx.workfile(1), QStringList{counts_line("C", {QString::number(in_group1 + 5), "6"}, "5")}
+                                 << counts_line("C", {QString::number(in_group1), "1"}, "0") << lines);
+    if (written.isEmpty()) {
+        QCOMPARE(r.messages.size(), 1);
+        QCOMPARE(r.messages[0].text, left_out_text(sub, freq));
+    } else {
+        QVERIFY(r.messages.isEmpty());
+    }
 }
 
 // ---------------------------------------------------------------- rules
@@ -599,11 +636,24 @@ void TestWebImport::site_checks()
                                                 "trunk this system properly.\rPlease select only one site."));
     QCOMPARE(trunk_rows(fx.st->image, 1), (QStringList{"0851.0125/001", "0852.0125/002"}));
 
+    // A window shows the warning itself, before anything of the system is made.
+    QStringList warned;
+    const int next = fx.host.free_system_index();
+    fx.host.warn = [&](const ImportMessage &m) {
+        const bool untouched = fx.st->image.sysdata[next][1].isEmpty() && !QFile::exists(channel_workfile(*fx.st, next));
+        warned << m.title + (untouched ? " before" : " after");
+    };
+    r = fx.run(req);
+    QVERIFY(r.ok());
+    QCOMPARE(warned, QStringList{"Edacs/LTR LCN warning before"});
+    QVERIFY(r.messages.isEmpty());
+    fx.host.warn = nullptr;
+
     // The same choice of a Motorola system is not warned about; it takes the next slot.
     req.details.type_name = QStringLiteral("Motorola");
     r = fx.run(req);
     QVERIFY(r.ok());
-    QCOMPARE(r.slot, 2);
+    QCOMPARE(r.slot, 3);
     QVERIFY(r.messages.isEmpty());
 }
 

@@ -40,6 +40,8 @@ private slots:
     void xml_refusals_data();
     void xml_refusals();
     void xml_names_without_prefix_and_nil();
+    void xml_attribute_limit_data();
+    void xml_attribute_limit();
     void description_parse_and_select();
     void description_lists_every_missing_item();
     void text_to_double_data();
@@ -68,6 +70,45 @@ void TestWebdbText::xml_refusals()
     const XmlParse p = xmltree::parse(xml, 1000);
     QVERIFY(!p.ok);
     QVERIFY2(p.error.contains(why), qPrintable(p.error));
+}
+
+// An element of n attributes a0="v" a1="v" ...
+static QByteArray element(int n, const QByteArray &value = "v")
+{
+    QByteArray e = "<e";
+    for (int i = 0; i < n; ++i)
+        e += " a" + QByteArray::number(i) + "=\"" + value + "\"";
+    return e + "/>";
+}
+
+void TestWebdbText::xml_attribute_limit_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("as many as allowed") << "<r>" + element(xmltree::kMaxAttributes) + "</r>" << true;
+    QTest::newRow("one more") << "<r>" + element(xmltree::kMaxAttributes + 1) + "</r>" << false;
+    // 1.4 MB, well under the size cap: refused before the reader spends
+    // seconds comparing every attribute with every other.
+    QTest::newRow("100000 in one element") << "<r>" + element(100000) + "</r>" << false;
+    QTest::newRow("on the document element") << element(100000) << false;
+    QByteArray many;
+    for (int i = 0; i < 20000; ++i)
+        many += element(5);
+    QTest::newRow("a few on each of many elements") << "<r>" + many + "</r>" << true;
+    QTest::newRow("signs inside values, comments and CDATA")
+        << "<r><!-- " + QByteArray(500, '=') + " --><![CDATA[" + QByteArray(500, '=') + "]]>" +
+               element(3, "a=b>c='d'" + QByteArray(200, '=')) + "<?pi " + QByteArray(300, '=') + "?></r>"
+        << true;
+}
+
+void TestWebdbText::xml_attribute_limit()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, ok);
+    const XmlParse p = xmltree::parse(xml);
+    QCOMPARE(p.ok, ok);
+    if (!ok)
+        QVERIFY2(p.error.contains("attributes"), qPrintable(p.error));
 }
 
 void TestWebdbText::xml_names_without_prefix_and_nil()

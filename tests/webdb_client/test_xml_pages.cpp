@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/workfile_paths.h"
 #include "platform/textfile.h"
+#include "support/freq_rows.h"
 #include "support/testenv.h"
 #include "support/webdb_stub_process.h"
 #include "webdb_client/xml_convert.h"
@@ -80,6 +81,8 @@ private slots:
     void page_fails_data();
     void page_fails();
     void conventional_county();
+    void conv_frequencies_data();
+    void conv_frequencies();
     void left_out_lines_told_data();
     void left_out_lines_told();
     void listing_name_stays_in_folder();
@@ -402,6 +405,36 @@ void TestXmlPages::conventional_county()
                               "\"BristolPDDisp.N/Police & Fire/Bristol County\""));
     QVERIFY(work[3].contains("\"155.1000\",\"Fire\",\"\",\"\","));     // a NAC is no tone
     QVERIFY(work[4].contains("\"453.2500\",\"Public Works\",\"\",\"023\",")); // DCS
+}
+
+void TestXmlPages::conv_frequencies_data() { freq_rows_data(); }
+
+// As in the import window: the value goes in as the page lists it, or the
+// frequency is left out and named with its group.
+void TestXmlPages::conv_frequencies()
+{
+    QFETCH(QString, freq);
+    QFETCH(QString, written);
+    TestEnv env;
+    auto st = env.make_state();
+    ConvInput in;
+    in.name = "Lake";
+    in.labels = {"Dispatch/Fire"};
+    in.rows = {ConvRow{ConvFreq{"146.52", "Before", "Dispatch/Fire", "", ""}, 1, true},
+               ConvRow{ConvFreq{freq, "Tried", "Dispatch/Fire", "", ""}, 1, true}};
+    FakeTree tree;
+    const Outcome out = create_conv_system(*st, in, tree.target());
+    QCOMPARE(out.made, QList<int>({1}));
+    const QStringList work = read_text_lines(channel_workfile(*st, 1));
+    QCOMPARE(work.size(), written.isEmpty() ? 3 : 4);
+    QVERIFY(work[1].startsWith(written.isEmpty() ? "C,\"1\",\"0\"," : "C,\"2\",\"0\","));
+    QVERIFY(work[2].startsWith("CHN,\"146.5200\",\"Before\","));
+    if (written.isEmpty()) {
+        QCOMPARE(out.notices, QStringList{left_out_text("Dispatch/Fire", freq)});
+    } else {
+        QVERIFY(work[3].startsWith("CHN,\"" + written + "\",\"Tried\","));
+        QVERIFY(out.notices.isEmpty());
+    }
 }
 
 void TestXmlPages::left_out_lines_told_data()

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -55,7 +56,11 @@ struct World
     QTemporaryDir data;
     QPointer<FrmImportRR> w;
 
-    World() { save_webdb_setting(*st->settings, kAppKeySetting, "87654321"); }
+    explicit World(bool with_key = true)
+    {
+        if (with_key)
+            save_webdb_setting(*st->settings, kAppKeySetting, "87654321");
+    }
     ~World() { delete w.data(); }
 
     bool start(const QStringList &switches = {})
@@ -134,6 +139,9 @@ private slots:
     void details_cleared_on_each_new_choice_data();
     void details_cleared_on_each_new_choice();
     void failed_log_in_retried_once_by_watchdog();
+    void missing_app_key_told_not_firewall();
+    void progress_bar_follows_the_fetches_data();
+    void progress_bar_follows_the_fetches();
     void no_second_log_in_while_one_runs();
     void password_remembered_only_when_asked();
     void xml_page_windows_open_from_their_buttons_data();
@@ -410,6 +418,93 @@ void TestFrmImportRR::failed_log_in_retried_once_by_watchdog()
     QTest::qWait(300); // ten watchdog periods at the test clock: nothing more
     QCOMPARE(w->login_runs(), 2);
     QCOMPARE(w->watchdog_count(), 1);
+}
+
+void TestFrmImportRR::missing_app_key_told_not_firewall()
+{
+    World g(false);
+    QVERIFY(g.start());
+    FrmImportRR *w = g.open();
+    g.connect_with("dummy", kPassword);
+    QVERIFY(!w->logged_in());
+    QCOMPARE(g.status(), QStringLiteral("INIT not ok, no application key for the web database."));
+    // One box: the settings file and the line to add to it.
+    QCOMPARE(m_ui.shown.size(), 1);
+    const QString text = m_ui.shown.at(0).text;
+    QVERIFY2(text.contains("Vurel\\Kovalt\\settings\\appkey=<your application key>"), qPrintable(text));
+    QVERIFY2(text.contains(g.env.settings_file()), qPrintable(text));
+    QVERIFY(!text.contains("firewall"));
+    QCOMPARE(g.requests_of("wsdl"), 0);
+
+    // Written into the file as the box says, the key is taken on the next Connect.
+    const SettingsStore::HandLine at = g.st->settings->hand_line(kWebdbSettingsKey, kAppKeySetting, "12345678");
+    {
+        QFile f(g.env.settings_file());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(("\n" + at.section + "\n" + at.line + "\n").toUtf8());
+    }
+    g.connect_with("dummy", kPassword);
+    QVERIFY(w->logged_in());
+    const QList<QJsonObject> soap = g.stub.soap_requests();
+    QVERIFY(!soap.isEmpty());
+    QCOMPARE(soap.last().value("auth").toObject().value("appKey").toString(), QStringLiteral("12345678"));
+}
+
+void TestFrmImportRR::progress_bar_follows_the_fetches_data()
+{
+    QTest::addColumn<bool>("trunk");
+    QTest::newRow("county of four subcategories") << false;
+    QTest::newRow("system of four talkgroup categories") << true;
+}
+
+// The bar moves with each fetch up to 100 and is set back when the trees are
+// shown; the window keeps handling events while the fetches wait.
+void TestFrmImportRR::progress_bar_follows_the_fetches()
+{
+    QFETCH(bool, trunk);
+    World g;
+    g.data_file("getStateInfo", kStateWithTrunk);
+    QByteArray subcats, cats;
+    for (int i = 1; i <= 4; ++i) {
+        subcats += "<item><scid>7" + QByteArray::number(i) + "</scid><scName>Sub " + QByteArray::number(i) +
+                   "</scName></item>";
+        cats += "<item><tgCid>3" + QByteArray::number(i) + "</tgCid><sid>900</sid><tgCname>Cat " +
+                QByteArray::number(i) + "</tgCname></item>";
+    }
+    g.data_file("getCountyInfo", "<ctid>201</ctid><countyName>Los Angeles</countyName><cats><item><cid>7</cid>"
+                                 "<cName>Fire</cName><subcats>" + subcats + "</subcats></item></cats>"
+                                 "<trsList xsi:nil=\"true\"/><agencyList xsi:nil=\"true\"/>");
+    g.data_file("getTrsTalkgroupCats", cats);
+    QVERIFY(g.start({"--slow", "20"}));
+    FrmImportRR *w = g.open();
+    g.connect_with("dummy", kPassword);
+    QVERIFY(w->logged_in());
+    g.choose("CboState", "CA / California");
+
+    auto *bar = g.find<QProgressBar>("ProgressBar2");
+    QList<int> values;
+    int ticks = 0, ticks_before_full = -1;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        values << v;
+        if (v == 100)
+            ticks_before_full = ticks;
+    });
+    tick.start(0);
+    if (trunk) {
+        QTest::mouseClick(g.find<QRadioButton>("TypeOpt_0"), Qt::LeftButton);
+        g.choose("CboSystem", "County Trunk / Motorola");
+        QCOMPARE(g.find<QTreeWidget>("tv2")->topLevelItem(0)->childCount(), 4);
+    } else {
+        g.choose("CboCounty", "Los Angeles");
+        QTest::mouseClick(g.find<QRadioButton>("TypeOpt_1"), Qt::LeftButton);
+        QCOMPARE(g.find<QTreeWidget>("TV1")->topLevelItem(0)->childCount(), 4);
+    }
+    tick.stop();
+    QCOMPARE(values, (QList<int>{25, 50, 75, 100, 0}));
+    QVERIFY(ticks_before_full > 0);
+    QCOMPARE(bar->value(), 0);
 }
 
 void TestFrmImportRR::no_second_log_in_while_one_runs()
