@@ -155,7 +155,7 @@ namespace {
 // Part `done` of `total` as 0..100.
 int percent(qsizetype done, qsizetype total)
 {
-    return total > 0 ? int(qBound<qsizetype>(0, (done * 100 + total / 2) / total, 100)) : 100;
+    return total > 0 ? int(std::clamp<qsizetype>((done * 100 + total / 2) / total, 0, 100)) : 100;
 }
 } // namespace
 

@@ -677,7 +677,7 @@ void TestWebImport::twenty_one_groups()
             const QString descr = c == 21 ? QStringLiteral("LEFT OUT") : QStringLiteral("TG");
             req.talkgroups << TalkgroupRow{QString::number(100 * c + n), descr, QString(), cat, QString(), QString(),
                                            true};
-            req.frequencies << ConvRow{QStringLiteral("155.%1").arg(100 + 10 * c + n), descr, QString(),
+            req.frequencies << ConvRow{QString::number(155.1 + 0.0125 * (10 * c + n), 'f', 4), descr, QString(),
                                        QString(), cat + QStringLiteral("/All"), QString(), true};
         }
     Fixture fx;

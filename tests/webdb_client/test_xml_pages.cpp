@@ -503,7 +503,7 @@ void TestXmlPages::left_out_lines_told()
         for (int g = 0; g < sizes.size(); ++g) {
             in.labels << QStringLiteral("Sub %1/County").arg(g + 1);
             for (int t = 0; t < sizes[g]; ++t)
-                in.rows << ConvRow{ConvFreq{QStringLiteral("%1.%2").arg(151 + g).arg(1000 + t), "Ch", in.labels.last(),
+                in.rows << ConvRow{ConvFreq{QString::number(151.1 + g + 0.0125 * t, 'f', 4), "Ch", in.labels.last(),
                                             QString(), QString()},
                                    g + 1, true};
         }

@@ -486,7 +486,7 @@ void TestFrmImportRR::progress_bar_follows_the_fetches()
     int ticks = 0, ticks_before_full = -1;
     QTimer tick;
     connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-    connect(bar, &QProgressBar::valueChanged, [&](int v) {
+    const QMetaObject::Connection seen = connect(bar, &QProgressBar::valueChanged, [&](int v) {
         values << v;
         if (v == 100)
             ticks_before_full = ticks;
@@ -502,6 +502,7 @@ void TestFrmImportRR::progress_bar_follows_the_fetches()
         QCOMPARE(g.find<QTreeWidget>("TV1")->topLevelItem(0)->childCount(), 4);
     }
     tick.stop();
+    disconnect(seen);
     QCOMPARE(values, (QList<int>{25, 50, 75, 100, 0}));
     QVERIFY(ticks_before_full > 0);
     QCOMPARE(bar->value(), 0);
