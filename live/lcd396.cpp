@@ -132,6 +132,7 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
 
     build();
     restore_settings();
+    apply_page_layout();
 
     // 8. The port; the link reports a missing scanner itself.
     init_comms();
@@ -196,18 +197,31 @@ void Lcd396::build()
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
+    // The display, the keys and the link's frames take what the tab control
+    // leaves; on a small window they scroll rather than squeeze the pages.
+    auto *upper = new QWidget(this);
+    auto *column = new QVBoxLayout(upper);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
     auto *top = new QHBoxLayout;
     top->addWidget(build_display(), 3);
     top->addWidget(build_levels(), 1);
-    root->addLayout(top);
+    column->addLayout(top);
 
-    m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), this);
+    m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), upper);
     m_status->setWordWrap(true);
     m_status->hide();
-    root->addWidget(m_status);
+    column->addWidget(m_status);
 
-    root->addWidget(build_keys());
-    root->addWidget(build_logger());
+    column->addWidget(build_keys());
+    column->addWidget(build_logger());
+    column->addWidget(build_diagnostics());
+    auto *upper_scroll = new QScrollArea(this);
+    upper_scroll->setObjectName(QStringLiteral("upper_scroll"));
+    upper_scroll->setFrameShape(QFrame::NoFrame);
+    upper_scroll->setWidgetResizable(true);
+    upper_scroll->setWidget(upper);
+    root->addWidget(upper_scroll, 1);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -219,6 +233,8 @@ void Lcd396::build()
     }
     // Command10 of the history page: the window half translucent.
     auto *history = new QVBoxLayout(m_tabs->widget(0));
+    history->setContentsMargins(2, 2, 2, 2);
+    history->setSpacing(2);
     auto *translucent = widgets::button(QStringLiteral("Command10"), QStringLiteral("&Translucent"), m_tabs->widget(0));
     translucent->setAccessibleName(QStringLiteral("Translucent"));
     connect(translucent, &QPushButton::clicked, this, [this] { set_opacity(this, 50); });
@@ -245,8 +261,7 @@ void Lcd396::build()
     m_qkeys = new LiveQkeys(*m_link, *m_keys, this);
     qscroll->setWidget(new QkeyScreen(m_st, *m_qkeys, [this] { return m_keys->context().hold_shown; }, qscroll));
     qkeys->addWidget(qscroll);
-    root->addWidget(m_tabs, 1);
-    root->addWidget(build_diagnostics());
+    root->addWidget(m_tabs, 0, Qt::AlignHCenter);
 
     build_menu();
     setMinimumSize(480, 400);
@@ -420,21 +435,21 @@ void Lcd396::restore_settings()
     SettingsStore &reg = *m_st.settings;
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     auto number = [&](const char *key, const char *def) {
-        return reg.get_setting(QString::fromLatin1(key), QString::fromLatin1(def)).trimmed().toInt();
+        return reg.get_setting(QString::fromLatin1(key), QString::fromLatin1(def) + QLatin1Char('x')).trimmed().toInt();
     };
     // 5. Position only when it lies on the screen; size at least 500 twips.
-    const int left = number("vc396left", "100x");
-    const int top = number("vc396top", "100x");
+    const int left = number("vc396left", "100");
+    const int top = number("vc396top", "100");
     resize(kDesignWidth / kTwipsPerPixel, kDesignHeight / kTwipsPerPixel);
     if (left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel)
         move(left / kTwipsPerPixel, top / kTwipsPerPixel);
-    m_compact_state = number("vc_wstat", "0x");
+    m_compact_state = number("vc_wstat", "0");
     if (m_st.edition.is_pro == 1) {
-        const int h = std::max(kMinSize, number("vc_height", "8955x"));
-        const int w = std::max(kMinSize, number("vc_width", "10890x"));
+        const int h = std::max(kMinSize, number("vc_height", "8955"));
+        const int w = std::max(kMinSize, number("vc_width", "10890"));
         // Never larger than the screen.
         resize(std::min(w / kTwipsPerPixel, screen.width()), std::min(h / kTwipsPerPixel, screen.height()));
-        if (number("vc_state", "0x") == 2)
+        if (number("vc_state", "0") == 2)
             setWindowState(Qt::WindowMaximized);
     }
 
@@ -478,10 +493,36 @@ void Lcd396::store_settings()
     }
 }
 
+void Lcd396::apply_page_layout()
+{
+    if (m_st.edition.is_pro != 1)
+        return;
+    const live::PageLayout l = live::page_layout(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    m_tabs->setFixedWidth(twips_px_round(l.tab_width));
+    if (l.heights)
+        m_tabs->setFixedHeight(twips_px_round(l.tab_height));
+    if (auto *grid = m_tabs->findChild<QWidget *>(QStringLiteral("loggrid"))) {
+        grid->setFixedWidth(twips_px_round(l.grid_width));
+        if (l.heights)
+            grid->setFixedHeight(twips_px_round(l.grid_height));
+    }
+    for (int i = 1; i < m_tabs->count(); ++i) {
+        auto *panel = m_tabs->widget(i)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!panel)
+            continue;
+        panel->setFixedWidth(twips_px_round(l.panel_width));
+        if (l.heights)
+            panel->setFixedHeight(twips_px_round(l.panel_height));
+    }
+}
+
 void Lcd396::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_loading || m_released || m_st.edition.is_pro != 1 || (windowState() & Qt::WindowMinimized))
+    if (m_released || (windowState() & Qt::WindowMinimized))
+        return;
+    apply_page_layout();
+    if (m_loading || m_st.edition.is_pro != 1)
         return;
     m_st.settings->save_setting(QStringLiteral("vc_height"), QString::number(height() * kTwipsPerPixel));
     m_st.settings->save_setting(QStringLiteral("vc_width"), QString::number(width() * kTwipsPerPixel));
@@ -678,6 +719,9 @@ public:
         if (!tip.isEmpty())
             setToolTip(tip);
         setFocusPolicy(Qt::TabFocus);
+        // The right button is a key of its own: the window's pop-up menu
+        // belongs to the display and the background, never to a key.
+        setContextMenuPolicy(Qt::PreventContextMenu);
     }
     std::function<void()> right;
     std::function<void()> released_;

@@ -82,6 +82,8 @@ private:
     void build_menu();
     void restore_settings();
     void store_settings();
+    // The tab control, the history grid and the pages' panels sized to the window.
+    void apply_page_layout();
     void init_comms();
     void style_line(int k, bool inverse, bool underline);
     void on_gave_up(const QString &message);

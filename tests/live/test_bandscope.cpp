@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QBuffer>
 #include <QTest>
 
 using namespace scope;
@@ -38,6 +39,8 @@ private slots:
     void old_firmware_refused();
     void graph_render();
     void waterfall_render_save_reload();
+    void waterfall_of_another_size_not_loaded_data();
+    void waterfall_of_another_size_not_loaded();
     void report();
     void window_fits_and_keeps_settings();
 };
@@ -68,6 +71,19 @@ void TestBandscope::range_checks_data()
     QTest::newRow("99 to 148 MHz") << false << "99.0000" << "148.0000" << 10 << 490 << 500 << QString();
     QTest::newRow("reversed") << false << "148" << "144" << 7 << 0 << 250 << QStringLiteral("Error, check frequency range");
     QTest::newRow("overflow") << false << "25" << "1300" << 0 << 0 << 250 << QStringLiteral("Error, check frequency range.");
+    // Texts beyond what a frequency holds are refused before they are converted.
+    const QString beyond = QStringLiteral("Error, check frequency range.");
+    QTest::newRow("start beyond any frequency") << false << "1000000000000000000000" << "148" << 7 << 0 << 250 << beyond;
+    QTest::newRow("stop beyond any frequency") << false << "144" << "1000000000000000000000" << 7 << 0 << 250 << beyond;
+    QTest::newRow("below any frequency") << false << "-1000000000000000000000" << "148" << 7 << 0 << 250 << beyond;
+    QTest::newRow("span beyond any frequency") << true << "146" << "99999999999" << 7 << 0 << 250 << beyond;
+    QTest::newRow("just beyond the largest") << false << "214748.3648" << "214748.3648" << 0 << 0 << 250 << beyond;
+    QTest::newRow("largest frequencies, the true count")
+        << false << "214748.3600" << "214748.3647" << 0 << 1 << 250
+        << QStringLiteral("Search range is too small (1), please increase range or select smaller step.");
+    QTest::newRow("negative frequencies, the true count")
+        << false << "-214748.3648" << "-214748.3600" << 0 << 1 << 250
+        << QStringLiteral("Search range is too small (1), please increase range or select smaller step.");
 }
 
 void TestBandscope::range_checks()
@@ -382,6 +398,81 @@ void TestBandscope::waterfall_render_save_reload()
     QVERIFY(write_text_file(path, QStringLiteral("not a bitmap")));
     QVERIFY(!back.load(path));
     QCOMPARE(back.image(), wf.image());
+}
+
+namespace {
+
+// A 24-bit bitmap file's two headers declaring w x h, followed by `pixels`
+// bytes of picture (however many the size would need).
+QByteArray bitmap_header(qint32 w, qint32 h, int pixels)
+{
+    QByteArray b;
+    auto put16 = [&](quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto put32 = [&](quint32 v) { put16(quint16(v & 0xffff)); put16(quint16(v >> 16)); };
+    b.append("BM");
+    put32(54 + pixels);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(quint32(w));
+    put32(quint32(h));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(quint32(pixels));
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    b.append(QByteArray(pixels, '\x7f'));
+    return b;
+}
+
+} // namespace
+
+void TestBandscope::waterfall_of_another_size_not_loaded_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("loaded");
+    const auto saved = [](int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "BMP");
+        return bytes;
+    };
+    QTest::newRow("damaged: 55 bytes declaring 7997696 x 1") << bitmap_header(7997696, 1, 1) << false;
+    QTest::newRow("taller than a waterfall grows") << bitmap_header(scope_render::Waterfall::kWidth, 10001, 1) << false;
+    QTest::newRow("another width") << saved(640, 4) << false;
+    QTest::newRow("a waterfall's own size") << saved(scope_render::Waterfall::kWidth, 4) << true;
+}
+
+// A saved waterfall of any other size than a waterfall's is not loaded: the
+// picture stays the empty one and the file stays where it is.
+void TestBandscope::waterfall_of_another_size_not_loaded()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, loaded);
+    TestEnv env;
+    const QString path = env.root() + QStringLiteral("/waterfall.bmp");
+    QVERIFY(write_scratch_bytes(path, file));
+    scope_render::Waterfall wf;
+    const QImage empty = wf.image();
+    QCOMPARE(wf.load(path), loaded);
+    if (loaded) {
+        QCOMPARE(wf.image().size(), QSize(scope_render::Waterfall::kWidth, 4));
+    } else {
+        QCOMPARE(wf.image(), empty);
+        // Sweep ends go on with a picture of the waterfall's own width.
+        for (int i = 0; i < 30; ++i)
+            wf.shift(1, QTime(12, 0));
+        QCOMPARE(wf.image().width(), scope_render::Waterfall::kWidth);
+    }
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), file);
 }
 
 void TestBandscope::report()
