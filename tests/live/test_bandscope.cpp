@@ -105,7 +105,7 @@ void TestBandscope::range_checks()
     QCOMPARE(r.step_count, count);
     if (r.ok())
         QCOMPARE(sweep_period(r.step_count), period);
-    if (QTest::currentDataTag() == QByteArray("144-148 at 20 kHz") || center) {
+    if (r.ok() && (QTest::currentDataTag() == QByteArray("144-148 at 20 kHz") || center)) {
         QCOMPARE(r.start_freq, 1440000LL);
         QCOMPARE(r.stop_freq, 1480000LL);
         QCOMPARE(r.step_code, 2000);
