@@ -205,7 +205,8 @@ void Lcd396::build()
     column->setSpacing(4);
     auto *top = new QHBoxLayout;
     top->addWidget(build_display(), 3);
-    top->addWidget(build_levels(), 1);
+    top->addWidget(build_levels());
+    top->addWidget(build_logger(), 2);
     column->addLayout(top);
 
     m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), upper);
@@ -213,14 +214,18 @@ void Lcd396::build()
     m_status->hide();
     column->addWidget(m_status);
 
-    column->addWidget(build_keys());
-    column->addWidget(build_logger());
+    m_keys_row = new QHBoxLayout;
+    m_keys_row->addWidget(build_keys());
+    column->addLayout(m_keys_row);
     column->addWidget(build_diagnostics());
+    column->addStretch();
     auto *upper_scroll = new QScrollArea(this);
     upper_scroll->setObjectName(QStringLiteral("upper_scroll"));
     upper_scroll->setFrameShape(QFrame::NoFrame);
     upper_scroll->setWidgetResizable(true);
     upper_scroll->setWidget(upper);
+    // The wheel turns the dial here; it never scrolls the display away.
+    m_upper_viewport = upper_scroll->viewport();
     root->addWidget(upper_scroll, 1);
 
     m_tabs = new QTabWidget(this);
@@ -238,7 +243,6 @@ void Lcd396::build()
     auto *translucent = widgets::button(QStringLiteral("Command10"), QStringLiteral("&Translucent"), m_tabs->widget(0));
     translucent->setAccessibleName(QStringLiteral("Translucent"));
     connect(translucent, &QPushButton::clicked, this, [this] { set_opacity(this, 50); });
-    history->addWidget(translucent, 0, Qt::AlignLeft | Qt::AlignTop);
     // The recorder's controls on the "Recording:" page; it hears every hit.
     auto *recording = new QVBoxLayout(m_tabs->widget(1));
     recording->setContentsMargins(0, 0, 0, 0);
@@ -252,6 +256,13 @@ void Lcd396::build()
     recording->addWidget(scroll);
     m_hitlog = new HitLogPages(m_st, *m_link, m_tabs->widget(0), m_tabs->widget(2), m_tabs->widget(3), this);
     m_hitlog->set_recorder(&m_recorder->engine());
+    // The history grid fills its page; its buttons stand beside the keys.
+    auto *history_buttons = new QVBoxLayout;
+    history_buttons->addWidget(m_hitlog->history_buttons());
+    history_buttons->addWidget(translucent);
+    history_buttons->addStretch();
+    m_keys_row->addLayout(history_buttons);
+    m_keys_row->addStretch();
     // The system QuickKey status page, read and sent over the live link.
     auto *qkeys = new QVBoxLayout(m_tabs->widget(4));
     qkeys->setContentsMargins(0, 0, 0, 0);
@@ -273,6 +284,7 @@ QWidget *Lcd396::build_display()
     m_display->setFrameShape(QFrame::Box);
     m_display->setAutoFillBackground(true);
     auto *g = new QGridLayout(m_display);
+    g->setContentsMargins(4, 4, 4, 4);
     g->setSpacing(2);
 
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -339,6 +351,8 @@ QWidget *Lcd396::build_levels()
     auto *panel = widgets::frame(QStringLiteral("Picture4"), this, QStringLiteral("Volume and squelch"));
     paint(panel, QColor(0xE0, 0xE0, 0xE0));
     auto *g = new QGridLayout(panel);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setSpacing(2);
     auto bar = [&](int row, const QString &caption, const QString &prefix, auto &segs, QLabel *&label) {
         label = make_label(prefix + QStringLiteral("_level"), caption, caption, panel);
         g->addWidget(label, row, 0);
@@ -354,7 +368,11 @@ QWidget *Lcd396::build_levels()
     };
     bar(0, QStringLiteral("Volume"), QStringLiteral("Line3"), m_vol_segs, m_vol_label);
     bar(2, QStringLiteral("Squelch"), QStringLiteral("Line4"), m_sql_segs, m_sql_label);
-    g->setRowStretch(4, 1);
+    auto *keys = new QGridLayout;
+    keys->setObjectName(QStringLiteral("level_keys"));
+    keys->setSpacing(2);
+    g->addLayout(keys, 4, 0);
+    g->setRowStretch(5, 1);
     set_vol(m_link->volume());
     set_qvol(m_link->squelch());
     return panel;
@@ -711,8 +729,8 @@ namespace {
 class KeyButton : public QPushButton
 {
 public:
-    KeyButton(const QString &name, const QString &caption, const QString &tip, QWidget *parent)
-        : QPushButton(caption, parent)
+    KeyButton(const QString &name, const QString &caption, const QString &tip, int height, QWidget *parent)
+        : QPushButton(caption, parent), m_height(height)
     {
         setObjectName(name);
         setAccessibleName(tip.isEmpty() ? caption : tip);
@@ -725,6 +743,13 @@ public:
     }
     std::function<void()> right;
     std::function<void()> released_;
+
+    // As wide as the caption needs, as high as the key's face.
+    QSize sizeHint() const override
+    {
+        return QSize(std::max(fontMetrics().horizontalAdvance(text()) + 14, 30), m_height);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void mousePressEvent(QMouseEvent *e) override
@@ -749,7 +774,13 @@ protected:
         if (released_)
             released_();
     }
+
+private:
+    int m_height;
 };
+
+constexpr int kFunctionKeyHeight = 375 / kTwipsPerPixel;
+constexpr int kPadKeyHeight = 20;
 
 struct KeyFace
 {
@@ -794,23 +825,26 @@ QWidget *Lcd396::build_keys()
     for (int i = 0; i < live::kFunctionKeys; ++i) {
         const KeyFace &face = kFunctionFaces[i];
         auto *k = new KeyButton(QStringLiteral("kbutton(%1)").arg(i), QString::fromUtf8(face.caption),
-                                QString::fromUtf8(face.tip), panel);
+                                QString::fromUtf8(face.tip), kFunctionKeyHeight, panel);
         m_kbutton[i] = k;
         connect(k, &QPushButton::pressed, this, [this, i] { dokey1(i); });
         k->right = [this, i] { dokey1h(i); };
         if (i == 10)
             k->released_ = [k] { k->setStyleSheet(QStringLiteral("color: red;")); };
         if (i == 6 || i == 7 || i == 8)
-            pad->addWidget(k, i - 6, 4); // the dial beside the key pad
+            pad->addWidget(k, i - 6, 3); // the dial beside the key pad
         else if (i < 9)
             fkeys1->addWidget(k, i / 2, i % 2);
         else
-            fkeys2->addWidget(k, (i - 9) / 2, (i - 9) % 2);
+            fkeys2->addWidget(k, (i - 9) / 3, (i - 9) % 3);
     }
+    // The volume, squelch, MUTE, MONI and ATT keys sit on the level panel.
+    auto *levels = m_vol_label->parentWidget();
+    auto *level_keys = levels->layout()->findChild<QGridLayout *>(QStringLiteral("level_keys"));
     for (int i = 0; i < live::kPadKeys; ++i) {
         const KeyFace &face = kPadFaces[i];
         auto *k = new KeyButton(QStringLiteral("keyb(%1)").arg(i), QString::fromUtf8(face.caption),
-                                QString::fromUtf8(face.tip), panel);
+                                QString::fromUtf8(face.tip), kPadKeyHeight, i < live::kVolUp ? panel : levels);
         m_keyb[i] = k;
         connect(k, &QPushButton::pressed, this, [this, i] { dokey2(i); });
         if (i == 11)
@@ -820,7 +854,7 @@ QWidget *Lcd396::build_keys()
         else if (i == 0 || i == 10 || i == 11)
             pad->addWidget(k, 3, i == 10 ? 0 : i == 0 ? 1 : 2);
         else
-            pad->addWidget(k, 4 + (i - 12) / 4, (i - 12) % 4);
+            level_keys->addWidget(k, (i - live::kVolUp) / 4, (i - live::kVolUp) % 4);
     }
     paint_toggle(m_keyb[live::kMute], false);
     paint_toggle(m_keyb[live::kMoni], false);
@@ -848,6 +882,8 @@ void Lcd396::dokey2(int index)
 
 bool Lcd396::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel && watched == m_upper_viewport)
+        return true;
     if (event->type() != QEvent::KeyPress || m_released)
         return QWidget::eventFilter(watched, event);
     auto *w = qobject_cast<QWidget *>(watched);

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QWheelEvent>
@@ -307,8 +308,11 @@ void TestLcd396::one_wheel_notch_one_dial_step()
     QVERIFY(wait_until([&] { return r.win->link().poll_count() >= 9; }, 10000));
     QWidget *w = r.child(over);
     QVERIFY(w);
+    auto *upper = r.child<QScrollArea>(QStringLiteral("upper_scroll"))->verticalScrollBar();
+    const int upper_at = upper->value();
     wheel_turn(w, 120);
     QCOMPARE(r.sent_before_marker(), QStringList{"KEY,>,P"});
+    QCOMPARE(upper->value(), upper_at); // the display and keys stay where they are
     wheel_turn(w, -120);
     QCOMPARE(r.sent_before_marker(), (QStringList{"KEY,>,P", "KEY,9,P", "KEY,<,P"}));
 }
