@@ -17,6 +17,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QBuffer>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 using namespace scope;
@@ -43,6 +46,7 @@ private slots:
     void waterfall_of_another_size_not_loaded();
     void report();
     void window_fits_and_keeps_settings();
+    void damaged_files_and_settings_at_opening();
 };
 
 void TestBandscope::range_checks_data()
@@ -543,6 +547,44 @@ void TestBandscope::window_fits_and_keeps_settings()
     QCOMPARE(st->settings->get_setting(QStringLiteral("bc_fr1"), QStringLiteral("x")), QStringLiteral("150.0000"));
     QCOMPARE(st->settings->get_setting(QStringLiteral("bs_gain"), QStringLiteral("x")), QStringLiteral("10"));
     QVERIFY(boxes.shown.isEmpty()); // no port was used: closing sends nothing and shows nothing
+}
+
+// What a fuzzer found in the window's own files: a damaged waterfall.bmp and a
+// stored span beyond any frequency. The window opens with an empty waterfall,
+// keeps the file, and Start/Update refuses the range with the range message.
+void TestBandscope::damaged_files_and_settings_at_opening()
+{
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    const QString wf_path = st->dirs.work_dir + QStringLiteral("/waterfall.bmp");
+    const QByteArray damaged = bitmap_header(7997696, 1, 1);
+    QCOMPARE(damaged.size(), 55);
+    QVERIFY(write_scratch_bytes(wf_path, damaged));
+    st->settings->save_setting(QStringLiteral("bc_chk1"), QStringLiteral("False"));
+    st->settings->save_setting(QStringLiteral("bc_chk2"), QStringLiteral("True"));
+    st->settings->save_setting(QStringLiteral("bc_fr4"), QStringLiteral("1000000000000000000000"));
+    FrmBandscope win(*st);
+    win.show();
+    QCOMPARE(win.waterfall().image().width(), scope_render::Waterfall::kWidth);
+    QVERIFY(win.waterfall().image().height() < 100);
+    QFile kept(wf_path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+
+    // The span box takes no more digits than a frequency has.
+    auto *span = win.findChild<QLineEdit *>(QStringLiteral("txt_span"));
+    QVERIFY(span->text().size() <= scope::kRangeTextMax);
+    win.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    span->setFocus();
+    span->selectAll();
+    QCOMPARE(QApplication::focusWidget(), span);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99999999999999999999"));
+    QCOMPARE(span->text(), QString(scope::kRangeTextMax, QLatin1Char('9')));
+    win.findChild<QPushButton *>(QStringLiteral("cmd_start"))->click();
+    QCOMPARE(boxes.texts(), QStringList{"Error, check frequency range."});
+    win.close();
 }
 
 QTEST_MAIN(TestBandscope)
