@@ -55,19 +55,16 @@ void TestForm1::first_position_data()
 {
     QTest::addColumn<QString>("left"); // stored twips; empty: nothing stored
     QTest::addColumn<QString>("top");
-    QTest::addColumn<QPoint>("from_bottom_right"); // px the panel keeps from the screen's right and bottom; or
-    QTest::addColumn<QPoint>("at");                // its px position when that is null
-    QTest::newRow("nothing stored: bottom right, clear of the task bar")
-        << QString() << QString() << QPoint(2250 / 15, (1620 + 600) / 15) << QPoint();
-    QTest::newRow("a stored place") << "3000" << "1500" << QPoint() << QPoint(200, 100);
-    QTest::newRow("a place off the screen") << "999990" << "-15" << QPoint() << QPoint(100 / 15, 100 / 15);
+    QTest::addColumn<QPoint>("at"); // px; null: the bottom right corner, 600 twips above the screen's bottom
+    QTest::newRow("nothing stored: bottom right, clear of the task bar") << QString() << QString() << QPoint();
+    QTest::newRow("a stored place") << "3000" << "1500" << QPoint(200, 100);
+    QTest::newRow("a place off the screen") << "999990" << "-15" << QPoint(100 / 15, 100 / 15);
 }
 
 void TestForm1::first_position()
 {
     QFETCH(QString, left);
     QFETCH(QString, top);
-    QFETCH(QPoint, from_bottom_right);
     QFETCH(QPoint, at);
     TestEnv env;
     auto st = env.make_state();
@@ -79,8 +76,9 @@ void TestForm1::first_position()
     control.setWindowState(Qt::WindowMinimized);
     QPointer<MiniPanel> p = new MiniPanel(*st, &control);
     const QRect screen = p->screen()->geometry();
-    const QPoint expected = at.isNull() ? QPoint(screen.width() - from_bottom_right.x(), screen.height() - from_bottom_right.y()) : at;
-    QCOMPARE(p->pos(), expected);
+    const QPoint corner(screen.width() - p->width(), screen.height() - p->height() - 600 / 15);
+    QCOMPARE(p->pos(), at.isNull() ? corner : at);
+    QVERIFY(screen.contains(p->frameGeometry()));
     // The mode from nothing stored: the whole panel.
     QCOMPARE(p->mini_mode(), QStringLiteral("1"));
     delete p.data();
