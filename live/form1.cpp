@@ -136,11 +136,15 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
     SettingsStore &reg = *m_st.settings;
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 768);
     const int sw = screen.width() * kTwipsPerPixel, sh = screen.height() * kTwipsPerPixel;
-    const int left = position(reg.get_setting(QStringLiteral("vc396minileft"), QString::number(sw - 2250)), sw);
-    const int top = position(reg.get_setting(QStringLiteral("vc396minitop"), QString::number(sh - 1620 - 600)), sh);
+    // Nothing stored: the bottom right corner, clear of the task bar, by the
+    // panel's own size (its keys may want more than the laid-out 2250 twips).
+    changemode(QStringLiteral("1"));
+    const int pw = width() * kTwipsPerPixel, ph = height() * kTwipsPerPixel;
+    const int left = position(reg.get_setting(QStringLiteral("vc396minileft"), QString::number(sw - pw) + QLatin1Char('x')), sw);
+    const int top = position(reg.get_setting(QStringLiteral("vc396minitop"), QString::number(sh - ph - 600) + QLatin1Char('x')), sh);
     move(left / kTwipsPerPixel, top / kTwipsPerPixel);
-    m_mode = mode_of(reg.get_setting(QStringLiteral("vc396minimode"), QStringLiteral("1")));
-    m_auto_top->setChecked(reg.get_setting(QStringLiteral("vc396toppie"), QStringLiteral("False")) == QLatin1String("True"));
+    m_mode = mode_of(reg.get_setting(QStringLiteral("vc396minimode"), QStringLiteral("1x")));
+    m_auto_top->setChecked(reg.get_setting(QStringLiteral("vc396toppie"), QStringLiteral("Falsex")) == QLatin1String("True"));
     changemode(m_mode);
 
     m_timer1.setSingleShot(true);

@@ -130,6 +130,7 @@ void FrmBandscope::build()
         *lbl = new QLabel(label, set);
         auto *e = widgets::edit(name, set, 0, label);
         e->setValidator(numbers);
+        e->setMaxLength(scope::kRangeTextMax);
         (*lbl)->setBuddy(e);
         g->addWidget(*lbl, row, col);
         g->addWidget(e, row, col + 1);

@@ -103,13 +103,15 @@ void HitLogPages::build_history(QWidget *page)
     stripe();
     box->insertWidget(0, m_grid, 1);
 
-    auto *buttons = new QHBoxLayout;
-    auto *clear = widgets::button(QStringLiteral("clear_history"), QStringLiteral("Clear History"), page);
-    auto *save = widgets::button(QStringLiteral("save_history"), QStringLiteral("Save History"), page);
+    m_history_buttons = new QWidget(page);
+    m_history_buttons->setObjectName(QStringLiteral("history_buttons"));
+    auto *buttons = new QVBoxLayout(m_history_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    auto *clear = widgets::button(QStringLiteral("clear_history"), QStringLiteral("Clear History"), m_history_buttons);
+    auto *save = widgets::button(QStringLiteral("save_history"), QStringLiteral("Save History"), m_history_buttons);
     buttons->addWidget(clear);
     buttons->addWidget(save);
-    buttons->addStretch();
-    box->insertLayout(1, buttons);
+    box->insertWidget(1, m_history_buttons);
 
     connect(clear, &QPushButton::clicked, this, [this] {
         m_history.clear();

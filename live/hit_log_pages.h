@@ -39,6 +39,9 @@ public:
     void closing();
 
     HitLogger &logger() { return *m_logger; }
+    // "Clear History" and "Save History", for the window to place: the grid
+    // takes its page's whole height.
+    QWidget *history_buttons() const { return m_history_buttons; }
     const hitlog::HitHistory &history() const { return m_history; }
 
     // Fed by the virtual control.
@@ -73,6 +76,7 @@ private:
     QString m_log_path;
 
     QTableWidget *m_grid = nullptr;  // loggrid
+    QWidget *m_history_buttons = nullptr;
     QCheckBox *m_every = nullptr, *m_to_file = nullptr, *m_subtones = nullptr, *m_lockout = nullptr,
               *m_resume = nullptr, *m_delay = nullptr, *m_special = nullptr;
     QComboBox *m_resume_after = nullptr;

@@ -132,6 +132,7 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
 
     build();
     restore_settings();
+    apply_page_layout();
 
     // 8. The port; the link reports a missing scanner itself.
     init_comms();
@@ -196,18 +197,36 @@ void Lcd396::build()
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
+    // The display, the keys and the link's frames take what the tab control
+    // leaves; on a small window they scroll rather than squeeze the pages.
+    auto *upper = new QWidget(this);
+    auto *column = new QVBoxLayout(upper);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
     auto *top = new QHBoxLayout;
     top->addWidget(build_display(), 3);
-    top->addWidget(build_levels(), 1);
-    root->addLayout(top);
+    top->addWidget(build_levels());
+    top->addWidget(build_logger(), 2);
+    column->addLayout(top);
 
-    m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), this);
+    m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), upper);
     m_status->setWordWrap(true);
     m_status->hide();
-    root->addWidget(m_status);
+    column->addWidget(m_status);
 
-    root->addWidget(build_keys());
-    root->addWidget(build_logger());
+    m_keys_row = new QHBoxLayout;
+    m_keys_row->addWidget(build_keys());
+    column->addLayout(m_keys_row);
+    column->addWidget(build_diagnostics());
+    column->addStretch();
+    auto *upper_scroll = new QScrollArea(this);
+    upper_scroll->setObjectName(QStringLiteral("upper_scroll"));
+    upper_scroll->setFrameShape(QFrame::NoFrame);
+    upper_scroll->setWidgetResizable(true);
+    upper_scroll->setWidget(upper);
+    // The wheel turns the dial here; it never scrolls the display away.
+    m_upper_viewport = upper_scroll->viewport();
+    root->addWidget(upper_scroll, 1);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -219,10 +238,11 @@ void Lcd396::build()
     }
     // Command10 of the history page: the window half translucent.
     auto *history = new QVBoxLayout(m_tabs->widget(0));
+    history->setContentsMargins(2, 2, 2, 2);
+    history->setSpacing(2);
     auto *translucent = widgets::button(QStringLiteral("Command10"), QStringLiteral("&Translucent"), m_tabs->widget(0));
     translucent->setAccessibleName(QStringLiteral("Translucent"));
     connect(translucent, &QPushButton::clicked, this, [this] { set_opacity(this, 50); });
-    history->addWidget(translucent, 0, Qt::AlignLeft | Qt::AlignTop);
     // The recorder's controls on the "Recording:" page; it hears every hit.
     auto *recording = new QVBoxLayout(m_tabs->widget(1));
     recording->setContentsMargins(0, 0, 0, 0);
@@ -236,6 +256,13 @@ void Lcd396::build()
     recording->addWidget(scroll);
     m_hitlog = new HitLogPages(m_st, *m_link, m_tabs->widget(0), m_tabs->widget(2), m_tabs->widget(3), this);
     m_hitlog->set_recorder(&m_recorder->engine());
+    // The history grid fills its page; its buttons stand beside the keys.
+    auto *history_buttons = new QVBoxLayout;
+    history_buttons->addWidget(m_hitlog->history_buttons());
+    history_buttons->addWidget(translucent);
+    history_buttons->addStretch();
+    m_keys_row->addLayout(history_buttons);
+    m_keys_row->addStretch();
     // The system QuickKey status page, read and sent over the live link.
     auto *qkeys = new QVBoxLayout(m_tabs->widget(4));
     qkeys->setContentsMargins(0, 0, 0, 0);
@@ -245,8 +272,7 @@ void Lcd396::build()
     m_qkeys = new LiveQkeys(*m_link, *m_keys, this);
     qscroll->setWidget(new QkeyScreen(m_st, *m_qkeys, [this] { return m_keys->context().hold_shown; }, qscroll));
     qkeys->addWidget(qscroll);
-    root->addWidget(m_tabs, 1);
-    root->addWidget(build_diagnostics());
+    root->addWidget(m_tabs, 0, Qt::AlignHCenter);
 
     build_menu();
     setMinimumSize(480, 400);
@@ -258,6 +284,7 @@ QWidget *Lcd396::build_display()
     m_display->setFrameShape(QFrame::Box);
     m_display->setAutoFillBackground(true);
     auto *g = new QGridLayout(m_display);
+    g->setContentsMargins(4, 4, 4, 4);
     g->setSpacing(2);
 
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -324,6 +351,8 @@ QWidget *Lcd396::build_levels()
     auto *panel = widgets::frame(QStringLiteral("Picture4"), this, QStringLiteral("Volume and squelch"));
     paint(panel, QColor(0xE0, 0xE0, 0xE0));
     auto *g = new QGridLayout(panel);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setSpacing(2);
     auto bar = [&](int row, const QString &caption, const QString &prefix, auto &segs, QLabel *&label) {
         label = make_label(prefix + QStringLiteral("_level"), caption, caption, panel);
         g->addWidget(label, row, 0);
@@ -339,7 +368,11 @@ QWidget *Lcd396::build_levels()
     };
     bar(0, QStringLiteral("Volume"), QStringLiteral("Line3"), m_vol_segs, m_vol_label);
     bar(2, QStringLiteral("Squelch"), QStringLiteral("Line4"), m_sql_segs, m_sql_label);
-    g->setRowStretch(4, 1);
+    auto *keys = new QGridLayout;
+    keys->setObjectName(QStringLiteral("level_keys"));
+    keys->setSpacing(2);
+    g->addLayout(keys, 4, 0);
+    g->setRowStretch(5, 1);
     set_vol(m_link->volume());
     set_qvol(m_link->squelch());
     return panel;
@@ -420,21 +453,21 @@ void Lcd396::restore_settings()
     SettingsStore &reg = *m_st.settings;
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     auto number = [&](const char *key, const char *def) {
-        return reg.get_setting(QString::fromLatin1(key), QString::fromLatin1(def)).trimmed().toInt();
+        return reg.get_setting(QString::fromLatin1(key), QString::fromLatin1(def) + QLatin1Char('x')).trimmed().toInt();
     };
     // 5. Position only when it lies on the screen; size at least 500 twips.
-    const int left = number("vc396left", "100x");
-    const int top = number("vc396top", "100x");
+    const int left = number("vc396left", "100");
+    const int top = number("vc396top", "100");
     resize(kDesignWidth / kTwipsPerPixel, kDesignHeight / kTwipsPerPixel);
     if (left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel)
         move(left / kTwipsPerPixel, top / kTwipsPerPixel);
-    m_compact_state = number("vc_wstat", "0x");
+    m_compact_state = number("vc_wstat", "0");
     if (m_st.edition.is_pro == 1) {
-        const int h = std::max(kMinSize, number("vc_height", "8955x"));
-        const int w = std::max(kMinSize, number("vc_width", "10890x"));
+        const int h = std::max(kMinSize, number("vc_height", "8955"));
+        const int w = std::max(kMinSize, number("vc_width", "10890"));
         // Never larger than the screen.
         resize(std::min(w / kTwipsPerPixel, screen.width()), std::min(h / kTwipsPerPixel, screen.height()));
-        if (number("vc_state", "0x") == 2)
+        if (number("vc_state", "0") == 2)
             setWindowState(Qt::WindowMaximized);
     }
 
@@ -478,10 +511,36 @@ void Lcd396::store_settings()
     }
 }
 
+void Lcd396::apply_page_layout()
+{
+    if (m_st.edition.is_pro != 1)
+        return;
+    const live::PageLayout l = live::page_layout(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    m_tabs->setFixedWidth(twips_px_round(l.tab_width));
+    if (l.heights)
+        m_tabs->setFixedHeight(twips_px_round(l.tab_height));
+    if (auto *grid = m_tabs->findChild<QWidget *>(QStringLiteral("loggrid"))) {
+        grid->setFixedWidth(twips_px_round(l.grid_width));
+        if (l.heights)
+            grid->setFixedHeight(twips_px_round(l.grid_height));
+    }
+    for (int i = 1; i < m_tabs->count(); ++i) {
+        auto *panel = m_tabs->widget(i)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!panel)
+            continue;
+        panel->setFixedWidth(twips_px_round(l.panel_width));
+        if (l.heights)
+            panel->setFixedHeight(twips_px_round(l.panel_height));
+    }
+}
+
 void Lcd396::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_loading || m_released || m_st.edition.is_pro != 1 || (windowState() & Qt::WindowMinimized))
+    if (m_released || (windowState() & Qt::WindowMinimized))
+        return;
+    apply_page_layout();
+    if (m_loading || m_st.edition.is_pro != 1)
         return;
     m_st.settings->save_setting(QStringLiteral("vc_height"), QString::number(height() * kTwipsPerPixel));
     m_st.settings->save_setting(QStringLiteral("vc_width"), QString::number(width() * kTwipsPerPixel));
@@ -670,17 +729,27 @@ namespace {
 class KeyButton : public QPushButton
 {
 public:
-    KeyButton(const QString &name, const QString &caption, const QString &tip, QWidget *parent)
-        : QPushButton(caption, parent)
+    KeyButton(const QString &name, const QString &caption, const QString &tip, int height, QWidget *parent)
+        : QPushButton(caption, parent), m_height(height)
     {
         setObjectName(name);
         setAccessibleName(tip.isEmpty() ? caption : tip);
         if (!tip.isEmpty())
             setToolTip(tip);
         setFocusPolicy(Qt::TabFocus);
+        // The right button is a key of its own: the window's pop-up menu
+        // belongs to the display and the background, never to a key.
+        setContextMenuPolicy(Qt::PreventContextMenu);
     }
     std::function<void()> right;
     std::function<void()> released_;
+
+    // As wide as the caption needs, as high as the key's face.
+    QSize sizeHint() const override
+    {
+        return QSize(std::max(fontMetrics().horizontalAdvance(text()) + 14, 30), m_height);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void mousePressEvent(QMouseEvent *e) override
@@ -705,7 +774,13 @@ protected:
         if (released_)
             released_();
     }
+
+private:
+    int m_height;
 };
+
+constexpr int kFunctionKeyHeight = 375 / kTwipsPerPixel;
+constexpr int kPadKeyHeight = 20;
 
 struct KeyFace
 {
@@ -750,23 +825,26 @@ QWidget *Lcd396::build_keys()
     for (int i = 0; i < live::kFunctionKeys; ++i) {
         const KeyFace &face = kFunctionFaces[i];
         auto *k = new KeyButton(QStringLiteral("kbutton(%1)").arg(i), QString::fromUtf8(face.caption),
-                                QString::fromUtf8(face.tip), panel);
+                                QString::fromUtf8(face.tip), kFunctionKeyHeight, panel);
         m_kbutton[i] = k;
         connect(k, &QPushButton::pressed, this, [this, i] { dokey1(i); });
         k->right = [this, i] { dokey1h(i); };
         if (i == 10)
             k->released_ = [k] { k->setStyleSheet(QStringLiteral("color: red;")); };
         if (i == 6 || i == 7 || i == 8)
-            pad->addWidget(k, i - 6, 4); // the dial beside the key pad
+            pad->addWidget(k, i - 6, 3); // the dial beside the key pad
         else if (i < 9)
             fkeys1->addWidget(k, i / 2, i % 2);
         else
-            fkeys2->addWidget(k, (i - 9) / 2, (i - 9) % 2);
+            fkeys2->addWidget(k, (i - 9) / 3, (i - 9) % 3);
     }
+    // The volume, squelch, MUTE, MONI and ATT keys sit on the level panel.
+    auto *levels = m_vol_label->parentWidget();
+    auto *level_keys = levels->layout()->findChild<QGridLayout *>(QStringLiteral("level_keys"));
     for (int i = 0; i < live::kPadKeys; ++i) {
         const KeyFace &face = kPadFaces[i];
         auto *k = new KeyButton(QStringLiteral("keyb(%1)").arg(i), QString::fromUtf8(face.caption),
-                                QString::fromUtf8(face.tip), panel);
+                                QString::fromUtf8(face.tip), kPadKeyHeight, i < live::kVolUp ? panel : levels);
         m_keyb[i] = k;
         connect(k, &QPushButton::pressed, this, [this, i] { dokey2(i); });
         if (i == 11)
@@ -776,7 +854,7 @@ QWidget *Lcd396::build_keys()
         else if (i == 0 || i == 10 || i == 11)
             pad->addWidget(k, 3, i == 10 ? 0 : i == 0 ? 1 : 2);
         else
-            pad->addWidget(k, 4 + (i - 12) / 4, (i - 12) % 4);
+            level_keys->addWidget(k, (i - live::kVolUp) / 4, (i - live::kVolUp) % 4);
     }
     paint_toggle(m_keyb[live::kMute], false);
     paint_toggle(m_keyb[live::kMoni], false);
@@ -804,6 +882,8 @@ void Lcd396::dokey2(int index)
 
 bool Lcd396::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Wheel && watched == m_upper_viewport)
+        return true;
     if (event->type() != QEvent::KeyPress || m_released)
         return QWidget::eventFilter(watched, event);
     auto *w = qobject_cast<QWidget *>(watched);

@@ -14,6 +14,7 @@
 struct AppState;
 class QAction;
 class QFrame;
+class QHBoxLayout;
 class LiveQkeys;
 class QLabel;
 class QLineEdit;
@@ -82,6 +83,8 @@ private:
     void build_menu();
     void restore_settings();
     void store_settings();
+    // The tab control, the history grid and the pages' panels sized to the window.
+    void apply_page_layout();
     void init_comms();
     void style_line(int k, bool inverse, bool underline);
     void on_gave_up(const QString &message);
@@ -124,6 +127,8 @@ private:
     std::array<QLineEdit *, 7> m_ldat{};
     QLabel *m_hit_busy = nullptr;
     QTabWidget *m_tabs = nullptr;
+    QHBoxLayout *m_keys_row = nullptr; // the keys, then the history buttons
+    QWidget *m_upper_viewport = nullptr;
     RecorderPanel *m_recorder = nullptr;
     HitLogPages *m_hitlog = nullptr; // history, log settings and emergency pages
     QLabel *m_poll_info = nullptr;

@@ -2,6 +2,7 @@
 
 #include "scanner_link/scope_sweep.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <cmath>
 
@@ -112,8 +113,15 @@ bool Waterfall::save(const QString &path) const { return m_img.save(path, "BMP")
 
 bool Waterfall::load(const QString &path)
 {
+    // Only a picture of the waterfall's own width and at most its height: the
+    // size is read from the header before any pixel is, so a damaged file
+    // never gets to allocate what it declares.
+    QImageReader reader(path, "BMP");
+    const QSize size = reader.size();
+    if (size.width() != kWidth || size.height() < 1 || size.height() > kMaxRows)
+        return false;
     QImage img;
-    if (!img.load(path, "BMP") || img.isNull())
+    if (!reader.read(&img) || img.size() != size)
         return false;
     m_img = img.convertToFormat(QImage::Format_RGB32);
     return true;

@@ -40,7 +40,8 @@ public:
     void reset();
 
     bool save(const QString &path) const;
-    // Leaves the picture as it is when the file is missing or unreadable.
+    // Leaves the picture as it is when the file is missing, unreadable or of
+    // another size than a waterfall's (kWidth wide, 1..kMaxRows high).
     bool load(const QString &path);
 
     const QImage &image() const { return m_img; }

@@ -107,6 +107,24 @@ WheelHook::~WheelHook()
         qApp->removeEventFilter(this);
 }
 
+namespace {
+
+// Qt offers one wheel turn to the widget under the pointer, then to each parent
+// that lets it pass, and a scroll area hands it on to its scroll bar: an
+// application filter sees the same turn several times. It counts once, where
+// Qt delivered it first: at the widget under the pointer (the deepest one
+// there), or, for a turn Qt keeps sending to the widget a touchpad scroll
+// started on, at that widget even when the pointer has left it.
+bool first_delivery(QWidget *w, const QWheelEvent *we)
+{
+    const QPoint p = w->mapFromGlobal(we->globalPosition()).toPoint();
+    if (w->rect().contains(p))
+        return w->childAt(p) == nullptr;
+    return we->spontaneous();
+}
+
+} // namespace
+
 bool WheelHook::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::Wheel)
@@ -115,6 +133,8 @@ bool WheelHook::eventFilter(QObject *watched, QEvent *event)
     if (!w || !(w == m_window || m_window->isAncestorOf(w)))
         return false;
     auto *we = static_cast<QWheelEvent *>(event);
+    if (!first_delivery(w, we))
+        return m_swallow;
     if (m_handler)
         m_handler(we->angleDelta().y());
     return m_swallow;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace hitlog {
 
 const QStringList &headings()
@@ -115,7 +117,7 @@ Lookup find_log(const std::array<Row, kRows> &rows, int col_a, const QString &a,
     for (int i = 0; i < kRows; ++i) {
         const Row &r = rows[i];
         if (r[kType] == QLatin1String("LOG") && r[col_a] == a && r[col_b] == b)
-            return Lookup{QString::number(r[kCount].trimmed().toLongLong() + 1), i + 1};
+            return Lookup{next_count(r[kCount]), i + 1};
     }
     return Lookup{};
 }
@@ -130,6 +132,20 @@ Lookup HitHistory::gethitcount(const QString &id, const QString &sysgroup) const
 Lookup HitHistory::gethitcountfa(const QString &freq, const QString &name) const
 {
     return find_log(m_rows, kFreq, freq, kName, name);
+}
+
+QString next_count(const QString &count)
+{
+    // The count comes from loggrid.ini, which anyone can edit: whatever it
+    // holds, the next count stays within 1..kMaxCount.
+    const QString t = count.trimmed();
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (ok)
+        return QString::number(n < 0 ? 1 : n >= kMaxCount ? kMaxCount : n + 1);
+    // Digits beyond what a number holds are a count beyond the limit too.
+    const bool digits = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return digits ? QString::number(kMaxCount) : QStringLiteral("1");
 }
 
 void HitHistory::add(const QString &rec)

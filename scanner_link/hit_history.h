@@ -22,6 +22,7 @@ namespace hitlog {
 constexpr int kRows = 200;   // history rows 1..200, row 1 the newest
 constexpr int kCols = 10;    // "-", System/Group, Frequency, ID, Subtone, HitCount, Name, Mode, Time, Date
 constexpr int kNoRow = 201;  // a count lookup that found nothing
+constexpr qint64 kMaxCount = 2147483647; // a hit count stops rising here
 
 enum Column { kType = 0, kSysGroup, kFreq, kId, kTone, kCount, kName, kMode, kTime, kDate };
 
@@ -55,6 +56,10 @@ const QStringList &event_log_heading();
 const QStringList &history_csv_heading();
 
 using Row = std::array<QString, kCols>;
+
+// The count after `count` (a HitCount cell): its number plus 1, held at
+// kMaxCount; "1" when the cell holds no count.
+QString next_count(const QString &count);
 
 // What a count lookup found: the next count ("" when nothing matched) and the
 // row it matched (kNoRow when none). It belongs to the hit it was made for.

@@ -1,6 +1,9 @@
 #include "scanner_link/live_display.h"
 
 #include "core/numtext.h"
+#include "platform/textfile.h"
+
+#include <algorithm>
 
 namespace live {
 
@@ -170,17 +173,19 @@ bool decode_glg(const QByteArray &reply, HitFields *out)
     if (field(f, 0) != "GLG")
         return false;
     HitFields h;
-    h.empty = line == "GLG,,,,,,,,,";
+    // An idle scanner answers with empty fields only; how many it sends
+    // depends on its firmware's layout.
+    h.empty = std::all_of(f.begin() + 1, f.end(), [](const QByteArray &v) { return v.isEmpty(); });
     const QByteArray first = field(f, 1);
     if (first.size() == 8 && !first.contains('-'))
         h.freq = hit_frequency(first);
     else
-        h.id = QString::fromLatin1(first);
-    h.mode = QString::fromLatin1(field(f, 2));
-    h.subtone = QString::fromLatin1(field(f, 4));
-    h.system = QString::fromLatin1(field(f, 5));
-    h.group = QString::fromLatin1(field(f, 6));
-    h.name = QString::fromLatin1(field(f, 7));
+        h.id = from_cp1252(first);
+    h.mode = from_cp1252(field(f, 2));
+    h.subtone = from_cp1252(field(f, 4));
+    h.system = from_cp1252(field(f, 5));
+    h.group = from_cp1252(field(f, 6));
+    h.name = from_cp1252(field(f, 7));
     h.busy = field(f, 9) == "0";
     *out = h;
     return true;
@@ -209,6 +214,21 @@ int level_after(const QByteArray &buffer, const char *word_comma, bool *complete
     if (at < 0)
         return -1;
     return level_or_none(leading_number(buffer.mid(at + key.size(), 2)));
+}
+
+PageLayout page_layout(int width_twips, int height_twips)
+{
+    PageLayout l;
+    l.tab_width = width_twips - 300;
+    l.grid_width = l.tab_width - 200;
+    l.panel_width = l.tab_width - 150;
+    if (height_twips > 4500) {
+        l.heights = true;
+        l.tab_height = height_twips - 4500;
+        l.grid_height = l.tab_height - 500;
+        l.panel_height = l.tab_height - 500;
+    }
+    return l;
 }
 
 std::array<Segment, kLevelSegments> level_segments(int level, bool volume_bar)

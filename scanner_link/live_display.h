@@ -45,7 +45,7 @@ struct HitFields
 {
     QString id, freq, system, group, name, subtone, mode;
     bool busy = false;   // the hit busy indicator (field 9 "0")
-    bool empty = false;  // the empty reply "GLG,,,,,,,,,": no channel, the hit ended
+    bool empty = false;  // every field empty ("GLG,,,,,,,,,", however many): no channel, the hit ended
 
     bool operator==(const HitFields &) const = default;
 };
@@ -83,6 +83,20 @@ int level_after(const QByteArray &buffer, const char *word_comma, bool *complete
 // Segment colours of a level bar, segments 1..15 left to right.
 enum class Segment { Off, Green, Red };
 std::array<Segment, kLevelSegments> level_segments(int level, bool volume_bar);
+
+// Sizes of the window's lower half for a window of width x height (twips):
+// the tab control spans the width less 300 and takes the height less 4500,
+// the history grid the tab less 200 wide and less 500 high, the other pages'
+// panels the tab less 150 wide and less 500 high. A window of 4500 or less
+// high keeps the heights as they were (`heights` false).
+struct PageLayout
+{
+    int tab_width = 0, tab_height = 0;
+    int grid_width = 0, grid_height = 0;
+    int panel_width = 0, panel_height = 0;
+    bool heights = false;
+};
+PageLayout page_layout(int width_twips, int height_twips);
 
 // The no-communication and model texts the window shows.
 QString no_communication_text(const QString &scanner_model);

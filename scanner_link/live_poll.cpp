@@ -207,7 +207,7 @@ void LivePoll::receive_step()
     case kGid:
         if (take_line("GID", &line)) {
             handled();
-            emit gid_received(QString::fromLatin1(line));
+            emit gid_received(from_cp1252(line));
         }
         break;
     case kWin:
@@ -221,7 +221,7 @@ void LivePoll::receive_step()
     case kGlg:
         if (take_line("GLG", &line)) {
             handled();
-            emit glg_received(QString::fromLatin1(line));
+            emit glg_received(from_cp1252(line));
             live::HitFields hit;
             if (live::decode_glg(line, &hit)) {
                 if (hit.empty)

@@ -29,20 +29,42 @@ const QStringList &mode_words()
     return w;
 }
 
+namespace {
+
+// A frequency in 100 Hz units, rounded halves to even as every rounding of the
+// sweep does; false when it is no number a frequency variable (32 bits) holds.
+bool to_freq(double units, long long *out)
+{
+    const double r = std::nearbyint(units);
+    if (!std::isfinite(r) || r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max())
+        return false;
+    *out = static_cast<long long>(r);
+    return true;
+}
+
+} // namespace
+
 Range compute_range(const RangeInput &in)
 {
     Range r;
-    // Halves to the even neighbour, as every rounding of the sweep does.
-    auto round100 = [](double mhz) { return static_cast<long long>(std::nearbyint(mhz * 10000.0)); };
+    double start = 0, stop = 0;
     if (in.center_span) {
         const double c = num::val(in.center) * 10000.0;
         const double s = num::val(in.span) * 10000.0;
-        r.start_freq = static_cast<long long>(std::nearbyint(c - s / 2));
-        r.stop_freq = static_cast<long long>(std::nearbyint(c + s / 2));
+        start = c - s / 2;
+        stop = c + s / 2;
     } else {
-        r.start_freq = round100(num::val(in.start));
-        r.stop_freq = round100(num::val(in.stop));
+        start = num::val(in.start) * 10000.0;
+        stop = num::val(in.stop) * 10000.0;
     }
+    long long a = 0, b = 0;
+    if (!to_freq(start, &a) || !to_freq(stop, &b)) {
+        // Beyond what a frequency holds: the range can't be swept, whatever its order.
+        r.error = QStringLiteral("Error, check frequency range.");
+        return r;
+    }
+    r.start_freq = a;
+    r.stop_freq = b;
     if (r.stop_freq < r.start_freq) {
         r.error = QStringLiteral("Error, check frequency range");
         return r;

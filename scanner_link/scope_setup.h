@@ -24,6 +24,11 @@ const QStringList &mode_words();
 constexpr int kMinSteps = 10;
 constexpr int kMaxSteps = 1600;
 
+// The most characters a range box takes: a sign, six digits of MHz, the point
+// and four decimals (the frequencies are 32-bit counts of 100 Hz) and room for
+// the fifth decimal of a checked frequency.
+constexpr int kRangeTextMax = 13;
+
 // What the range boxes hold (texts in MHz) and the choices beside them.
 struct RangeInput
 {
@@ -45,8 +50,10 @@ struct Range
     bool ok() const { return error.isEmpty(); }
 };
 
-// The range and its steps, with the checks of Start/Update: a reversed range,
-// a step count that doesn't fit, under 10 or over 1600 steps.
+// The range and its steps, with the checks of Start/Update: a frequency or a
+// step count beyond what its variable holds, a reversed range, under 10 or
+// over 1600 steps. Any text gives a result: out-of-range values are refused
+// before they are converted.
 Range compute_range(const RangeInput &in);
 
 // Sweep timer period in ms for a step count: 250 under 100 steps, 750 over 1000, else 500.

@@ -135,7 +135,7 @@ FormSysqkeys::FormSysqkeys(AppState &state, QWidget *parent)
     m_ok = button("Command5", QStringLiteral("Ok"), 7260, 720);
 
     // A setting only a person edits by hand hides the scanner exchange.
-    const bool hide = num::val(m_st.settings->get_setting(QStringLiteral("qkeysrs"), QStringLiteral("0"))) != 0;
+    const bool hide = num::val(m_st.settings->get_setting(QStringLiteral("qkeysrs"), QStringLiteral("0x"))) != 0;
     m_read->setVisible(!hide);
     m_send->setVisible(!hide);
 

@@ -50,7 +50,7 @@ FccLook::FccLook(AppState &state, QWidget *parent) : QDialog(parent), m_st(state
 
     // The state last used; nothing stored (or nothing usable) gives the first.
     bool ok = false;
-    const int index = m_st.settings->get_setting(QStringLiteral("fccstate"), QString()).toInt(&ok);
+    const int index = m_st.settings->get_setting(QStringLiteral("fccstate"), QStringLiteral("x")).toInt(&ok);
     m_state->setCurrentIndex(ok && index >= 0 && index < m_state->count() ? index : 0);
     forms::register_form(this);
 }

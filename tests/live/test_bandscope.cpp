@@ -16,6 +16,10 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QBuffer>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 using namespace scope;
@@ -38,8 +42,11 @@ private slots:
     void old_firmware_refused();
     void graph_render();
     void waterfall_render_save_reload();
+    void waterfall_of_another_size_not_loaded_data();
+    void waterfall_of_another_size_not_loaded();
     void report();
     void window_fits_and_keeps_settings();
+    void damaged_files_and_settings_at_opening();
 };
 
 void TestBandscope::range_checks_data()
@@ -68,6 +75,19 @@ void TestBandscope::range_checks_data()
     QTest::newRow("99 to 148 MHz") << false << "99.0000" << "148.0000" << 10 << 490 << 500 << QString();
     QTest::newRow("reversed") << false << "148" << "144" << 7 << 0 << 250 << QStringLiteral("Error, check frequency range");
     QTest::newRow("overflow") << false << "25" << "1300" << 0 << 0 << 250 << QStringLiteral("Error, check frequency range.");
+    // Texts beyond what a frequency holds are refused before they are converted.
+    const QString beyond = QStringLiteral("Error, check frequency range.");
+    QTest::newRow("start beyond any frequency") << false << "1000000000000000000000" << "148" << 7 << 0 << 250 << beyond;
+    QTest::newRow("stop beyond any frequency") << false << "144" << "1000000000000000000000" << 7 << 0 << 250 << beyond;
+    QTest::newRow("below any frequency") << false << "-1000000000000000000000" << "148" << 7 << 0 << 250 << beyond;
+    QTest::newRow("span beyond any frequency") << true << "146" << "99999999999" << 7 << 0 << 250 << beyond;
+    QTest::newRow("just beyond the largest") << false << "214748.3648" << "214748.3648" << 0 << 0 << 250 << beyond;
+    QTest::newRow("largest frequencies, the true count")
+        << false << "214748.3600" << "214748.3647" << 0 << 1 << 250
+        << QStringLiteral("Search range is too small (1), please increase range or select smaller step.");
+    QTest::newRow("negative frequencies, the true count")
+        << false << "-214748.3648" << "-214748.3600" << 0 << 1 << 250
+        << QStringLiteral("Search range is too small (1), please increase range or select smaller step.");
 }
 
 void TestBandscope::range_checks()
@@ -89,7 +109,7 @@ void TestBandscope::range_checks()
     QCOMPARE(r.step_count, count);
     if (r.ok())
         QCOMPARE(sweep_period(r.step_count), period);
-    if (QTest::currentDataTag() == QByteArray("144-148 at 20 kHz") || center) {
+    if (r.ok() && (QTest::currentDataTag() == QByteArray("144-148 at 20 kHz") || center)) {
         QCOMPARE(r.start_freq, 1440000LL);
         QCOMPARE(r.stop_freq, 1480000LL);
         QCOMPARE(r.step_code, 2000);
@@ -384,6 +404,81 @@ void TestBandscope::waterfall_render_save_reload()
     QCOMPARE(back.image(), wf.image());
 }
 
+namespace {
+
+// A 24-bit bitmap file's two headers declaring w x h, followed by `pixels`
+// bytes of picture (however many the size would need).
+QByteArray bitmap_header(qint32 w, qint32 h, int pixels)
+{
+    QByteArray b;
+    auto put16 = [&](quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto put32 = [&](quint32 v) { put16(quint16(v & 0xffff)); put16(quint16(v >> 16)); };
+    b.append("BM");
+    put32(54 + pixels);
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(quint32(w));
+    put32(quint32(h));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(quint32(pixels));
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    b.append(QByteArray(pixels, '\x7f'));
+    return b;
+}
+
+} // namespace
+
+void TestBandscope::waterfall_of_another_size_not_loaded_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("loaded");
+    const auto saved = [](int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "BMP");
+        return bytes;
+    };
+    QTest::newRow("damaged: 55 bytes declaring 7997696 x 1") << bitmap_header(7997696, 1, 1) << false;
+    QTest::newRow("taller than a waterfall grows") << bitmap_header(scope_render::Waterfall::kWidth, 10001, 1) << false;
+    QTest::newRow("another width") << saved(640, 4) << false;
+    QTest::newRow("a waterfall's own size") << saved(scope_render::Waterfall::kWidth, 4) << true;
+}
+
+// A saved waterfall of any other size than a waterfall's is not loaded: the
+// picture stays the empty one and the file stays where it is.
+void TestBandscope::waterfall_of_another_size_not_loaded()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, loaded);
+    TestEnv env;
+    const QString path = env.root() + QStringLiteral("/waterfall.bmp");
+    QVERIFY(write_scratch_bytes(path, file));
+    scope_render::Waterfall wf;
+    const QImage empty = wf.image();
+    QCOMPARE(wf.load(path), loaded);
+    if (loaded) {
+        QCOMPARE(wf.image().size(), QSize(scope_render::Waterfall::kWidth, 4));
+    } else {
+        QCOMPARE(wf.image(), empty);
+        // Sweep ends go on with a picture of the waterfall's own width.
+        for (int i = 0; i < 30; ++i)
+            wf.shift(1, QTime(12, 0));
+        QCOMPARE(wf.image().width(), scope_render::Waterfall::kWidth);
+    }
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), file);
+}
+
 void TestBandscope::report()
 {
     Sweep sw;
@@ -452,6 +547,44 @@ void TestBandscope::window_fits_and_keeps_settings()
     QCOMPARE(st->settings->get_setting(QStringLiteral("bc_fr1"), QStringLiteral("x")), QStringLiteral("150.0000"));
     QCOMPARE(st->settings->get_setting(QStringLiteral("bs_gain"), QStringLiteral("x")), QStringLiteral("10"));
     QVERIFY(boxes.shown.isEmpty()); // no port was used: closing sends nothing and shows nothing
+}
+
+// What a fuzzer found in the window's own files: a damaged waterfall.bmp and a
+// stored span beyond any frequency. The window opens with an empty waterfall,
+// keeps the file, and Start/Update refuses the range with the range message.
+void TestBandscope::damaged_files_and_settings_at_opening()
+{
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    const QString wf_path = st->dirs.work_dir + QStringLiteral("/waterfall.bmp");
+    const QByteArray damaged = bitmap_header(7997696, 1, 1);
+    QCOMPARE(damaged.size(), 55);
+    QVERIFY(write_scratch_bytes(wf_path, damaged));
+    st->settings->save_setting(QStringLiteral("bc_chk1"), QStringLiteral("False"));
+    st->settings->save_setting(QStringLiteral("bc_chk2"), QStringLiteral("True"));
+    st->settings->save_setting(QStringLiteral("bc_fr4"), QStringLiteral("1000000000000000000000"));
+    FrmBandscope win(*st);
+    win.show();
+    QCOMPARE(win.waterfall().image().width(), scope_render::Waterfall::kWidth);
+    QVERIFY(win.waterfall().image().height() < 100);
+    QFile kept(wf_path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+
+    // The span box takes no more digits than a frequency has.
+    auto *span = win.findChild<QLineEdit *>(QStringLiteral("txt_span"));
+    QVERIFY(span->text().size() <= scope::kRangeTextMax);
+    win.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    span->setFocus();
+    span->selectAll();
+    QCOMPARE(QApplication::focusWidget(), span);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99999999999999999999"));
+    QCOMPARE(span->text(), QString(scope::kRangeTextMax, QLatin1Char('9')));
+    win.findChild<QPushButton *>(QStringLiteral("cmd_start"))->click();
+    QCOMPARE(boxes.texts(), QStringList{"Error, check frequency range."});
+    win.close();
 }
 
 QTEST_MAIN(TestBandscope)

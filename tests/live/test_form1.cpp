@@ -24,6 +24,8 @@ private slots:
     void cleanup() { timing::set_scale(1.0); }
     void position_and_mode_data();
     void position_and_mode();
+    void first_position_data();
+    void first_position();
     void auto_hide_follows_busy();
     void stands_in_for_the_minimised_control();
 };
@@ -47,6 +49,39 @@ void TestForm1::position_and_mode()
     QFETCH(int, extent);
     QFETCH(int, position);
     QCOMPARE(MiniPanel::position(stored, extent), position);
+}
+
+void TestForm1::first_position_data()
+{
+    QTest::addColumn<QString>("left"); // stored twips; empty: nothing stored
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QPoint>("at"); // px; null: the bottom right corner, 600 twips above the screen's bottom
+    QTest::newRow("nothing stored: bottom right, clear of the task bar") << QString() << QString() << QPoint();
+    QTest::newRow("a stored place") << "3000" << "1500" << QPoint(200, 100);
+    QTest::newRow("a place off the screen") << "999990" << "-15" << QPoint(100 / 15, 100 / 15);
+}
+
+void TestForm1::first_position()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    QFETCH(QPoint, at);
+    TestEnv env;
+    auto st = env.make_state();
+    if (!left.isEmpty()) {
+        st->settings->save_setting(QStringLiteral("vc396minileft"), left);
+        st->settings->save_setting(QStringLiteral("vc396minitop"), top);
+    }
+    QWidget control;
+    control.setWindowState(Qt::WindowMinimized);
+    QPointer<MiniPanel> p = new MiniPanel(*st, &control);
+    const QRect screen = p->screen()->geometry();
+    const QPoint corner(screen.width() - p->width(), screen.height() - p->height() - 600 / 15);
+    QCOMPARE(p->pos(), at.isNull() ? corner : at);
+    QVERIFY(screen.contains(p->frameGeometry()));
+    // The mode from nothing stored: the whole panel.
+    QCOMPARE(p->mini_mode(), QStringLiteral("1"));
+    delete p.data();
 }
 
 void TestForm1::auto_hide_follows_busy()

@@ -18,7 +18,10 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +47,32 @@ struct WindowRig : LiveWindowRig
         return s;
     }
     QString stored(const QString &key) const { return st->settings->get_setting(key, QStringLiteral("-x")); }
+    // What went to the scanner besides the poll, once at least `n` lines did.
+    QStringList sent(int n) const
+    {
+        static const QStringList kPoll = {"STS", "GID", "GLG", "WIN", "VOL", "SQL", "MDL"};
+        QStringList out;
+        wait_until([&] {
+            out.clear();
+            for (const QString &l : sim->received())
+                if (!kPoll.contains(l) && !l.isEmpty()) // a lone CR is a port reset
+                    out << l;
+            return out.size() >= n;
+        }, 20000);
+        return out;
+    }
+    // Every key sequence played, then one more key as a marker: whatever the
+    // window sent before the marker is in the list when the marker is.
+    QStringList sent_before_marker()
+    {
+        wait_until([&] { return !win->keys().running(); }, 20000);
+        const int before = sent(0).size();
+        win->dokey2(9);
+        QStringList out = sent(before + 1);
+        if (out.value(out.size() - 1) == QLatin1String("KEY,9,P"))
+            out.removeLast();
+        return out;
+    }
 };
 
 } // namespace
@@ -60,6 +89,12 @@ private slots:
     void closing_releases_port_and_stores_settings();
     void keys_wheel_and_keyboard_data();
     void keys_wheel_and_keyboard();
+    void one_wheel_notch_one_dial_step_data();
+    void one_wheel_notch_one_dial_step();
+    void right_button_keys_and_the_menu_data();
+    void right_button_keys_and_the_menu();
+    void pages_follow_the_window_size_data();
+    void pages_follow_the_window_size();
 };
 
 void TestLcd396::frames_into_labels_data()
@@ -253,6 +288,120 @@ void TestLcd396::keys_wheel_and_keyboard()
     }, 2000));
     QCOMPARE(sent, wire);
     QVERIFY(r.child(QStringLiteral("keyb(16)"))->styleSheet().contains(mute_colour));
+}
+
+void TestLcd396::one_wheel_notch_one_dial_step_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::newRow("display line 3") << "disline1(2)";
+    QTest::newRow("the display") << "Picture1";
+    QTest::newRow("a key") << "kbutton(0)";
+    QTest::newRow("a hit field") << "ldat(2)";
+    QTest::newRow("the history grid") << "loggrid";
+}
+
+void TestLcd396::one_wheel_notch_one_dial_step()
+{
+    QFETCH(QString, over);
+    WindowRig r;
+    QVERIFY(r.start({QStringLiteral("--frame"), QStringLiteral("STS,111111,SCAN,,,,,,,,,,,,,1")}));
+    QVERIFY(wait_until([&] { return r.win->link().poll_count() >= 9; }, 10000));
+    QWidget *w = r.child(over);
+    QVERIFY(w);
+    auto *upper = r.child<QScrollArea>(QStringLiteral("upper_scroll"))->verticalScrollBar();
+    const int upper_at = upper->value();
+    wheel_turn(w, 120);
+    QCOMPARE(r.sent_before_marker(), QStringList{"KEY,>,P"});
+    QCOMPARE(upper->value(), upper_at); // the display and keys stay where they are
+    wheel_turn(w, -120);
+    QCOMPARE(r.sent_before_marker(), (QStringList{"KEY,>,P", "KEY,9,P", "KEY,<,P"}));
+}
+
+void TestLcd396::right_button_keys_and_the_menu_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QString>("keys"); // KEY,<k>,P each; "F:H" for KEY,F,H
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("F") << "kbutton(1)" << "F:H" << false;
+    QTest::newRow("L/O") << "kbutton(4)" << "L:H L:R" << false;
+    QTest::newRow("C-Call") << "kbutton(9)" << "S M > > > E E" << false;
+    QTest::newRow("Cust.Src") << "kbutton(12)" << "S M > > E > > > E" << false;
+    QTest::newRow("T.Out") << "kbutton(14)" << "S M < < < E > E" << false;
+    QTest::newRow("Serv.Src") << "kbutton(15)" << "S M > > E > E" << false;
+    QTest::newRow("Settings") << "kbutton(16)" << "S M < E > > > E" << false;
+    QTest::newRow("a key without a right action") << "keyb(3)" << "" << false;
+    QTest::newRow("a display line") << "disline1(2)" << "" << true;
+    QTest::newRow("the display") << "Picture1" << "" << true;
+}
+
+// The right button of a key is the key's own; the pop-up menu opens over the
+// display (and nowhere a key is).
+void TestLcd396::right_button_keys_and_the_menu()
+{
+    QFETCH(QString, over);
+    QFETCH(QString, keys);
+    QFETCH(bool, menu);
+    WindowRig r;
+    QVERIFY(r.start({QStringLiteral("--frame"), QStringLiteral("STS,111111,SCAN,,,,,,,,,,,,,1")}));
+    QVERIFY(QTest::qWaitForWindowExposed(r.win));
+    QVERIFY(wait_until([&] { return r.win->link().poll_count() >= 9; }, 10000));
+    QStringList wire;
+    for (const QString &k : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        wire << QStringLiteral("KEY,%1,%2").arg(k.left(1), k.size() > 2 ? k.mid(2) : QStringLiteral("P"));
+    right_click(r.child(over));
+    auto *popup = QApplication::activePopupWidget();
+    QCOMPARE(popup && popup->objectName() == QLatin1String("tb_menu"), menu);
+    if (popup)
+        popup->close();
+    QCOMPARE(r.sent_before_marker(), wire);
+    // The F key again: its right button still reaches the scanner.
+    if (over == QLatin1String("kbutton(1)")) {
+        right_click(r.child(over));
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(r.sent_before_marker().mid(wire.size() + 1), QStringList{"KEY,F,H"});
+    }
+}
+
+void TestLcd396::pages_follow_the_window_size_data()
+{
+    QTest::addColumn<QSize>("size"); // empty: the size it opens at with nothing stored
+    QTest::newRow("design size") << QSize();
+    QTest::newRow("smaller") << QSize(640, 480);
+    QTest::newRow("larger") << QSize(780, 590);
+}
+
+// The tab control takes the window's height less 4500 twips (300 px), the
+// history grid and the other pages' panels the tab's less 500 twips.
+void TestLcd396::pages_follow_the_window_size()
+{
+    QFETCH(QSize, size);
+    WindowRig r;
+    QVERIFY(r.start({}));
+    QVERIFY(QTest::qWaitForWindowExposed(r.win));
+    if (size.isValid())
+        r.win->resize(size);
+    else
+        size = QSize(10890 / 15, 8955 / 15);
+    QVERIFY(wait_until([&] { return r.win->size() == size; }, 10000));
+    auto *tabs = r.child<QTabWidget>(QStringLiteral("SSTab1"));
+    auto *grid = r.child<QTableView>(QStringLiteral("loggrid"));
+    const int tab_h = size.height() - 300;
+    const int page_h = (tab_h * 15 - 500 + 7) / 15;
+    QVERIFY(wait_until([&] { return tabs->height() == tab_h && grid->height() == page_h; }, 10000));
+    QCOMPARE(tabs->width(), (size.width() * 15 - 300 + 7) / 15);
+    QCOMPARE(grid->width(), (size.width() * 15 - 500 + 7) / 15);
+    // The grid lies whole on its page and shows rows.
+    QVERIFY(tabs->widget(0)->rect().contains(grid->geometry()));
+    QVERIFY(grid->rowAt(grid->viewport()->height() - 1) >= 4);
+    for (int i = 1; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        auto *panel = tabs->widget(i)->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(panel);
+        QCOMPARE(panel->height(), page_h);
+        QVERIFY(wait_until([&] { return tabs->widget(i)->rect().contains(panel->geometry()); }, 10000));
+    }
+    // Everything above the pages stays within the window.
+    QVERIFY(tabs->geometry().bottom() < r.win->height());
 }
 
 QTEST_MAIN(TestLcd396)

@@ -2,8 +2,13 @@
 #include "platform/textfile.h"
 #include "support/testenv.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 class TestSettingsStore : public QObject
 {
@@ -18,6 +23,8 @@ private slots:
     void write_regvalue_numbers();
     void ini_lookup_data();
     void ini_lookup();
+    void program_defaults_carry_the_x_data();
+    void program_defaults_carry_the_x();
 };
 
 void TestSettingsStore::x_rule_data()
@@ -131,6 +138,79 @@ void TestSettingsStore::ini_lookup()
     if (!content.isNull())
         QVERIFY(write_text_file(file, content));
     QCOMPARE(read_ini_value(file, section, key, QStringLiteral("dflt")), expected);
+}
+
+namespace {
+
+// The last argument of the call whose "(" is at `open` (a top-level comma
+// splits; brackets and literals nest), or a null text when the call doesn't end.
+QString last_argument(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    qsizetype start = open + 1;
+    QChar quote;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            quote = c;
+        else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{'))
+            ++depth;
+        else if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) {
+            if (--depth == 0)
+                return text.mid(start, i - start).simplified();
+        } else if (c == QLatin1Char(',') && depth == 1)
+            start = i + 1;
+    }
+    return QString();
+}
+
+} // namespace
+
+// The store hands back a default without its last character, so every
+// default the program passes must end in the "x" the store cuts off: a
+// literal ending in x or an appended 'x'. Every read in the program's sources
+// is one row, so a read added later is checked too.
+void TestSettingsStore::program_defaults_carry_the_x_data()
+{
+    QTest::addColumn<QString>("argument");
+    const QString root = QStringLiteral(ZEK_TEST_DATA "/../..");
+    const QRegularExpression call(QStringLiteral("\\bget_setting(_sub)?\\s*\\("));
+    const QStringList skipped{QStringLiteral("build"), QStringLiteral("tests"), QStringLiteral("platform/settings_store")};
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    int rows = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(root).relativeFilePath(path);
+        if (rel.startsWith(QLatin1Char('.')) || std::any_of(skipped.begin(), skipped.end(), [&](const QString &s) { return rel.startsWith(s); }))
+            continue;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const auto hit = m.next();
+            const qsizetype open = hit.capturedEnd() - 1;
+            const int line = int(text.left(open).count(QLatin1Char('\n'))) + 1;
+            QTest::addRow("%s:%d", qPrintable(rel), line) << last_argument(text, open);
+            ++rows;
+        }
+    }
+    if (rows == 0)
+        QTest::addRow("sources not found") << QString();
+}
+
+void TestSettingsStore::program_defaults_carry_the_x()
+{
+    QFETCH(QString, argument);
+    static const QRegularExpression with_x(
+        QStringLiteral("(x\"\\)?|\\+ QLatin1Char\\('x'\\)|QStringLiteral\\(\"x\"\\))$"));
+    QVERIFY2(with_x.match(argument).hasMatch(), qPrintable(argument));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

@@ -4,6 +4,7 @@
 #include "platform/timing.h"
 #include "scanner_link/hit_history.h"
 #include "scanner_link/hit_logger.h"
+#include "scanner_link/live_display.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -60,6 +61,10 @@ private slots:
     void resume_after_a_set_time();
     void history_rows_and_csv();
     void loggrid_round_trip_and_broken_lines();
+    void scanner_text_survives_the_file_data();
+    void scanner_text_survives_the_file();
+    void counts_from_the_file_bounded_data();
+    void counts_from_the_file_bounded();
     void event_log_file();
     void special_trace();
     void emergency_lists_and_watch();
@@ -322,6 +327,76 @@ void TestHitHistory::loggrid_round_trip_and_broken_lines()
     // A missing file leaves the history empty.
     open_grid(&broken, dir.filePath(QStringLiteral("none.ini")));
     QCOMPARE(broken.used_rows(), 0);
+}
+
+void TestHitHistory::scanner_text_survives_the_file_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QByteArray every;
+    for (int b = 0x80; b <= 0x9F; ++b)
+        every.append(char(b));
+    QTest::newRow("every byte 0x80..0x9F in a group")
+        << QByteArray("GLG,1234,FM,,,Metro,") + every + QByteArray(",Car,,0\r");
+    QTest::newRow("bytes cp1252 leaves undefined") << QByteArray("GLG,1234,FM,,,M\x81\x8d,G\x8f\x90,C\x9d,,0\r");
+    QTest::newRow("Latin-1 letters beside them") << QByteArray("GLG,01544300,NFM,,,S\xe9\x80,G\xff,\x9c\xe0,,0\r");
+}
+
+// A hit read from the scanner, kept in loggrid.ini and read back at the next
+// opening, is the same hit: it finds its row and counts on.
+void TestHitHistory::scanner_text_survives_the_file()
+{
+    QFETCH(QByteArray, reply);
+    live::HitFields got;
+    QVERIFY(live::decode_glg(reply, &got));
+    QTemporaryDir dir;
+    const QString path = loggrid_path(dir.path());
+    HitHistory h;
+    HitLogger logger(h);
+    logger.set_hit(got);
+    logger.logger_step();
+    QVERIFY(save_grid(h, path));
+
+    HitHistory back;
+    open_grid(&back, path);
+    QCOMPARE(rows(back), rows(h));
+    HitLogger again(back);
+    again.set_hit(got);
+    again.logger_step();
+    QCOMPARE(back.used_rows(), 1);
+    QCOMPARE(back.cell(1, kCount), QStringLiteral("2"));
+}
+
+void TestHitHistory::counts_from_the_file_bounded_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("ordinary") << "41" << "42";
+    QTest::newRow("one below the limit") << "2147483646" << "2147483647";
+    QTest::newRow("at the limit") << "2147483647" << "2147483647";
+    QTest::newRow("largest 64-bit number") << "9223372036854775807" << "2147483647";
+    QTest::newRow("more digits than any number") << "99999999999999999999999" << "2147483647";
+    QTest::newRow("negative") << "-9223372036854775808" << "1";
+    QTest::newRow("no number") << "many" << "1";
+    QTest::newRow("empty") << "" << "1";
+}
+
+void TestHitHistory::counts_from_the_file_bounded()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, next);
+    QTemporaryDir dir;
+    const QString path = loggrid_path(dir.path());
+    QVERIFY(write_text_lines(path, {QStringLiteral("\"LOG\",\"S/G\",\"\",\"1234\",\"\",\"%1\",\"Car\",\"FM\",\"t\",\"d\"").arg(stored)}));
+    HitHistory h;
+    open_grid(&h, path);
+    const Lookup found = h.gethitcount(QStringLiteral("1234"), QStringLiteral("S/G"));
+    QCOMPARE(found.row, 1);
+    QCOMPARE(found.count, next);
+    // The logger writes that count back with the hit.
+    HitLogger logger(h);
+    logger.set_hit(hit("1234||S|G|Car||FM"));
+    logger.logger_step();
+    QCOMPARE(h.cell(1, kCount), next);
 }
 
 void TestHitHistory::event_log_file()

@@ -206,6 +206,17 @@ void TestLiveDisplay::glg_hit_fields_data()
     QTest::newRow("seven-digit talkgroup") << QByteArray("GLG,1234567,FM,,,Metro,,,,1\r") << QString("1234567") << QString("")
                                            << QString("Metro||||FM") << false << false;
     QTest::newRow("empty reply ends the hit") << QByteArray("GLG,,,,,,,,,\r") << QString("") << QString("") << QString("||||") << false << true;
+    QTest::newRow("empty reply in the published layout") << QByteArray("GLG,,,,,,,,,,,,\r") << QString("") << QString("")
+                                                          << QString("||||") << false << true;
+    QTest::newRow("fewer empty fields") << QByteArray("GLG,,,,\r") << QString("") << QString("") << QString("||||") << false << true;
+    QTest::newRow("published layout with a hit: named fields read, the rest ignored")
+        << QByteArray("GLG,01544300,NFM,,67,County,Fire,Dispatch,,0,,,1,2\r") << QString("") << QString("0154.4300")
+        << QString("County|Fire|Dispatch|67|NFM") << true << false;
+    QTest::newRow("one filled field is a hit") << QByteArray("GLG,,,,,,,Dispatch,,,,\r") << QString("") << QString("")
+                                               << QString("||Dispatch||") << false << false;
+    // Bytes 0x80..0x9F of a name read as the program's text files write them.
+    QTest::newRow("high bytes of a name") << QByteArray("GLG,1234,FM,,,Sys\x80,Grp\x9f,Ch\x85\x99,,1\r") << QString("1234")
+                                          << QString("") << QString::fromUtf8("Sys\u20ac|Grp\u0178|Ch\u2026\u2122||FM") << false << false;
     QTest::newRow("short reply") << QByteArray("GLG,01544300\r") << QString("") << QString("0154.4300") << QString("||||") << false << false;
 }
 
