@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <algorithm>
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -186,11 +187,15 @@ void GridView::apply_widths()
         return;
     m_syncing = true;
     const int fc = g->fixed_cols();
+    const bool headings = g->fixed_rows() > 0;
     for (int c = fc; c < g->cols(); ++c) {
         const int w = g->col_width(c);
         setColumnHidden(c - fc, w <= 0);
+        // A shown column is never narrower than its heading in this font;
+        // the grid keeps the width it was given.
+        const int heading = headings ? horizontalHeader()->sectionSizeHint(c - fc) : 0;
         if (w > 0)
-            setColumnWidth(c - fc, qMax(1, w / kTwipsPerPixel));
+            setColumnWidth(c - fc, std::max({1, w / kTwipsPerPixel, heading}));
     }
     if (fc > 0) {
         const int w = g->col_width(0);
