@@ -323,6 +323,12 @@ void FormFreq::build_window()
         auto *b =
             widgets::button(QStringLiteral("alert_button%1").arg(n), QStringLiteral("Alert %1").arg(n), m_alert_bar);
         b->setAccessibleName(b->text());
+        // The style's usual button width where there is room; in a narrow
+        // window no narrower than the caption.
+        const int pad = 2 * (b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                             + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + pad);
+        b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
         connect(b, &QPushButton::clicked, this, [this, n] { playme(n); });
         al->addWidget(b);
     }
@@ -757,6 +763,7 @@ bool FormFreq::eventFilter(QObject *watched, QEvent *event)
             m_text_frame->resize(w, m_text_frame->height());
             m_option_frame->resize(w, m_option_frame->height());
             m_group_bar->resize(qMin(1200, w), m_group_bar->height());
+            m_alert_bar->resize(qMin(m_alert_bar->sizeHint().width(), w - m_alert_bar->x()), m_alert_bar->height());
         }
         if (event->type() == QEvent::MouseMove)
             hide_highlight();

@@ -36,7 +36,11 @@
 namespace {
 
 
-bool is_tab(const QKeyEvent *k) { return k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab; }
+// Tab and Shift+Tab walk the grid; with Ctrl they leave it (GridView).
+bool is_tab(const QKeyEvent *k)
+{
+    return (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !GridView::is_leave_key(k);
+}
 bool is_back_tab(const QKeyEvent *k)
 {
     return k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
@@ -1105,6 +1109,10 @@ bool FormFreq::Input::eventFilter(QObject *watched, QEvent *event)
         }
         if (k->key() == Qt::Key_F2 && f2())
             return true;
+        if (GridView::is_leave_key(k) && (watched == freq_edit || watched == name_edit || watched == ctcss)) {
+            w.m_view->leave_grid(k);
+            return true;
+        }
         if (watched == freq_edit)
             return freq_edit_key(k);
         if (watched == name_edit)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -296,4 +297,23 @@ void SystemTreeView::contextMenuEvent(QContextMenuEvent *event)
 {
     emit tree_menu_requested(event->globalPos());
     event->accept();
+}
+
+// Enter or Space on a node does what a left click on it does, so that a
+// keyboard user opens a system's parameters or a group's channels.
+void SystemTreeView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    QTreeWidgetItem *item = currentItem();
+    if (plain && item && state() != EditingState
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        if (!item->isSelected())
+            setCurrentItem(item);
+        m_last_button = Qt::LeftButton;
+        emit node_clicked(item);
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }

@@ -51,8 +51,9 @@ public:
     Qt::MouseButton last_button() const { return m_last_button; }
 
 signals:
-    // A left click on a node, or a right press (the node under the mouse is
-    // selected and handled before the Tree menu opens).
+    // A left click on a node, Enter or Space on the current node, or a right
+    // press (the node under the mouse is selected and handled before the Tree
+    // menu opens).
     void node_clicked(QTreeWidgetItem *item);
     // The right button was released over the tree: the Tree menu opens here.
     void tree_menu_requested(const QPoint &global_pos);
@@ -61,6 +62,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void index_subtree(QTreeWidgetItem *item);

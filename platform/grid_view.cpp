@@ -1,11 +1,13 @@
 #include "platform/grid_view.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <algorithm>
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -185,11 +187,15 @@ void GridView::apply_widths()
         return;
     m_syncing = true;
     const int fc = g->fixed_cols();
+    const bool headings = g->fixed_rows() > 0;
     for (int c = fc; c < g->cols(); ++c) {
         const int w = g->col_width(c);
         setColumnHidden(c - fc, w <= 0);
+        // A shown column is never narrower than its heading in this font;
+        // the grid keeps the width it was given.
+        const int heading = headings ? horizontalHeader()->sectionSizeHint(c - fc) : 0;
         if (w > 0)
-            setColumnWidth(c - fc, qMax(1, w / kTwipsPerPixel));
+            setColumnWidth(c - fc, std::max({1, w / kTwipsPerPixel, heading}));
     }
     if (fc > 0) {
         const int w = g->col_width(0);
@@ -279,8 +285,44 @@ void GridView::take_top_row(int value)
     g->set_top_row_quiet(value + g->fixed_rows());
 }
 
+bool GridView::is_leave_key(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+           && (event->modifiers() & Qt::ControlModifier);
+}
+
+void GridView::leave_grid(const QKeyEvent *event)
+{
+    const bool forward = event->key() != Qt::Key_Backtab && !(event->modifiers() & Qt::ShiftModifier);
+    QWidget *f = QApplication::focusWidget();
+    if (f && f != this && isAncestorOf(f))
+        setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // The window's tab order, not the item view's walk from cell to cell.
+    QWidget::focusNextPrevChild(forward);
+}
+
+// A widget inside the grid (an in-place editor) that is hidden or passes the
+// focus on gives it back to the grid, and the cursor stays where it is. The
+// item view would turn this into a Tab key and walk one cell on, on top of
+// whatever moved the cursor already. Tab typed into the grid itself still
+// reaches keyPressEvent as a key.
+bool GridView::focusNextPrevChild(bool next)
+{
+    QWidget *f = QApplication::focusWidget();
+    if (f && f != this && isAncestorOf(f)) {
+        setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QTableView::focusNextPrevChild(next);
+}
+
 void GridView::keyPressEvent(QKeyEvent *event)
 {
+    if (is_leave_key(event)) {
+        leave_grid(event);
+        event->accept();
+        return;
+    }
     if (key_press_hook && key_press_hook(event)) {
         event->accept();
         return;

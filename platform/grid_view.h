@@ -79,6 +79,15 @@ public:
     std::function<void(QMouseEvent *)> mouse_press_hook, mouse_move_hook, mouse_release_hook, double_click_hook;
     std::function<void()> focus_in_hook;
 
+    // Ctrl+Tab and Ctrl+Shift+Tab take the focus out of a grid, as in any
+    // Qt table; plain Tab stays the grid's own cell walk.
+    static bool is_leave_key(const QKeyEvent *event);
+    // For such a key: hands the focus to the next (with Shift the previous)
+    // widget of the window's tab order after the grid. An in-place editor
+    // that has the focus gives it up first, so that it commits as when any
+    // other widget takes the focus.
+    void leave_grid(const QKeyEvent *event);
+
 signals:
     // The user moved the selection (mouse or keys).
     void user_selection_changed();
@@ -91,6 +100,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void take_selection();

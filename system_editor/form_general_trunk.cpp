@@ -376,6 +376,11 @@ bool FormGeneral::trunk_filter(QObject *watched, QEvent *event)
             trunk_perform(tt::escape(m_tst));
             return true;
         }
+        if (GridView::is_leave_key(k)) {
+            trunk_commit_editor();
+            m_memtabel->leave_grid(k);
+            return true;
+        }
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
             return trunk_grid_key(k);
         if (is_enter(k)) {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTest>
@@ -119,12 +120,19 @@ void TestFormFreq::layouts()
         }
         QCOMPARE(grid.text(5, 0), QStringLiteral("5"));
     }
-    // The view shows the same: headings, widths at 15 twips a pixel, hidden columns.
+    // The view shows the same: headings, widths at 15 twips a pixel, hidden
+    // columns; a column whose heading needs more is as wide as the heading.
     GridView *view = w.grid_view();
+    const QHeaderView *header = view->horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int j = 1; j <= headers.size(); ++j) {
         QCOMPARE(view->model()->headerData(j - 1, Qt::Horizontal).toString(), headers.at(j - 1));
         QCOMPARE(view->isColumnHidden(j - 1), widths.at(j - 1) == 0);
-        if (widths.at(j - 1) > 0)
+        if (widths.at(j - 1) == 0)
+            continue;
+        const int need = header->fontMetrics().horizontalAdvance(headers.at(j - 1)) + 2 * margin;
+        QVERIFY2(view->columnWidth(j - 1) >= qMax(widths.at(j - 1) / 15, need), qPrintable(headers.at(j - 1)));
+        if (header->sectionSizeHint(j - 1) <= widths.at(j - 1) / 15)
             QCOMPARE(view->columnWidth(j - 1), widths.at(j - 1) / 15);
     }
     QCOMPARE(w.line_last_col(), cls == 1 ? 7 : 11);

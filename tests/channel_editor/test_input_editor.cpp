@@ -106,6 +106,8 @@ private slots:
     void leave_keys_commit_data();
     void leave_keys_commit();
     void tab_after_typing_goes_on();
+    void rows_typed_one_after_another_data();
+    void rows_typed_one_after_another();
     void pasted_quotes_and_commas_dropped();
     void check_data_in_table();
     void bandplan_menu();
@@ -553,6 +555,118 @@ void TestInputEditor::tab_after_typing_goes_on()
     fx.key(Qt::Key_Return);
     QCOMPARE(fx.grid().text(1, 1), QStringLiteral("155.5500"));
     QCOMPARE(fx.grid().text(1, 2), QStringLiteral("Tower"));
+}
+
+// How a user gets to the next line, and the in-place editor left with Tab.
+enum class Reach { Click, DownHome, EnterAbove };
+enum class Editor { Freq, Name, Tone, List };
+Q_DECLARE_METATYPE(Reach)
+Q_DECLARE_METATYPE(Editor)
+
+void TestInputEditor::rows_typed_one_after_another_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<Reach>("reach");
+    QTest::addColumn<Editor>("editor");
+    const std::pair<Reach, const char *> reaches[] = {
+        {Reach::Click, "click"}, {Reach::DownHome, "Down+Home"}, {Reach::EnterAbove, "Enter above"}};
+    const std::pair<Editor, const char *> editors[] = {
+        {Editor::Freq, "frequency"}, {Editor::Name, "name"}, {Editor::Tone, "tone"}, {Editor::List, "list pick"}};
+    for (int rows = 1; rows <= 3; ++rows)
+        for (const auto &[reach, rname] : reaches)
+            for (const auto &[editor, ename] : editors)
+                QTest::addRow("rows 1-%d, %s, %s", rows, rname, ename) << rows << reach << editor;
+}
+
+// Line after line is typed as a user does: the line is reached (a click, Down
+// and Home, or the Enter that ended the line above), a value goes into the
+// column's in-place editor, Tab lands on the next column and the next keys
+// go there. Every line keeps both values, whatever went before.
+void TestInputEditor::rows_typed_one_after_another()
+{
+    QFETCH(int, rows);
+    QFETCH(Reach, reach);
+    QFETCH(Editor, editor);
+    Fixture fx;
+    QVERIFY(fx.active);
+    for (int k = 1; k <= 3; ++k)
+        fx.form->List5().add_item(QStringLiteral("Police %1").arg(k));
+    // The column typed in, and the one Tab goes to (Step is the hidden column).
+    const int col = editor == Editor::Freq ? 1 : editor == Editor::Tone ? 4 : 2;
+    const int next = col + 1;
+    const QString freq = QStringLiteral("46%1.125");
+    const QString name = QStringLiteral("Unit %1");
+    auto keys_to = [&](int row) {
+        // From the line above (row 1: from the cell the window opened on).
+        if (row > 1)
+            fx.key(Qt::Key_Down);
+        fx.key(Qt::Key_Home);
+        for (int c = 1; c < col; ++c)
+            fx.key(Qt::Key_Right);
+    };
+    if (reach != Reach::Click)
+        fx.view()->setFocus();
+    for (int row = 1; row <= rows; ++row) {
+        if (reach == Reach::Click || (reach == Reach::EnterAbove && row == 1))
+            fx.click(row, col);
+        else if (reach == Reach::DownHome)
+            keys_to(row);
+        else
+            fx.key(Qt::Key_Left); // Enter above went down in the column typed last
+        QCOMPARE(fx.cursor(), Cell(row, col));
+        switch (editor) {
+        case Editor::Freq:
+            fx.type(freq.arg(row));
+            break;
+        case Editor::Name:
+            fx.type(name.arg(row));
+            break;
+        case Editor::Tone:
+            fx.key(Qt::Key_F2);
+            fx.type(QStringLiteral("88.5"));
+            break;
+        case Editor::List: {
+            fx.type(QStringLiteral("Pol"));
+            auto *list1 = fx.child<QListWidget>("List1");
+            QTRY_VERIFY_WITH_TIMEOUT(list1->isVisible() && list1->count() == 3, 10000);
+            QListWidgetItem *item = list1->findItems(QStringLiteral("Police %1").arg(row), Qt::MatchExactly).value(0);
+            QVERIFY(item);
+            QTest::mouseClick(list1->viewport(), Qt::LeftButton, {}, list1->visualItemRect(item).center());
+            break;
+        }
+        }
+        QVERIFY(QApplication::focusWidget() != fx.view()); // an in-place editor has the keys
+        fx.key(Qt::Key_Tab);
+        QCOMPARE(fx.cursor(), Cell(row, next));
+        if (editor == Editor::Freq)
+            fx.type(name.arg(row)); // into Name
+        else
+            fx.type(QStringLiteral("1")); // L/Out or Tone L/Out: On
+        // The last line, and the line above the next one reached by Enter, end with Enter.
+        if (row == rows || reach == Reach::EnterAbove)
+            fx.key(Qt::Key_Return);
+    }
+    for (int row = 1; row <= rows; ++row) {
+        const QString first = fx.grid().text(row, col), second = fx.grid().text(row, next);
+        switch (editor) {
+        case Editor::Freq:
+            QCOMPARE(first + " | " + second, freq.arg(row) + "0 | " + name.arg(row));
+            break;
+        case Editor::Name:
+            QCOMPARE(first + " | " + second, name.arg(row) + " | On");
+            break;
+        case Editor::Tone:
+            QCOMPARE(first + " | " + second, QStringLiteral("88.5 | On"));
+            break;
+        case Editor::List:
+            QCOMPARE(first + " | " + second, QStringLiteral("Police %1 | On").arg(row));
+            break;
+        }
+    }
+    // Nothing went into the line below the last one.
+    for (int c = 1; c <= 5; ++c)
+        QVERIFY2(fx.grid().text(rows + 1, c).isEmpty() || c == 3 || c == 5,
+                 qPrintable(fx.grid().text(rows + 1, c)));
 }
 
 void TestInputEditor::pasted_quotes_and_commas_dropped()

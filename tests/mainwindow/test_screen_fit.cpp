@@ -26,6 +26,7 @@
 #include "mainwindow/small_forms.h"
 #include "mainwindow/softset.h"
 #include "mainwindow/system_creator.h"
+#include "platform/grid_view.h"
 #include "platform/ui_service.h"
 #include "link_windows/com396.h"
 #include "link_windows/comsetup.h"
@@ -121,6 +122,7 @@ private slots:
 
 private:
     static void check(QWidget *window);
+    static void alert_play_bar_fits(MainForm *m);
 };
 
 void TestScreenFit::screen_is_small()
@@ -219,6 +221,32 @@ void TestScreenFit::window_fits()
     delete w;
 }
 
+// The channel editor's play bar, shown over the edit bar while an Alert cell
+// is selected: each button whole within every widget it stands in, up to the
+// window (the editor's scroll area not scrolled), with its whole caption.
+void TestScreenFit::alert_play_bar_fits(MainForm *m)
+{
+    m->laatzien(7);
+    FormFreq *editor = m->form_freq();
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible(), 10000);
+    GridView *view = editor->grid_view();
+    const QModelIndex alert = view->grid_model()->index(1, 6); // row 2, Alert
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(alert).center());
+    auto *play = editor->findChild<QWidget *>(QStringLiteral("Picture7"));
+    QVERIFY(play);
+    QTRY_VERIFY_WITH_TIMEOUT(play->isVisible(), 10000);
+    auto global = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    for (int n = 1; n <= 9; ++n) {
+        auto *b = editor->findChild<QPushButton *>(QStringLiteral("alert_button%1").arg(n));
+        QVERIFY(b && b->isVisible());
+        for (const QWidget *p = b->parentWidget(); p; p = p->parentWidget())
+            QVERIFY2(global(p).contains(global(b)),
+                     qPrintable(QStringLiteral("cut by %1: ").arg(p->objectName()) + describe(b)));
+        QVERIFY2(b->width() >= b->fontMetrics().horizontalAdvance(b->text()) + 6, qPrintable(describe(b)));
+    }
+    check(m);
+}
+
 // The program as it opens, with a system open and each editor in front.
 void TestScreenFit::main_window_with_editors_fits()
 {
@@ -236,6 +264,7 @@ void TestScreenFit::main_window_with_editors_fits()
             QApplication::processEvents();
             check(m);
         }
+        alert_play_bar_fits(m);
         m->close();
     }
     ui::set_service(nullptr);

@@ -136,6 +136,8 @@ private slots:
     void group_move_and_default_data_dialogs();
     void manual_missing_is_said();
     void tab_reaches_the_add_buttons();
+    void enter_or_space_opens_a_node_data();
+    void enter_or_space_opens_a_node();
     void one_menu_bar_at_a_time();
 };
 
@@ -514,6 +516,48 @@ void TestTreeWindow::tab_reaches_the_add_buttons()
     }
     for (const char *name : {"Add System", "Add Group", "Overview"})
         QVERIFY2(reached.contains(QLatin1String(name)), qPrintable(reached.join('|')));
+}
+
+void TestTreeWindow::enter_or_space_opens_a_node_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<int>("key");
+    for (const auto &[name, key] : {std::pair{"Enter", Qt::Key_Return}, std::pair{"Space", Qt::Key_Space}}) {
+        QTest::addRow("system, %s", name) << "SYSTEM1" << int(key);
+        QTest::addRow("group, %s", name) << "group-1- 2" << int(key);
+    }
+}
+
+// A keyboard user walks the tree with the arrow keys and opens a node with
+// Enter or Space, as a click opens it.
+void TestTreeWindow::enter_or_space_opens_a_node()
+{
+    QFETCH(QString, node);
+    QFETCH(int, key);
+    Program p;
+    MainForm *m = p.start();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    QVERIFY(m->form_index()->isVisible());
+    SystemTreeView *tree = m->TreeView1();
+    tree->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    for (int i = 0; i < 40 && SystemTreeView::key_of(tree->currentItem()) != node; ++i) {
+        QTreeWidgetItem *at = tree->currentItem();
+        const bool closed = at && at->childCount() > 0 && !at->isExpanded();
+        QTest::keyClick(QApplication::focusWidget(), closed ? Qt::Key_Right : Qt::Key_Down);
+    }
+    QCOMPARE(SystemTreeView::key_of(tree->currentItem()), node);
+    // Walking alone opens nothing.
+    QVERIFY(m->form_index()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    if (node.startsWith(QLatin1String("SYSTEM"))) {
+        QTRY_VERIFY_WITH_TIMEOUT(m->form_general()->isVisible(), 10000);
+        QCOMPARE(p.st().cur_syst, 1);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m->form_freq()->isVisible(), 10000);
+        QCOMPARE(m->form_freq()->tabs()->currentIndex(), 1);
+    }
+    QVERIFY(!m->form_index()->isVisible());
 }
 
 // The shown editor's menus stand in the window's one menu bar, and their
