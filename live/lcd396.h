@@ -1,6 +1,5 @@
 #pragma once
 #include "live/form1.h"
-#include "platform/serial_port.h"
 #include "scanner_link/live_display.h"
 #include "scanner_link/live_keys.h"
 #include "scanner_link/live_poll.h"
@@ -14,6 +13,7 @@
 struct AppState;
 class QAction;
 class QFrame;
+class LinkSession;
 class LiveQkeys;
 class QLabel;
 class QLineEdit;
@@ -24,10 +24,10 @@ class QTabWidget;
 class HitLogPages;
 class RecorderPanel;
 
-// The virtual control window `lcd396`: holds the serial port while it is open,
-// polls the scanner (LivePoll) and draws its display, S-meter, icons, level
-// bars and the current channel. `live_open` is 1 from the moment it loads
-// until it closes; closing releases the port and stores the settings.
+// The virtual control window `lcd396`: holds the serial port while it is open
+// (its LinkSession), polls the scanner (LivePoll) and draws its display,
+// S-meter, icons, level bars and the current channel. `live_open` is 1 while
+// its session holds the port; closing releases the port and stores the settings.
 class Lcd396 : public QWidget
 {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     void dokey2h(int index);
     void scrolldown();
     void ScrollUp();
-    SerialPort &port() { return m_port; }
+    LinkSession &session() { return *m_session; }
 
     // Draws a decoded display, a hit, the frequency line and the level bars.
     void show_display(const live::DisplayModel &d);
@@ -82,13 +82,15 @@ private:
     void build_menu();
     void restore_settings();
     void store_settings();
-    void init_comms();
+    // Opens the port through the session; true when the session holds it.
+    bool init_comms();
+    void tell_port_error(const QString &message);
     void style_line(int k, bool inverse, bool underline);
     void on_gave_up(const QString &message);
     void release();
 
     AppState &m_st;
-    SerialPort m_port;
+    LinkSession *m_session = nullptr;
     LivePoll *m_link = nullptr;
     LiveKeys *m_keys = nullptr;
     LiveQkeys *m_qkeys = nullptr;

@@ -68,7 +68,4 @@ Outcome write_settings(AppState &st, SerialPort &port, ScannerSettings &s, const
 Outcome read_from(SerialPort &port, ScannerSettings &s, const Hooks &hooks, double reply_secs);
 Outcome write_to(SerialPort &port, const ScannerSettings &s, const Hooks &hooks, double reply_secs);
 
-// True while a read or a write runs (their pauses let clicks through).
-bool running();
-
 } // namespace settings_exchange
