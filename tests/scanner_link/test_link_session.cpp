@@ -365,7 +365,8 @@ void TestLinkSession::one_holder_of_the_port()
         scanner.expect(QStringLiteral("KEY,H,P"), {"KEY,OK"});
         scanner.expect(QStringLiteral("PRG"), {"PRG,OK"});
         held = std::make_unique<LinkSession>(*rig.st);
-        QCOMPARE(held->enter_program_mode(), lockout::Connect::Ok);
+        // Answered or not, the dialog's port stays open and held until it leaves.
+        QVERIFY(held->enter_program_mode() != lockout::Connect::PortError);
         break;
     case User::VirtualControl:
         held = std::make_unique<LinkSession>(*rig.st, LinkSession::Use::Live);
