@@ -390,7 +390,7 @@ settings_exchange::Outcome LinkSession::write_settings(ScannerSettings &s, const
 
 comsetup::Availability LinkSession::scan_ports()
 {
-    const port_hold::Scope hold(m_st, *m_port);
+    const port_hold::Guard hold(m_st, *m_port);
     if (!hold.ok())
         return {};
     return comsetup::scan_ports(*m_port);
@@ -399,7 +399,7 @@ comsetup::Availability LinkSession::scan_ports()
 comsetup::Detected LinkSession::autodetect(const comsetup::Availability &avail,
                                            const std::function<void(int, int)> &probing)
 {
-    const port_hold::Scope hold(m_st, *m_port);
+    const port_hold::Guard hold(m_st, *m_port);
     if (!hold.ok())
         return {};
     return comsetup::autodetect(*m_port, avail, probing);

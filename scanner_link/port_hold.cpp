@@ -28,14 +28,14 @@ bool held_by(const AppState &st, const SerialPort &port) { return st.port_holder
 
 QString busy_text() { return serial::open_error_text(serial::kPortInUse); }
 
-Scope::Scope(AppState &st, const SerialPort &port) : m_st(st), m_port(port)
+Guard::Guard(AppState &st, const SerialPort &port) : m_st(st), m_port(port)
 {
     m_took = !held_by(st, port);
     m_ok = take(st, port, false);
     m_took = m_took && m_ok;
 }
 
-Scope::~Scope()
+Guard::~Guard()
 {
     if (m_took)
         give_back(m_st, m_port);

@@ -20,13 +20,13 @@ bool held_by(const AppState &st, const SerialPort &port);
 QString busy_text();
 
 // Holds the port for one exchange: gives it back at the end only when it took it.
-class Scope
+class Guard
 {
 public:
-    Scope(AppState &st, const SerialPort &port);
-    ~Scope();
-    Scope(const Scope &) = delete;
-    Scope &operator=(const Scope &) = delete;
+    Guard(AppState &st, const SerialPort &port);
+    ~Guard();
+    Guard(const Guard &) = delete;
+    Guard &operator=(const Guard &) = delete;
     bool ok() const { return m_ok; }
 
 private:

@@ -254,7 +254,7 @@ Outcome read_settings(AppState &st, ScannerSettings &s, const Hooks &hooks)
 
 Outcome read_settings(AppState &st, SerialPort &port, ScannerSettings &s, const Hooks &hooks)
 {
-    const port_hold::Scope hold(st, port);
+    const port_hold::Guard hold(st, port);
     if (!hold.ok() && !st.live_open)
         return busy();
     call(hooks.busy, true);
@@ -280,7 +280,7 @@ Outcome write_settings(AppState &st, ScannerSettings &s, const Hooks &hooks)
 
 Outcome write_settings(AppState &st, SerialPort &port, ScannerSettings &s, const Hooks &hooks)
 {
-    const port_hold::Scope hold(st, port);
+    const port_hold::Guard hold(st, port);
     if (!hold.ok() && !st.live_open)
         return busy();
     scanset::check_settings(s);

@@ -27,11 +27,11 @@ struct Hooks
 
 enum class Result {
     Done,         // every step ran (see Outcome::skipped for what did not take)
-    PortError,    // "Error, comport not available"
+    PortError,    // "Error, comport not available" (also while the virtual control or the band scope holds the port)
     NotConnected, // "Scanner not connected."
     NoReply,      // the scanner stopped answering part-way
     Refused,      // "NG": the scanner is not in program mode any more
-    Busy,         // a read or write is already running; nothing done
+    Busy,         // another read, write or link holds the port (their pauses let clicks through); nothing done
 };
 
 struct Outcome
