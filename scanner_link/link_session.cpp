@@ -12,6 +12,7 @@
 #include "scanner_link/protocol.h"
 
 #include <QFile>
+#include <algorithm>
 
 LinkSession::LinkSession(AppState &state, QObject *parent) : LinkSession(state, Use::Link, parent) {}
 
