@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class SerialPort;
 class SettingsStore;
 
 // What the windows do for the plain code when it changes the image under them.
@@ -68,6 +69,9 @@ struct AppState
     int cur_group = 0;
     int max_rows = 200;
     int data_changed = 0;
+    // The port object of the session that holds the scanner port, null when
+    // free; `live_open` follows from it (both written by scanner_link/port_hold.cpp).
+    const SerialPort *port_holder = nullptr;
     int live_open = 0;
     int program_closing = 0;
     int autobackup = 0;

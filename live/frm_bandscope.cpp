@@ -4,7 +4,7 @@
 #include "core/appstate.h"
 #include "live/live_controls.h"
 #include "core/validators.h"
-#include "platform/serial_port.h"
+#include "scanner_link/link_session.h"
 #include "platform/settings_store.h"
 #include "platform/textfile.h"
 #include "platform/timing.h"
@@ -81,13 +81,15 @@ constexpr int kGraphH = 280;
 } // namespace
 
 FrmBandscope::FrmBandscope(AppState &state, QWidget *parent)
-    : QWidget(parent), m_st(state), m_port(std::make_unique<SerialPort>()),
-      m_link(std::make_unique<scope::ScopeLink>(*m_port)), m_graph(kGraphW, kGraphH, QImage::Format_RGB32)
+    : QWidget(parent), m_st(state), m_session(std::make_unique<LinkSession>(state, LinkSession::Use::Live)),
+      m_link(std::make_unique<scope::ScopeLink>(*m_session)), m_graph(kGraphW, kGraphH, QImage::Format_RGB32)
 {
     setObjectName(QStringLiteral("frm_bandscope"));
     setWindowTitle(QStringLiteral("ZEK BandScope"));
     setAccessibleName(windowTitle());
-    m_st.live_open = 1;
+    // The port is the window's while it is open (a port another window holds
+    // is refused at "Start/Update").
+    m_session->hold_port();
     build();
     load_settings();
     forms::register_form(this);
@@ -101,14 +103,16 @@ FrmBandscope::FrmBandscope(AppState &state, QWidget *parent)
     };
 }
 
-FrmBandscope::~FrmBandscope()
+FrmBandscope::~FrmBandscope() { release(); }
+
+void FrmBandscope::release()
 {
-    if (!m_closed) {
-        m_closed = true;
-        stop();
-        save_settings();
-        m_st.live_open = 0;
-    }
+    if (m_closed)
+        return;
+    m_closed = true;
+    stop();
+    save_settings();
+    m_session->release_port();
 }
 
 void FrmBandscope::build()
@@ -396,7 +400,7 @@ void FrmBandscope::start_update()
     m_range_changed = false;
 
     m_tabs->setCurrentIndex(1);
-    const scope::LinkResult c = m_link->connect_scanner(m_st.comport, m_st.baudrate, m_st.settings.get());
+    const scope::LinkResult c = m_link->connect_scanner();
     if (!c.ok) {
         if (!c.message.isEmpty())
             ui::msgbox(c.message, ui::Buttons::Ok, ui::Icon::None, QString(), this);
@@ -432,11 +436,11 @@ void FrmBandscope::stop()
 
 void FrmBandscope::sweep_tick()
 {
-    if (m_st.vc_closing == 1 || !m_port->is_open()) {
+    if (m_st.vc_closing == 1 || !m_link->port_open()) {
         m_timer->stop();
         return;
     }
-    const scope::Sweep::TickInfo info = m_sweep.tick(m_port->input(), timing::now());
+    const scope::Sweep::TickInfo info = m_sweep.tick(m_link->received(), timing::now());
     if (!info.first_freq.isNull()) {
         m_freq_label->setText(info.first_freq);
         m_prev_freq = info.first_freq;
@@ -518,11 +522,6 @@ QString FrmBandscope::save_report()
 
 void FrmBandscope::closeEvent(QCloseEvent *e)
 {
-    if (!m_closed) {
-        m_closed = true;
-        stop();
-        save_settings();
-        m_st.live_open = 0;
-    }
+    release();
     QWidget::closeEvent(e);
 }

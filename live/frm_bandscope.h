@@ -17,11 +17,12 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTimer;
-class SerialPort;
+class LinkSession;
 class ScopePicture;
 
-// The band scope window `frm_bandscope`: the settings of a sweep, its own
-// serial port, the spectrum graph and the waterfall.
+// The band scope window `frm_bandscope`: the settings of a sweep, the
+// scanner port (its LinkSession holds it while the window is open), the
+// spectrum graph and the waterfall.
 class FrmBandscope : public QWidget
 {
     Q_OBJECT
@@ -58,10 +59,11 @@ private:
     void update_scale_labels();
     void update_resolution();
     void marker_at(int x, bool waterfall);
+    void release();
     QString waterfall_path(const QString &folder) const;
 
     AppState &m_st;
-    std::unique_ptr<SerialPort> m_port;
+    std::unique_ptr<LinkSession> m_session;
     std::unique_ptr<scope::ScopeLink> m_link;
     scope::Sweep m_sweep;
     scope::Range m_range;

@@ -10,6 +10,7 @@
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
 #include "platform/window_services.h"
+#include "scanner_link/link_session.h"
 #include "scanner_link/live_qkeys.h"
 #include "webdb_client/ui/unload_form.h"
 
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -104,7 +104,8 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
     setObjectName(QStringLiteral("lcd396"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
-    m_link = new LivePoll(m_port, this);
+    m_session = new LinkSession(m_st, LinkSession::Use::Live, this);
+    m_link = new LivePoll(m_session->port(), this);
     m_keys = new LiveKeys(*m_link, this);
     m_keys->set_model_family(state.edition.model_family);
 
@@ -119,7 +120,6 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
     forms::register_form(this);
 
     // 3.
-    m_st.live_open = 1;
     m_compact_state = 1;
     m_link->set_levels(3, 5);
     const Edition &ed = m_st.edition;
@@ -134,8 +134,9 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
     restore_settings();
     apply_page_layout();
 
-    // 8. The port; the link reports a missing scanner itself.
-    init_comms();
+    // 8. The port: a port that does not open is told on the status line, and
+    // the watchdog goes on trying it; one held by another window is not polled.
+    const bool port_ours = init_comms();
     connect(m_link, &LivePoll::display_changed, this, &Lcd396::show_display);
     connect(m_link, &LivePoll::hit_changed, this, &Lcd396::show_hit);
     connect(m_link, &LivePoll::frequency_changed, this, [this](const QString &f) { m_lines[6]->setText(f); });
@@ -177,7 +178,8 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
     });
 
     // 13. Polling, and the keyboard focus a moment after the window shows.
-    m_link->start();
+    if (port_ours)
+        m_link->start();
     QPointer<Lcd396> self(this);
     QTimer::singleShot(timing::ms(1000), this, [self] {
         if (self && self->m_st.vc_closing == 0) {
@@ -420,14 +422,14 @@ void Lcd396::build_menu()
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("tb_menu"));
     m_menu->addAction(QStringLiteral("Set Display BackColor"), this, [this] {
-        const QColor c = QColorDialog::getColor(m_back, this);
+        const QColor c = ui::choose_colour(m_back, this);
         if (c.isValid()) {
             m_back_value = number_of(c);
             set_kleur(c, m_text);
         }
     });
     m_menu->addAction(QStringLiteral("Set Display TextColor"), this, [this] {
-        const QColor c = QColorDialog::getColor(m_text, this);
+        const QColor c = ui::choose_colour(m_text, this);
         if (c.isValid()) {
             m_text_value = number_of(c);
             set_kleur(m_back, c);
@@ -548,17 +550,19 @@ void Lcd396::resizeEvent(QResizeEvent *event)
 
 // ---------------------------------------------------------------- port and closing
 
-void Lcd396::init_comms()
+bool Lcd396::init_comms()
 {
-    m_port.close();
-    m_port.set_store(m_st.settings.get());
-    // Only the speeds the scanner offers; another keeps the port's settings.
-    static const int kSpeeds[] = {9600, 19200, 38400, 57600, 115200};
-    if (std::find(std::begin(kSpeeds), std::end(kSpeeds), m_st.baudrate) != std::end(kSpeeds))
-        m_port.set_settings(serial::line_settings(m_st.baudrate));
-    m_port.set_comm_port(m_st.comport);
-    m_port.set_rthreshold(0);
-    m_port.open();
+    const int err = m_session->open_port();
+    if (err != serial::kNoError)
+        tell_port_error(LinkSession::open_error_text(err));
+    return m_session->holds_port();
+}
+
+void Lcd396::tell_port_error(const QString &message)
+{
+    m_status->setText(message);
+    m_status->show();
+    m_trace->addItem(message);
 }
 
 void Lcd396::release()
@@ -572,9 +576,8 @@ void Lcd396::release()
     m_st.vc_closing = 1;
     m_link->stop();
     if (m_qkeys)
-        m_qkeys->leave_program_mode(m_port);
-    m_port.close();
-    m_st.live_open = 0;
+        m_qkeys->leave_program_mode(m_session->port());
+    m_session->release_port();
 }
 
 void Lcd396::closeEvent(QCloseEvent *event)

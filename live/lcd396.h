@@ -1,6 +1,5 @@
 #pragma once
 #include "live/form1.h"
-#include "platform/serial_port.h"
 #include "scanner_link/live_display.h"
 #include "scanner_link/live_keys.h"
 #include "scanner_link/live_poll.h"
@@ -15,6 +14,7 @@ struct AppState;
 class QAction;
 class QFrame;
 class QHBoxLayout;
+class LinkSession;
 class LiveQkeys;
 class QLabel;
 class QLineEdit;
@@ -25,10 +25,10 @@ class QTabWidget;
 class HitLogPages;
 class RecorderPanel;
 
-// The virtual control window `lcd396`: holds the serial port while it is open,
-// polls the scanner (LivePoll) and draws its display, S-meter, icons, level
-// bars and the current channel. `live_open` is 1 from the moment it loads
-// until it closes; closing releases the port and stores the settings.
+// The virtual control window `lcd396`: holds the serial port while it is open
+// (its LinkSession), polls the scanner (LivePoll) and draws its display,
+// S-meter, icons, level bars and the current channel. `live_open` is 1 while
+// its session holds the port; closing releases the port and stores the settings.
 class Lcd396 : public QWidget
 {
     Q_OBJECT
@@ -48,7 +48,7 @@ public:
     void dokey2h(int index);
     void scrolldown();
     void ScrollUp();
-    SerialPort &port() { return m_port; }
+    LinkSession &session() { return *m_session; }
 
     // Draws a decoded display, a hit, the frequency line and the level bars.
     void show_display(const live::DisplayModel &d);
@@ -85,13 +85,15 @@ private:
     void store_settings();
     // The tab control, the history grid and the pages' panels sized to the window.
     void apply_page_layout();
-    void init_comms();
+    // Opens the port through the session; true when the session holds it.
+    bool init_comms();
+    void tell_port_error(const QString &message);
     void style_line(int k, bool inverse, bool underline);
     void on_gave_up(const QString &message);
     void release();
 
     AppState &m_st;
-    SerialPort m_port;
+    LinkSession *m_session = nullptr;
     LivePoll *m_link = nullptr;
     LiveKeys *m_keys = nullptr;
     LiveQkeys *m_qkeys = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/ui_service.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -52,6 +53,11 @@ public:
         case Buttons::YesNo: return Answer::No;
         default: return Answer::Cancel;
         }
+    }
+
+    QColor choose_colour(QWidget *parent, const QColor &initial) override
+    {
+        return QColorDialog::getColor(initial, parent);
     }
 
     QString choose_file(QWidget *parent, const FileRequest &r) override
@@ -143,6 +149,14 @@ ScriptedService::~ScriptedService()
 Answer ScriptedService::message(QWidget *, const MessageRecord &box) { return ask(box); }
 
 QString ScriptedService::choose_file(QWidget *, const FileRequest &request) { return choose(request); }
+
+QColor ScriptedService::choose_colour(QWidget *, const QColor &initial)
+{
+    colour_requests << initial;
+    return colour_answers.isEmpty() ? QColor() : colour_answers.takeFirst();
+}
+
+QColor choose_colour(const QColor &initial, QWidget *parent) { return service().choose_colour(parent, initial); }
 
 Answer DialogPrompts::ask(const MessageRecord &box)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/prompts.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,8 @@ public:
     virtual ~Service() = default;
     virtual Answer message(QWidget *parent, const MessageRecord &box) = 0;
     virtual QString choose_file(QWidget *parent, const FileRequest &request) = 0;
+    // The colour chooser: an invalid colour when the user cancels.
+    virtual QColor choose_colour(QWidget *parent, const QColor &initial) = 0;
 };
 
 // The service in use: the real dialogs unless a test installed its own.
@@ -33,6 +36,8 @@ Answer msgbox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Ic
 QString open_file(const QString &title, const QString &dir, const QString &filter, QWidget *parent = nullptr);
 QString save_file(const QString &title, const QString &dir, const QString &filter, QWidget *parent = nullptr);
 QString browse_folder(const QString &title, const QString &start = QString(), QWidget *parent = nullptr);
+// The colour chooser, starting at `initial`; an invalid colour when the user cancels.
+QColor choose_colour(const QColor &initial, QWidget *parent = nullptr);
 
 // Turns "Text files (*.txt)|*.txt|All|*.*" into Qt's ";;" filter form.
 QString qt_filter(const QString &filter);
@@ -63,6 +68,11 @@ public:
 
     Answer message(QWidget *parent, const MessageRecord &box) override;
     QString choose_file(QWidget *parent, const FileRequest &request) override;
+    // Colours in order (an invalid one cancels); cancel when empty. Each
+    // chooser's starting colour is kept in colour_requests.
+    QList<QColor> colour_answers;
+    QList<QColor> colour_requests;
+    QColor choose_colour(QWidget *parent, const QColor &initial) override;
 };
 
 } // namespace ui

@@ -8,12 +8,16 @@
 #include "core/numtext.h"
 #include "platform/wait.h"
 #include "scanner_link/census.h"
+#include "scanner_link/port_hold.h"
 #include "scanner_link/protocol.h"
 
 #include <QFile>
+#include <algorithm>
 
-LinkSession::LinkSession(AppState &state, QObject *parent)
-    : QObject(parent), m_st(state), m_port(std::make_unique<SerialPort>())
+LinkSession::LinkSession(AppState &state, QObject *parent) : LinkSession(state, Use::Link, parent) {}
+
+LinkSession::LinkSession(AppState &state, Use use, QObject *parent)
+    : QObject(parent), m_st(state), m_use(use), m_port(std::make_unique<SerialPort>())
 {
     m_port->set_store(m_st.settings.get());
 }
@@ -26,8 +30,10 @@ LinkSession::LinkSession(AppState &state, ReadBuffers &buffers, ReadOutcome &out
 
 LinkSession::~LinkSession()
 {
-    if (!transfer())
-        return; // the port closes with it
+    if (!transfer()) {
+        let_go(); // the port closes with it
+        return;
+    }
     if (!m_closed)
         close(false);
     for (const QString &base : {m_st.dirs.program, m_st.dirs.work_dir}) {
@@ -113,6 +119,42 @@ void LinkSession::set_tree_keys(const QStringList &keys)
 
 void LinkSession::set_name_sink(std::function<void(const QString &)> sink) { m_read->set_name_sink(std::move(sink)); }
 
+// ---------------------------------------------------------------- holding the port
+
+bool LinkSession::take_port() { return port_hold::take(m_st, *m_port, m_use == Use::Live); }
+
+void LinkSession::let_go() { port_hold::give_back(m_st, *m_port); }
+
+bool LinkSession::hold_port() { return take_port(); }
+
+bool LinkSession::holds_port() const { return port_hold::held_by(m_st, *m_port); }
+
+int LinkSession::open_port()
+{
+    if (!take_port())
+        return serial::kPortInUse;
+    m_port->close();
+    m_port->set_store(m_st.settings.get());
+    // Only the speeds the scanner offers; another keeps the port's settings.
+    static const int kSpeeds[] = {9600, 19200, 38400, 57600, 115200};
+    if (std::find(std::begin(kSpeeds), std::end(kSpeeds), m_st.baudrate) != std::end(kSpeeds))
+        m_port->set_settings(serial::line_settings(m_st.baudrate));
+    m_port->set_comm_port(m_st.comport);
+    m_port->set_rthreshold(0);
+    return m_port->open();
+}
+
+void LinkSession::release_port()
+{
+    m_port->close();
+    let_go();
+}
+
+QString LinkSession::open_error_text(int error)
+{
+    return error == serial::kPortInUse ? port_hold::busy_text() : serial::open_error_text(error);
+}
+
 // ---------------------------------------------------------------- connect
 
 void LinkSession::connect_scanner()
@@ -120,6 +162,10 @@ void LinkSession::connect_scanner()
     if (m_disp->stopped() || m_reading || m_closed)
         return;
     m_connected = false;
+    if (!take_port()) {
+        emit failed(Failure::PortError, port_hold::busy_text());
+        return;
+    }
     const int err = proto::open_port(*m_port, m_st.comport, m_st.baudrate);
     if (err != serial::kNoError) {
         emit failed(Failure::PortError, serial::open_error_text(err));
@@ -287,15 +333,28 @@ void LinkSession::close(bool pause)
             wait_secs(0.3);
         m_port->close();
     }
+    let_go();
 }
 
 void LinkSession::trace(const QString &text) { m_read->trace(text); }
 
 // ---------------------------------------------------------------- the small exchanges
 
-lockout::Connect LinkSession::enter_program_mode() { return lockout::connect(*m_port, m_st.comport, m_st.baudrate); }
+lockout::Connect LinkSession::enter_program_mode()
+{
+    if (!take_port())
+        return lockout::Connect::PortError;
+    const lockout::Connect c = lockout::connect(*m_port, m_st.comport, m_st.baudrate);
+    if (c == lockout::Connect::PortError)
+        let_go();
+    return c;
+}
 
-void LinkSession::leave_program_mode() { lockout::close_link(*m_port); }
+void LinkSession::leave_program_mode()
+{
+    lockout::close_link(*m_port);
+    let_go();
+}
 
 lockout::Outcome LinkSession::read_lockouts(const std::function<void(const QString &)> &entry,
                                             const std::function<bool()> &stop)
@@ -330,10 +389,19 @@ settings_exchange::Outcome LinkSession::write_settings(ScannerSettings &s, const
     return settings_exchange::write_settings(m_st, *m_port, s, hooks);
 }
 
-comsetup::Availability LinkSession::scan_ports() { return comsetup::scan_ports(*m_port); }
+comsetup::Availability LinkSession::scan_ports()
+{
+    const port_hold::Guard hold(m_st, *m_port);
+    if (!hold.ok())
+        return {};
+    return comsetup::scan_ports(*m_port);
+}
 
 comsetup::Detected LinkSession::autodetect(const comsetup::Availability &avail,
                                            const std::function<void(int, int)> &probing)
 {
+    const port_hold::Guard hold(m_st, *m_port);
+    if (!hold.ok())
+        return {};
     return comsetup::autodetect(*m_port, avail, probing);
 }

@@ -33,6 +33,15 @@ class SerialPort;
 //
 // An exchange session (lockout list, QuickKey status, scanner settings, port
 // setup) runs the small exchanges, each of which returns its outcome.
+//
+// A live session (the virtual control with its QuickKey screen, the band
+// scope) opens the port with open_port() and holds it until it ends; its
+// engines (LivePoll, ScopeLink) talk through port().
+//
+// One session holds the port at a time (port_hold.h): a link or exchange
+// session from the moment it opens the port until it closes it, a live one
+// from open_port() to its end. A session that finds the port held by another
+// opens nothing and says so.
 class LinkSession : public QObject
 {
     Q_OBJECT
@@ -46,18 +55,41 @@ public:
     };
     Q_ENUM(Failure)
 
+    enum class Use {
+        Link, // a link window or dialog
+        Live, // the virtual control or the band scope: `live_open` while it holds the port
+    };
+
     // An exchange session: the port only.
     explicit LinkSession(AppState &state, QObject *parent = nullptr);
+    // A session of the port only, for `use`.
+    LinkSession(AppState &state, Use use, QObject *parent = nullptr);
     // A transfer session that reads into the caller's buffers.
     LinkSession(AppState &state, ReadBuffers &buffers, ReadOutcome &outcome, QObject *parent = nullptr);
     // Closes without the pause; a transfer session removes the read's scratch files.
     ~LinkSession() override;
     bool transfer() const { return m_census != nullptr; }
 
+    // ---- the live windows (live sessions) ----
+    // Takes the port and opens it with the shared `comport` and `baudrate`
+    // (a speed the scanner does not offer keeps the port's settings); a port
+    // error number, or serial::kNoError. serial::kPortInUse when another
+    // session holds the port: then nothing is opened and the session holds nothing.
+    int open_port();
+    // The text for the user of an open_port() error; empty for none.
+    static QString open_error_text(int error);
+    // Takes the port without opening it; false when another session holds it.
+    bool hold_port();
+    // Whether this session holds the port.
+    bool holds_port() const;
+    // Closes the port and lets it go (a live window closing).
+    void release_port();
+
     // ---- the small exchanges (exchange sessions) ----
-    // Opens the port and enters program mode ("KEY,H,P", "PRG").
+    // Opens the port and enters program mode ("KEY,H,P", "PRG"); a port error
+    // when another session holds the port.
     lockout::Connect enter_program_mode();
-    // Leaves program mode and closes the port; nothing when it is closed.
+    // Leaves program mode, closes the port and lets it go; nothing when it is closed.
     void leave_program_mode();
     lockout::Outcome read_lockouts(const std::function<void(const QString &digits)> &entry,
                                    const std::function<bool()> &stop = {});
@@ -68,7 +100,8 @@ public:
     // The settings window's read and write: each connects, runs and closes.
     settings_exchange::Outcome read_settings(ScannerSettings &s, const settings_exchange::Hooks &hooks);
     settings_exchange::Outcome write_settings(ScannerSettings &s, const settings_exchange::Hooks &hooks);
-    // The port setup: which ports open, and where a scanner answers.
+    // The port setup: which ports open, and where a scanner answers (nothing
+    // while another session holds the port).
     comsetup::Availability scan_ports();
     comsetup::Detected autodetect(const comsetup::Availability &avail,
                                   const std::function<void(int port, int baud)> &probing = {});
@@ -85,7 +118,8 @@ public:
 
     // ---- connect ----
     // Opens the port, asks for the model and starts the census. Ends in
-    // connected() or failed(); nothing while a read runs or after stop().
+    // connected() or failed() (a port error when another session holds the
+    // port); nothing while a read runs or after stop().
     void connect_scanner();
     bool is_connected() const { return m_connected; }
 
@@ -129,7 +163,7 @@ public:
     // Stops the chains and switches the scanner off ("POF") when asked.
     void power_off(bool switch_off);
     // Stops every engine, leaves program mode (with its pause when `pause`)
-    // and closes the port. Once closed, nothing starts again.
+    // and closes and lets go of the port. Once closed, nothing starts again.
     void close(bool pause);
     bool closed() const { return m_closed; }
     // A line of the read trace (tread.txt).
@@ -175,8 +209,11 @@ signals:
 private:
     void build();
     void census_finished(int end, const QString &message);
+    bool take_port();
+    void let_go();
 
     AppState &m_st;
+    Use m_use = Use::Link;
     ReadBuffers *m_buf = nullptr;
     ReadOutcome *m_out = nullptr;
     std::unique_ptr<SerialPort> m_port;

@@ -39,6 +39,7 @@ void LivePoll::start()
 {
     if (m_closing)
         return;
+    m_started = true;
     m_poll.start(timing::ms(m_periods.poll));
     m_receive.start(timing::ms(m_periods.receive));
 }
@@ -89,7 +90,18 @@ void LivePoll::enqueue(const proto::Command &cmd, ReplyHandler done)
 {
     if (m_closing || !cmd.ok())
         return;
+    if (!running()) {
+        drop(Pending{cmd, std::move(done)});
+        return;
+    }
     m_queue.append(Pending{cmd, std::move(done)});
+}
+
+void LivePoll::drop(const Pending &p)
+{
+    emit trace(QStringLiteral("not sent: ") + p.cmd.line());
+    if (p.done)
+        p.done(QString());
 }
 
 void LivePoll::send(const proto::Command &cmd)
@@ -342,6 +354,10 @@ void LivePoll::give_up(const QString &message, bool watchdog_too)
         m_watchdog.stop();
     emit trace(message);
     emit gave_up(message);
+    // Commands still waiting would otherwise go out at a restart, long after
+    // they were asked for.
+    while (!m_queue.isEmpty())
+        drop(m_queue.takeFirst());
 }
 
 void LivePoll::watchdog_step()

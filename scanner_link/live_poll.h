@@ -33,7 +33,10 @@ struct LivePeriods
 //
 // Other commands (keys, volume, squelch, later the macros and the QuickKey
 // screen) go through enqueue(): they are written between two poll commands,
-// never while one is awaited, and their reply goes back to the caller.
+// never while one is awaited (the next poll step after the reply or the
+// watchdog), and their reply goes back to the caller. While no link runs (not
+// started, given up, closed) a command is not kept for later: it is dropped at
+// once, with a "not sent" trace line and an empty reply.
 //
 // Plain code: no widgets. The window connects the signals and draws.
 class LivePoll : public QObject
@@ -71,7 +74,8 @@ public:
     using ReplyHandler = std::function<void(const QString &line)>;
     // Writes `cmd` between two poll commands and hands its reply line (without
     // CR; the first line whose word is the command's) to `done`, or an empty
-    // text when the watchdog expired first. Refused commands are dropped.
+    // text when the watchdog expired first or no link runs (then nothing is
+    // written, now or later). Refused commands are dropped.
     void enqueue(const proto::Command &cmd, ReplyHandler done = {});
     int queued() const { return static_cast<int>(m_queue.size()); }
 
@@ -83,6 +87,8 @@ public:
     int model_misses() const { return m_model_misses; }
     bool polling() const { return m_poll.isActive(); }
     bool given_up() const { return m_given_up; }
+    // Started, not given up and not closed: commands go out.
+    bool running() const { return m_started && !m_given_up && !m_closing; }
     int rx_size() const { return static_cast<int>(m_rx.size()); }
     int volume() const { return m_volume; }
     int squelch() const { return m_squelch; }
@@ -124,6 +130,8 @@ private:
     void finish_queued(const QString &line);
     void reset_phase();
     void give_up(const QString &message, bool watchdog_too);
+    // Ends `p` unsent: a trace line and an empty reply.
+    void drop(const Pending &p);
     // The first complete line whose word is `word`, removed with everything
     // before it; complete lines of other words are dropped.
     bool take_line(const QByteArray &word, QByteArray *line);
@@ -150,6 +158,7 @@ private:
     int m_model_misses = 0;
     bool m_closing = false;
     bool m_given_up = false;
+    bool m_started = false;
     bool m_hold = false;
     bool m_keep_volume = false;
     int m_volume = 3;

@@ -54,8 +54,8 @@ bool LiveQkeys::start(const QString &write_line, bool hold_shown)
     m_writing = !write_line.isEmpty();
     m_reply.clear();
     m_answered = false;
-    if (m_link.given_up()) {
-        // Nothing would be written until the link is restarted.
+    if (!m_link.running()) {
+        // Nothing is written while the link is down.
         finish(m_writing ? qsl_link::write_outcome(QString(), false) : qsl_link::read_outcome(QString(), false));
         return true;
     }

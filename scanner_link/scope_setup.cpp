@@ -3,6 +3,7 @@
 #include "core/numtext.h"
 #include "platform/serial_port.h"
 #include "platform/wait.h"
+#include "scanner_link/link_session.h"
 
 #include <cmath>
 #include <limits>
@@ -139,18 +140,18 @@ void ScopeLink::send(const QString &line, double pause_secs)
     wait_secs(pause_secs);
 }
 
-LinkResult ScopeLink::connect_scanner(int comport, int baudrate, const SettingsStore *store)
+ScopeLink::ScopeLink(LinkSession &session) : m_session(session), m_port(session.port()) {}
+
+QString ScopeLink::received() { return m_port.is_open() ? m_port.input() : QString(); }
+
+bool ScopeLink::port_open() const { return m_port.is_open(); }
+
+LinkResult ScopeLink::connect_scanner()
 {
     LinkResult r;
-    if (m_port.is_open())
-        m_port.close();
-    m_port.set_settings(serial::line_settings(baudrate)); // another speed leaves the settings as they were
-    m_port.set_store(store);
-    m_port.set_comm_port(comport);
-    m_port.set_rthreshold(0);
     m_used = true;
     m_trace.clear();
-    const int err = m_port.open();
+    const int err = m_session.open_port();
     if (err >= 8001) {
         r.message = QStringLiteral("Error#: %1, comport not available or busy, please try again.").arg(err);
         return r;
@@ -203,7 +204,7 @@ void ScopeLink::stop()
 {
     if (!m_used)
         return;
-    if (!m_port.is_open() && m_port.open() != serial::kNoError) {
+    if (!m_port.is_open() && m_session.open_port() != serial::kNoError) {
         m_used = false;
         return;
     }

@@ -2,8 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class LinkSession;
 class SerialPort;
-class SettingsStore;
 
 // The band scope's sweep parameters and the command sequences that make the
 // scanner sweep a range with its custom search, and stop again. Frequencies
@@ -86,21 +86,25 @@ struct LinkResult
     QString message;
 };
 
-// The band scope's own port and the commands it sends. Pauses go through
-// wait_secs, so the window stays responsive and tests run on a scaled clock.
+// The commands the band scope sends, on the port of the window's session,
+// which opens it. Pauses go through wait_secs, so the window stays responsive
+// and tests run on a scaled clock.
 class ScopeLink
 {
 public:
-    explicit ScopeLink(SerialPort &port) : m_port(port) {}
+    explicit ScopeLink(LinkSession &session);
 
     // Opens the port and checks the scanner: a BCD396T with firmware 3 or later.
-    LinkResult connect_scanner(int comport, int baudrate, const SettingsStore *store);
+    LinkResult connect_scanner();
     // Program mode, the custom search range, back out of program mode, search
     // on. A refused range leaves program mode again ("EPG") before it returns.
     LinkResult send_search(const SearchSetup &s);
     // Search off and the scanner back to hold ("CSC,OFF", "KEY,H,P"), then the
     // port is closed. Sends nothing when no connection was tried since the last stop.
     void stop();
+    // What came in since the last call (empty while the port is closed).
+    QString received();
+    bool port_open() const;
 
     bool used() const { return m_used; }
     // Lines sent since the port was opened (without CR), newest last.
@@ -109,6 +113,7 @@ public:
 private:
     void send(const QString &line, double pause_secs);
 
+    LinkSession &m_session;
     SerialPort &m_port;
     bool m_used = false;
     QStringList m_trace;

@@ -5,6 +5,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "scanner_link/lockout_list.h"
+#include "scanner_link/port_hold.h"
 #include "scanner_link/protocol.h"
 #include "scanner_link/settings_commands.h"
 
@@ -13,14 +14,6 @@
 namespace settings_exchange {
 
 namespace {
-
-bool s_running = false;
-
-struct RunGuard
-{
-    RunGuard() { s_running = true; }
-    ~RunGuard() { s_running = false; }
-};
 
 // After a complete line that isn't the answer, a late answer to an earlier
 // request perhaps, the right one may still follow; this long at most.
@@ -143,13 +136,13 @@ QString skipped_text(const QString &lead, const QStringList &skipped)
 }
 
 // Opens the port and enters program mode; an outcome other than Done says why not.
-Outcome open_link(AppState &st, SerialPort &port, const Hooks &hooks)
+// `held`: the port is this exchange's (else the virtual control or the band scope holds it).
+Outcome open_link(AppState &st, SerialPort &port, const Hooks &hooks, bool held)
 {
     Outcome out;
     call(hooks.connection, QStringLiteral("connect"));
     port.set_store(st.settings.get());
-    // The virtual control holds the port while it is open.
-    const lockout::Connect c = st.live_open ? lockout::Connect::PortError : lockout::connect(port, st.comport, st.baudrate);
+    const lockout::Connect c = held ? lockout::connect(port, st.comport, st.baudrate) : lockout::Connect::PortError;
     if (c == lockout::Connect::Ok)
         return out;
     out.result = c == lockout::Connect::PortError ? Result::PortError : Result::NotConnected;
@@ -171,7 +164,17 @@ void close_link(SerialPort &port)
 QString port_error_text() { return lockout::port_error_text(); }
 QString not_connected_text() { return lockout::not_connected_text(); }
 
-bool running() { return s_running; }
+namespace {
+
+// Another read or write holds the port (their pauses let clicks through).
+Outcome busy()
+{
+    Outcome out;
+    out.result = Result::Busy;
+    return out;
+}
+
+} // namespace
 
 Outcome read_from(SerialPort &port, ScannerSettings &s, const Hooks &hooks, double reply_secs)
 {
@@ -251,14 +254,11 @@ Outcome read_settings(AppState &st, ScannerSettings &s, const Hooks &hooks)
 
 Outcome read_settings(AppState &st, SerialPort &port, ScannerSettings &s, const Hooks &hooks)
 {
-    if (s_running) {
-        Outcome busy;
-        busy.result = Result::Busy;
-        return busy;
-    }
-    RunGuard guard;
+    const port_hold::Guard hold(st, port);
+    if (!hold.ok() && !st.live_open)
+        return busy();
     call(hooks.busy, true);
-    Outcome out = open_link(st, port, hooks);
+    Outcome out = open_link(st, port, hooks, hold.ok());
     if (out.ok()) {
         call(hooks.progress, 0);
         out = read_from(port, s, hooks, proto::step_timeout(*st.settings));
@@ -280,14 +280,11 @@ Outcome write_settings(AppState &st, ScannerSettings &s, const Hooks &hooks)
 
 Outcome write_settings(AppState &st, SerialPort &port, ScannerSettings &s, const Hooks &hooks)
 {
-    if (s_running) {
-        Outcome busy;
-        busy.result = Result::Busy;
-        return busy;
-    }
-    RunGuard guard;
+    const port_hold::Guard hold(st, port);
+    if (!hold.ok() && !st.live_open)
+        return busy();
     scanset::check_settings(s);
-    Outcome out = open_link(st, port, hooks);
+    Outcome out = open_link(st, port, hooks, hold.ok());
     if (out.ok()) {
         call(hooks.busy, true);
         out = write_to(port, s, hooks, proto::step_timeout(*st.settings));

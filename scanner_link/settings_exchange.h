@@ -27,11 +27,11 @@ struct Hooks
 
 enum class Result {
     Done,         // every step ran (see Outcome::skipped for what did not take)
-    PortError,    // "Error, comport not available"
+    PortError,    // "Error, comport not available" (also while the virtual control or the band scope holds the port)
     NotConnected, // "Scanner not connected."
     NoReply,      // the scanner stopped answering part-way
     Refused,      // "NG": the scanner is not in program mode any more
-    Busy,         // a read or write is already running; nothing done
+    Busy,         // another read, write or link holds the port (their pauses let clicks through); nothing done
 };
 
 struct Outcome
@@ -67,8 +67,5 @@ Outcome write_settings(AppState &st, SerialPort &port, ScannerSettings &s, const
 // program mode and closes. reply_secs: how long one reply may take.
 Outcome read_from(SerialPort &port, ScannerSettings &s, const Hooks &hooks, double reply_secs);
 Outcome write_to(SerialPort &port, const ScannerSettings &s, const Hooks &hooks, double reply_secs);
-
-// True while a read or a write runs (their pauses let clicks through).
-bool running();
 
 } // namespace settings_exchange

@@ -7,6 +7,8 @@
 #include "platform/textfile.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "scanner_link/link_session.h"
+#include "scanner_link/port_hold.h"
 #include "scanner_link/scope_report.h"
 #include "scanner_link/scope_setup.h"
 #include "scanner_link/scope_sweep.h"
@@ -40,6 +42,7 @@ private slots:
     void setup_and_restore_trace();
     void refused_setup_leaves_program_mode();
     void old_firmware_refused();
+    void port_held_by_a_link_window();
     void graph_render();
     void waterfall_render_save_reload();
     void waterfall_of_another_size_not_loaded_data();
@@ -306,6 +309,35 @@ void TestBandscope::old_firmware_refused()
     QCOMPARE(rig.boxes.texts(),
              QStringList{QStringLiteral("Firmware V2 detected, Firmware V3 or higher is required for the Bandscope")});
     QVERIFY(!rig.commands().contains(QStringLiteral("PRG")));
+}
+
+// While a link window holds the port "Start/Update" opens nothing and says
+// so; once it lets go, the scope sweeps.
+void TestBandscope::port_held_by_a_link_window()
+{
+    ScopeRig rig;
+    QVERIFY(rig.start(kV3));
+    rig.win.reset();
+    LinkSession link(*rig.st);
+    QVERIFY(link.enter_program_mode() != lockout::Connect::PortError);
+    rig.win = std::make_unique<FrmBandscope>(*rig.st);
+    QCOMPARE(rig.st->live_open, 0);
+    rig.win->start_update();
+    QCOMPARE(rig.boxes.texts(),
+             QStringList{QStringLiteral("Error#: 8005, comport not available or busy, please try again.")});
+    QVERIFY(!rig.win->sweeping());
+    QVERIFY(!rig.win->link().port_open());
+    QVERIFY(rig.win->link().trace().isEmpty());
+    QVERIFY(port_hold::held_by(*rig.st, link.port()));
+
+    link.leave_program_mode();
+    rig.boxes.clear();
+    rig.win->start_update();
+    QVERIFY2(rig.boxes.shown.isEmpty(), qPrintable(rig.boxes.last_text()));
+    QVERIFY(rig.win->sweeping());
+    QCOMPARE(rig.st->live_open, 1);
+    rig.win->close();
+    QCOMPARE(rig.st->live_open, 0);
 }
 
 void TestBandscope::graph_render()

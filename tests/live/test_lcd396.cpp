@@ -9,6 +9,7 @@
 #include "platform/settings_store.h"
 #include "platform/timing.h"
 #include "platform/ui_service.h"
+#include "scanner_link/link_session.h"
 #include "scanner_link/protocol.h"
 #include "scanner_link/sim_process.h"
 #include "link_windows/read_data_command.h"
@@ -25,6 +26,8 @@
 #include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QTest>
@@ -95,6 +98,12 @@ private slots:
     void right_button_keys_and_the_menu();
     void pages_follow_the_window_size_data();
     void pages_follow_the_window_size();
+    void port_trouble_told_data();
+    void port_trouble_told();
+    void display_colours_data();
+    void display_colours();
+    void keys_while_stopped_are_dropped_data();
+    void keys_while_stopped_are_dropped();
 };
 
 void TestLcd396::frames_into_labels_data()
@@ -402,6 +411,140 @@ void TestLcd396::pages_follow_the_window_size()
     }
     // Everything above the pages stays within the window.
     QVERIFY(tabs->geometry().bottom() < r.win->height());
+}
+
+void TestLcd396::port_trouble_told_data()
+{
+    QTest::addColumn<bool>("link_window"); // a link window holds the port; else no device behind it
+    QTest::newRow("no device behind the port") << false;
+    QTest::newRow("a link window holds the port") << true;
+}
+
+// A port the window cannot have is told on its status line and in its trace.
+void TestLcd396::port_trouble_told()
+{
+    QFETCH(bool, link_window);
+    WindowRig r;
+    std::unique_ptr<LinkSession> link;
+    r.st->comport = kPort;
+    r.st->baudrate = 57600;
+    if (link_window) {
+        r.sim = std::make_unique<SimProcess>(QStringList{});
+        QVERIFY(r.sim->start());
+        r.st->settings->save_setting(QStringLiteral("comdevice%1").arg(kPort), r.sim->path());
+        link = std::make_unique<LinkSession>(*r.st);
+        QVERIFY(link->enter_program_mode() != lockout::Connect::PortError); // open and held, answered or not
+    } else {
+        r.st->settings->save_setting(QStringLiteral("comdevice%1").arg(kPort), r.env.root() + "/no-such-tty");
+    }
+    r.open();
+    const QString told = QStringLiteral("Serial port is not available or used by other software.");
+    QCOMPARE(r.win->status_text(), told);
+    QVERIFY(r.shown(QStringLiteral("link_status")));
+    QVERIFY(!r.child<QListWidget>(QStringLiteral("link_trace"))->findItems(told, Qt::MatchExactly).isEmpty());
+    if (link_window) {
+        // The port stays the link window's: the window does not poll and `live_open` stays 0.
+        QCOMPARE(r.st->live_open, 0);
+        QVERIFY(!r.win->link().polling());
+        QVERIFY(!r.win->session().port().is_open());
+        QVERIFY(link->enter_program_mode() != lockout::Connect::PortError); // still its own
+        QCOMPARE(r.st->live_open, 0);
+    } else {
+        // The window holds the port all the same; the watchdog goes on trying it.
+        QCOMPARE(r.st->live_open, 1);
+        QVERIFY(r.win->link().polling());
+    }
+    delete r.win.data();
+    QCOMPARE(r.st->live_open, 0);
+    link.reset();
+}
+
+void TestLcd396::display_colours_data()
+{
+    QTest::addColumn<int>("entry"); // 0 BackColor, 1 TextColor
+    QTest::addColumn<QColor>("answer");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("text");
+    // Stored as blue, green, red from the low byte up; the default text colour is the system's.
+    QTest::newRow("back colour chosen") << 0 << QColor(0x10, 0x20, 0x30) << "3153936" << "2147483666";
+    QTest::newRow("text colour chosen") << 1 << QColor(0xFF, 0, 0) << "33023" << "255";
+    QTest::newRow("cancelled") << 0 << QColor() << "33023" << "2147483666";
+}
+
+// The pop-up menu's colour entries ask through the dialog service; a
+// cancelled chooser changes nothing.
+void TestLcd396::display_colours()
+{
+    QFETCH(int, entry);
+    QFETCH(QColor, answer);
+    QFETCH(QString, back);
+    QFETCH(QString, text);
+    WindowRig r;
+    QVERIFY(r.start({}));
+    r.boxes.colour_answers << answer;
+    auto *menu = r.child<QMenu>(QStringLiteral("tb_menu"));
+    QVERIFY(menu);
+    menu->actions().at(entry)->trigger();
+    QCOMPARE(r.boxes.colour_requests.size(), 1);
+    QVERIFY(r.win->close());
+    QCOMPARE(r.stored(QStringLiteral("vc_color")), back);
+    QCOMPARE(r.stored(QStringLiteral("vc_colortxt")), text);
+}
+
+void TestLcd396::keys_while_stopped_are_dropped_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("patient"); // a watchdog a busy machine never trips
+    QTest::newRow("watchdog gave up") << QStringList{"--silent"}
+                                      << QStringLiteral("No communication, check baudrate,BCD396T is in remote mode. "
+                                                        "Close and re-open window to try again.")
+                                      << false;
+    QTest::newRow("wrong scanner model") << QStringList{"--model", "BCD996XT"} << QStringLiteral("Wrong scanner model")
+                                         << true;
+}
+
+// Keys pressed while the poll is stopped are not kept for a restart: the trace
+// shows them "not sent", and the ENTER restart sends only its own key.
+void TestLcd396::keys_while_stopped_are_dropped()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QFETCH(bool, patient);
+    WindowRig r;
+    QVERIFY(r.start(args));
+    if (patient) {
+        LivePeriods p;
+        p.watchdog = 200000;
+        r.win->link().set_periods(p);
+    }
+    QVERIFY(wait_until([&] { return !r.boxes.shown.isEmpty(); }, 60000));
+    QCOMPARE(r.win->status_text(), message);
+    QVERIFY(!r.win->link().polling());
+
+    r.win->activateWindow();
+    r.win->setFocus();
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    for (Qt::Key k : {Qt::Key_1, Qt::Key_2, Qt::Key_3})
+        QTest::keyClick(focus, k);
+    QTest::mouseClick(r.child(QStringLiteral("kbutton(3)")), Qt::LeftButton); // "KEY,S,P"
+    QCOMPARE(r.win->link().queued(), 0);
+    auto *trace = r.child<QListWidget>(QStringLiteral("link_trace"));
+    for (const char *line : {"KEY,1,P", "KEY,2,P", "KEY,3,P", "KEY,S,P"})
+        QVERIFY2(!trace->findItems(QStringLiteral("not sent: ") + line, Qt::MatchExactly).isEmpty(), line);
+
+    // ENTER restarts the poll; its own key goes out, then the poll goes on.
+    QTest::mouseClick(r.child(QStringLiteral("keyb(11)")), Qt::LeftButton);
+    QVERIFY(r.win->link().polling());
+    QStringList received;
+    QVERIFY(wait_until([&] {
+        received = r.sim->received();
+        const qsizetype at = received.indexOf(QStringLiteral("KEY,E,P"));
+        return at >= 0 && received.mid(at + 1).contains(QStringLiteral("STS"));
+    }, 20000));
+    for (const char *line : {"KEY,1,P", "KEY,2,P", "KEY,3,P", "KEY,S,P"})
+        QVERIFY2(!received.contains(QString::fromLatin1(line)), line);
 }
 
 QTEST_MAIN(TestLcd396)

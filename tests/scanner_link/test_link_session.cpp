@@ -10,7 +10,9 @@
 #include "platform/timing.h"
 #include "scanner_link/census.h"
 #include "scanner_link/link_session.h"
+#include "scanner_link/port_hold.h"
 #include "scanner_link/protocol.h"
+#include "scanner_link/scope_setup.h"
 #include "support/scripted_port.h"
 #include "support/testenv.h"
 #include "support/wait_until.h"
@@ -102,6 +104,8 @@ private slots:
     void send_model_check();
     void quickkeys_in_program_mode_data();
     void quickkeys_in_program_mode();
+    void one_holder_of_the_port_data();
+    void one_holder_of_the_port();
 };
 
 void TestLinkSession::read_every_system()
@@ -308,6 +312,149 @@ void TestLinkSession::quickkeys_in_program_mode()
     QVERIFY(!link.port().is_open());
     QVERIFY(wait_until([&] { return scanner.pending().isEmpty(); }, 2000));
     QVERIFY2(scanner.unexpected().isEmpty(), qPrintable(scanner.unexpected().join('|')));
+}
+
+// Who holds the port and who comes second, in one_holder_of_the_port.
+enum class User { LinkWindow, LockoutDialog, VirtualControl, BandScope, SettingsRead };
+
+void TestLinkSession::one_holder_of_the_port_data()
+{
+    QTest::addColumn<int>("holder");
+    QTest::addColumn<int>("comer");
+    QTest::addColumn<QString>("told");
+    const QString busy = QStringLiteral("Serial port is not available or used by other software.");
+    const QString scope_busy = QStringLiteral("Error#: 8005, comport not available or busy, please try again.");
+    const QString comport = QStringLiteral("Error, comport not available");
+    const auto row = [](const char *name, User holder, User comer, const QString &told) {
+        QTest::newRow(name) << int(holder) << int(comer) << told;
+    };
+    row("link window holds: virtual control", User::LinkWindow, User::VirtualControl, busy);
+    row("link window holds: band scope", User::LinkWindow, User::BandScope, scope_busy);
+    row("lockout dialog holds: virtual control", User::LockoutDialog, User::VirtualControl, busy);
+    row("lockout dialog holds: band scope", User::LockoutDialog, User::BandScope, scope_busy);
+    row("virtual control holds: link window", User::VirtualControl, User::LinkWindow, busy);
+    row("virtual control holds: lockout dialog", User::VirtualControl, User::LockoutDialog, comport);
+    row("virtual control holds: settings read", User::VirtualControl, User::SettingsRead, comport);
+    row("band scope holds: link window", User::BandScope, User::LinkWindow, busy);
+    row("band scope holds: virtual control", User::BandScope, User::VirtualControl, busy);
+}
+
+// One session holds the port at a time: a second one opens nothing, sends
+// nothing and says why; `live_open` follows the holder.
+void TestLinkSession::one_holder_of_the_port()
+{
+    QFETCH(int, holder);
+    QFETCH(int, comer);
+    QFETCH(QString, told);
+    SessionRig rig;
+    ScriptedPort &scanner = rig.script();
+    QVERIFY(scanner.ok());
+
+    // The holder takes the port as its window does.
+    std::unique_ptr<LinkSession> held;
+    switch (User(holder)) {
+    case User::LinkWindow: {
+        scanner.expect(QStringLiteral("MDL"), {"MDL,BC246T"});
+        QSignalSpy failed(&rig.open(), &LinkSession::failed);
+        rig.link->connect_scanner(); // another model: the window shows it and holds the port until it closes
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(rig.link->port().is_open());
+        break;
+    }
+    case User::LockoutDialog:
+        scanner.expect(QStringLiteral("KEY,H,P"), {"KEY,OK"});
+        scanner.expect(QStringLiteral("PRG"), {"PRG,OK"});
+        held = std::make_unique<LinkSession>(*rig.st);
+        // Answered or not, the dialog's port stays open and held until it leaves.
+        QVERIFY(held->enter_program_mode() != lockout::Connect::PortError);
+        break;
+    case User::VirtualControl:
+        held = std::make_unique<LinkSession>(*rig.st, LinkSession::Use::Live);
+        QCOMPARE(held->open_port(), serial::kNoError);
+        break;
+    case User::BandScope: // holds from the moment the window loads, before "Start/Update"
+        held = std::make_unique<LinkSession>(*rig.st, LinkSession::Use::Live);
+        QVERIFY(held->hold_port());
+        break;
+    case User::SettingsRead:
+        QFAIL("not a holder");
+    }
+    const bool live = User(holder) == User::VirtualControl || User(holder) == User::BandScope;
+    QCOMPARE(rig.st->live_open, live ? 1 : 0);
+    QVERIFY(wait_until([&] { return scanner.pending().isEmpty(); }, 10000));
+
+    // The second one never opens the port, so nothing of it reaches the scanner.
+    QString said;
+    switch (User(comer)) {
+    case User::VirtualControl: {
+        LinkSession second(*rig.st, LinkSession::Use::Live);
+        const int err = second.open_port();
+        QCOMPARE(err, serial::kPortInUse);
+        said = LinkSession::open_error_text(err);
+        QVERIFY(!second.holds_port());
+        QVERIFY(!second.port().is_open());
+        break;
+    }
+    case User::BandScope: {
+        LinkSession second(*rig.st, LinkSession::Use::Live);
+        scope::ScopeLink scope(second);
+        const scope::LinkResult r = scope.connect_scanner();
+        QVERIFY(!r.ok);
+        said = r.message;
+        scope.stop(); // "Stop" after the refusal opens nothing either
+        QVERIFY(!second.port().is_open());
+        QVERIFY(scope.trace().isEmpty());
+        break;
+    }
+    case User::LinkWindow: {
+        ReadBuffers buffers;
+        ReadOutcome outcome;
+        LinkSession second(*rig.st, buffers, outcome);
+        QSignalSpy failed(&second, &LinkSession::failed);
+        second.connect_scanner();
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).value<LinkSession::Failure>(), LinkSession::Failure::PortError);
+        said = failed.at(0).at(1).toString();
+        QVERIFY(!second.port().is_open());
+        break;
+    }
+    case User::LockoutDialog: {
+        LinkSession second(*rig.st);
+        const lockout::Connect c = second.enter_program_mode();
+        QCOMPARE(c, lockout::Connect::PortError);
+        said = lockout::connect_error_text(c);
+        QVERIFY(!second.port().is_open());
+        second.leave_program_mode(); // the dialog closing lets go of nothing it did not hold
+        break;
+    }
+    case User::SettingsRead: {
+        LinkSession second(*rig.st);
+        ScannerSettings s;
+        const settings_exchange::Outcome out = second.read_settings(s, {});
+        QCOMPARE(out.result, settings_exchange::Result::PortError);
+        said = out.message;
+        QVERIFY(!second.port().is_open());
+        break;
+    }
+    }
+    QCOMPARE(said, told);
+    QVERIFY(scanner.unexpected().isEmpty());
+    // The holder still holds it.
+    QCOMPARE(rig.st->live_open, live ? 1 : 0);
+    QVERIFY(port_hold::held(*rig.st));
+
+    // Once the holder lets go, the port is free and `live_open` is 0 again.
+    if (rig.link)
+        rig.link->close(false);
+    else if (User(holder) == User::LockoutDialog)
+        held->leave_program_mode();
+    else
+        held.reset();
+    QVERIFY(!port_hold::held(*rig.st));
+    QCOMPARE(rig.st->live_open, 0);
+    LinkSession next(*rig.st, LinkSession::Use::Live);
+    QCOMPARE(next.open_port(), serial::kNoError);
+    QCOMPARE(rig.st->live_open, 1);
 }
 
 QTEST_GUILESS_MAIN(TestLinkSession)

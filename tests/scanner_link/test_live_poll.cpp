@@ -29,6 +29,8 @@ private slots:
     void a_channel_that_never_answers_is_no_silence();
     void wrong_model_stops_the_link();
     void oversized_line_is_dropped();
+    void queued_command_goes_out_when_the_watchdog_ends_the_wait();
+    void commands_while_stopped_are_dropped();
 };
 
 void TestLivePoll::poll_order_short_and_long_cycle()
@@ -175,6 +177,52 @@ void TestLivePoll::oversized_line_is_dropped()
     // The overlong display never reached the decoder; the next frame did.
     QCOMPARE(line1.first(), QStringLiteral("NEXT"));
     QVERIFY(r.poll->rx_size() <= LivePoll::kRxCap);
+}
+
+// A key pressed while a reply that never comes is awaited goes out with the
+// first poll step after the watchdog's reset, before the poll's own STS.
+void TestLivePoll::queued_command_goes_out_when_the_watchdog_ends_the_wait()
+{
+    LiveRig r;
+    QVERIFY(r.start({QStringLiteral("--drop"), QStringLiteral("GLG")}, patient()));
+    QVERIFY(wait_until([&] { return r.poll->link_busy() && r.poll->awaited_reply() == LivePoll::kGlg; }, 10000));
+    QStringList replies;
+    r.poll->enqueue(proto::CommandBuilder(QStringLiteral("KEY")).field("1").field("P").build(),
+                    [&](const QString &l) { replies << l; });
+    QCOMPARE(r.sent.last(), QStringLiteral("GLG"));
+    r.poll->watchdog_step(); // the GLG wait ends unanswered
+    QVERIFY(wait_until([&] { return replies.size() == 1; }, 10000));
+    QCOMPARE(replies, QStringList{"KEY,OK"});
+    const qsizetype at = r.sent.lastIndexOf(QStringLiteral("GLG"));
+    QCOMPARE(r.sent.mid(at, 2), QStringList({"GLG", "KEY,1,P"}));
+    QVERIFY(wait_until([&] { return r.sent.size() > at + 2; }, 10000));
+    QCOMPARE(r.sent.at(at + 2), QStringLiteral("STS"));
+}
+
+// A command asked for while no link runs goes nowhere, now or after a restart,
+// and its caller hears at once that nothing came back.
+void TestLivePoll::commands_while_stopped_are_dropped()
+{
+    LiveRig r;
+    QVERIFY(r.start({QStringLiteral("--silent")}, LivePeriods()));
+    QStringList traced;
+    QObject::connect(r.poll.get(), &LivePoll::trace, [&](const QString &t) { traced << t; });
+    QVERIFY(wait_until([&] { return !r.gave_up.isEmpty(); }, 30000));
+    QStringList replies;
+    r.poll->enqueue(proto::CommandBuilder(QStringLiteral("KEY")).field("2").field("P").build(),
+                    [&](const QString &l) { replies << QStringLiteral("2:") + l; });
+    QCOMPARE(r.poll->queued(), 0);
+    QCOMPARE(replies, QStringList{"2:"});
+    QVERIFY(traced.contains(QStringLiteral("not sent: KEY,2,P")));
+    QVERIFY(!r.sent.contains(QStringLiteral("KEY,2,P")));
+
+    // The restart sends the poll's STS first and none of them.
+    QCOMPARE(r.sim->control("set silent 0"), QStringLiteral("ok"));
+    const qsizetype before = r.sent.size();
+    r.poll->restart();
+    QVERIFY(wait_until([&] { return r.sent.size() >= before + 4; }, 10000));
+    QCOMPARE(r.sent.at(before), QStringLiteral("STS"));
+    QVERIFY(!r.sent.contains(QStringLiteral("KEY,2,P")));
 }
 
 QTEST_GUILESS_MAIN(TestLivePoll)

@@ -6,6 +6,8 @@
 #include "platform/textfile.h"
 #include "platform/timing.h"
 #include "platform/prompts.h"
+#include "scanner_link/link_session.h"
+#include "scanner_link/port_hold.h"
 #include "scanner_link/settings_exchange.h"
 #include "scanner_link/sim_process.h"
 #include "support/testenv.h"
@@ -377,9 +379,11 @@ void TestSettingsExchange::port_not_available()
         m_ui->clear();
         m_captions.clear();
         m_st->comport = live ? kPortNo : 99;
-        m_st->live_open = live;
         if (live)
             QVERIFY(start_sim({}));
+        LinkSession virtual_control(*m_st, LinkSession::Use::Live);
+        if (live)
+            QVERIFY(virtual_control.hold_port());
         ScannerSettings s;
         const ScannerSettings before = s;
         const settings_exchange::Outcome out = settings_exchange::read_settings(*m_st, s, hooks());
@@ -406,7 +410,7 @@ void TestSettingsExchange::second_click_while_running()
     };
     QVERIFY(settings_exchange::read_settings(*m_st, s, h).ok());
     QCOMPARE(inner, (QList<settings_exchange::Result>{settings_exchange::Result::Busy, settings_exchange::Result::Busy}));
-    QVERIFY(!settings_exchange::running());
+    QVERIFY(!port_hold::held(*m_st));
     QCOMPARE(m_sim->received().count(QStringLiteral("PRG")), 1);
 }
 
