@@ -5,7 +5,7 @@
 #include "scanner_link/scope_sweep.h"
 
 #include <QImage>
-#include <QWidget>
+#include <QMainWindow>
 #include <memory>
 
 struct AppState;
@@ -22,7 +22,7 @@ class ScopePicture;
 
 // The band scope window `frm_bandscope`: the settings of a sweep, its own
 // serial port, the spectrum graph and the waterfall.
-class FrmBandscope : public QWidget
+class FrmBandscope : public QMainWindow
 {
     Q_OBJECT
 public:

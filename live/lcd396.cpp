@@ -99,7 +99,7 @@ QLabel *make_label(const QString &name, const QString &text, const QString &acce
 
 } // namespace
 
-Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
+Lcd396::Lcd396(AppState &state, QWidget *parent) : QMainWindow(parent), m_st(state)
 {
     setObjectName(QStringLiteral("lcd396"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -193,7 +193,9 @@ Lcd396::~Lcd396() { release(); }
 
 void Lcd396::build()
 {
-    auto *root = new QVBoxLayout(this);
+    auto *body = new QWidget(this);
+    setCentralWidget(body);
+    auto *root = new QVBoxLayout(body);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
     auto *top = new QHBoxLayout;
@@ -228,6 +230,7 @@ void Lcd396::build()
     recording->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(m_tabs->widget(1));
     scroll->setObjectName(QStringLiteral("recording_scroll"));
+    scroll->setFocusPolicy(Qt::NoFocus); // the controls inside are the Tab stops
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     m_recorder = new RecorderPanel(m_st, nullptr, scroll);
@@ -240,6 +243,7 @@ void Lcd396::build()
     auto *qkeys = new QVBoxLayout(m_tabs->widget(4));
     qkeys->setContentsMargins(0, 0, 0, 0);
     auto *qscroll = new QScrollArea(m_tabs->widget(4));
+    qscroll->setFocusPolicy(Qt::NoFocus);
     qscroll->setFrameShape(QFrame::NoFrame);
     qscroll->setWidgetResizable(true);
     m_qkeys = new LiveQkeys(*m_link, *m_keys, this);
@@ -262,9 +266,11 @@ QWidget *Lcd396::build_display()
 
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (int i = 0; i < 8; ++i) {
-        const QString accessible = i < 6 ? QStringLiteral("Display line %1").arg(i + 1)
-                                   : i == 6 ? QStringLiteral("Frequency") : QStringLiteral("Line 1 end");
+        // A screen reader reads a display line as it shows; its place is the description.
+        const QString accessible = i < 6 ? QString() : i == 6 ? QStringLiteral("Frequency") : QStringLiteral("Line 1 end");
         m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), accessible, m_display);
+        if (i < 6)
+            m_lines[i]->setAccessibleDescription(QStringLiteral("Display line %1").arg(i + 1));
         m_lines[i]->setFont(mono);
         m_lines[i]->setAutoFillBackground(true);
     }
@@ -426,8 +432,8 @@ void Lcd396::restore_settings()
     const int left = number("vc396left", "100x");
     const int top = number("vc396top", "100x");
     resize(kDesignWidth / kTwipsPerPixel, kDesignHeight / kTwipsPerPixel);
-    if (left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel)
-        move(left / kTwipsPerPixel, top / kTwipsPerPixel);
+    const bool placed =
+        left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel;
     m_compact_state = number("vc_wstat", "0x");
     if (m_st.edition.is_pro == 1) {
         const int h = std::max(kMinSize, number("vc_height", "8955x"));
@@ -437,6 +443,8 @@ void Lcd396::restore_settings()
         if (number("vc_state", "0x") == 2)
             setWindowState(Qt::WindowMaximized);
     }
+    if (placed)
+        place_window(this, QPoint(left / kTwipsPerPixel, top / kTwipsPerPixel));
 
     // 9. Colours.
     qint64 back = 0, text = 0;

@@ -8,7 +8,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
+#include <QMainWindow>
 #include <array>
 
 struct AppState;
@@ -28,7 +28,7 @@ class RecorderPanel;
 // polls the scanner (LivePoll) and draws its display, S-meter, icons, level
 // bars and the current channel. `live_open` is 1 from the moment it loads
 // until it closes; closing releases the port and stores the settings.
-class Lcd396 : public QWidget
+class Lcd396 : public QMainWindow
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 // Every top-level window and dialog on a 1024x768 screen: its frame and
-// every button it shows lie on the screen, at the size it opens with.
+// every button it shows lie on the screen, at the size it opens with; every
+// caption shows whole; a screen reader sees each window as a window or dialog;
+// a stored or default place puts the frame, title bar included, on the screen.
 #include "channel_editor/bplan_dialog.h"
 #include "channel_editor/copy_move_swap.h"
 #include "channel_editor/default_data_dialog.h"
@@ -26,6 +28,9 @@
 #include "mainwindow/small_forms.h"
 #include "mainwindow/softset.h"
 #include "mainwindow/system_creator.h"
+#include "platform/settings_store.h"
+#include "platform/twips.h"
+#include "platform/window_registry.h"
 #include "platform/ui_service.h"
 #include "link_windows/com396.h"
 #include "link_windows/comsetup.h"
@@ -41,14 +46,26 @@
 #include "webdb_import/frm_import_rr.h"
 #include "webdb_import/rr_form1.h"
 #include "webdb_import/rr_form1_conv.h"
+#include "webdb_client/import_settings.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -106,6 +123,110 @@ QString describe(const QWidget *w)
         .arg(r.height());
 }
 
+// A caption as it shows: without the '&' that marks its shortcut key.
+QString shown(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int widest_line(const QFontMetrics &fm, const QString &text)
+{
+    int w = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        w = qMax(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+// The captions of a window's buttons, options, labels and grid headers that
+// don't fit the room they have: the text's width plus the style's margins.
+QStringList cut_captions(const QWidget *window, bool headers)
+{
+    QStringList cut;
+    const auto visible = [window](const QWidget *w) { return w->isVisibleTo(window) && w->window() == window; };
+    for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!visible(b) || b->text().isEmpty())
+            continue;
+        const QStyle *style = b->style();
+        int need = b->fontMetrics().horizontalAdvance(shown(b->text()));
+        if (!b->icon().isNull())
+            need += b->iconSize().width() + 4;
+        if (qobject_cast<const QPushButton *>(b))
+            need += style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                    + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        else if (qobject_cast<const QRadioButton *>(b))
+            need += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b)
+                    + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+        else if (qobject_cast<const QCheckBox *>(b))
+            need += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b)
+                    + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        else
+            continue;
+        if (b->width() < need)
+            cut << QStringLiteral("button \"%1\" %2 of %3 px").arg(b->text()).arg(b->width()).arg(need);
+    }
+    for (const QLabel *l : window->findChildren<QLabel *>()) {
+        // A label that gives way to its neighbours shows its whole text as a tip.
+        if (!visible(l) || l->text().isEmpty() || l->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored
+            || Qt::mightBeRichText(l->text()))
+            continue;
+        const QRect room = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+        if (l->wordWrap()) {
+            // A layout gives a wrapped label the height its lines need; placed by hand it must have it.
+            if (!l->testAttribute(Qt::WA_LaidOut) && l->heightForWidth(l->width()) > l->height())
+                cut << QStringLiteral("label \"%1\" %2 px high of %3").arg(l->text()).arg(l->height()).arg(l->heightForWidth(l->width()));
+        } else if (room.width() < widest_line(l->fontMetrics(), shown(l->text()))) {
+            cut << QStringLiteral("label \"%1\" %2 of %3 px").arg(l->text()).arg(room.width()).arg(widest_line(l->fontMetrics(), shown(l->text())));
+        }
+    }
+    for (const QHeaderView *h : window->findChildren<QHeaderView *>()) {
+        if (!headers || !visible(h) || !h->model())
+            continue;
+        const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int s = 0; s < h->count(); ++s) {
+            if (h->isSectionHidden(s) || h->sectionSize(s) == 0)
+                continue;
+            const QString text = h->model()->headerData(s, h->orientation()).toString();
+            const int need = widest_line(h->fontMetrics(), text) + margin;
+            if (!text.isEmpty() && h->orientation() == Qt::Horizontal && h->sectionSize(s) < need)
+                cut << QStringLiteral("header \"%1\" %2 of %3 px").arg(text).arg(h->sectionSize(s)).arg(need);
+        }
+    }
+    return cut;
+}
+
+// Scroll areas that take the focus themselves while controls inside them
+// are the Tab stops: an empty stop on the way.
+QStringList empty_tab_stops(const QWidget *window)
+{
+    QStringList out;
+    for (const QScrollArea *area : window->findChildren<QScrollArea *>()) {
+        if (!(area->focusPolicy() & Qt::TabFocus) || !area->widget())
+            continue;
+        const auto inside = area->widget()->findChildren<QWidget *>();
+        if (std::any_of(inside.begin(), inside.end(), [](const QWidget *w) { return w->focusPolicy() & Qt::TabFocus; }))
+            out << area->objectName();
+    }
+    return out;
+}
+
+// What a screen reader makes of a window: a window or a dialog.
+bool announced_as_window(QWidget *window)
+{
+    if (qobject_cast<QMainWindow *>(window) || qobject_cast<QDialog *>(window))
+        return true;
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(window);
+    return a && (a->role() == QAccessible::Window || a->role() == QAccessible::Dialog);
+}
+
+QString frame_text(const QWidget *window)
+{
+    const QRect f = window->frameGeometry();
+    return QStringLiteral("%1 frame %2,%3 %4x%5").arg(window->objectName()).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Factory)
@@ -117,10 +238,14 @@ private slots:
     void screen_is_small();
     void window_fits_data();
     void window_fits();
+    void main_window_with_editors_fits_data();
     void main_window_with_editors_fits();
+    void window_opens_on_screen_data();
+    void window_opens_on_screen();
 
 private:
-    static void check(QWidget *window);
+    // headers: the grid headers' captions too.
+    static void check(QWidget *window, bool headers = true);
 };
 
 void TestScreenFit::screen_is_small()
@@ -129,7 +254,7 @@ void TestScreenFit::screen_is_small()
 }
 
 // The window's frame and every visible button of it within the screen.
-void TestScreenFit::check(QWidget *window)
+void TestScreenFit::check(QWidget *window, bool headers)
 {
     const QRect screen = window->screen()->availableGeometry();
     QVERIFY2(screen.contains(window->frameGeometry()),
@@ -153,21 +278,30 @@ void TestScreenFit::check(QWidget *window)
             QVERIFY2(b->width() >= need + 6, qPrintable(QStringLiteral("caption cut: ") + describe(b)));
         }
     }
+    const QStringList cut = cut_captions(window, headers);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    const QStringList stops = empty_tab_stops(window);
+    QVERIFY2(stops.isEmpty(), qPrintable(QStringLiteral("scroll areas as Tab stops: ") + stops.join(QStringLiteral(", "))));
 }
 
 void TestScreenFit::window_fits_data()
 {
     QTest::addColumn<Factory>("make");
-    auto row = [](const char *name, Factory f) { QTest::newRow(name) << f; };
-    row("channel editor", [](World &w) { return w.editor.release(); });
-    row("system parameters", [](World &w) { return new FormGeneral(*w.st); });
-    row("scanner settings", [](World &w) { return new FormCloseCall(*w.st); });
+    QTest::addColumn<bool>("own_window");
+    QTest::addColumn<bool>("headers");
+    // The editors live in the main window's client area; the rest are windows of their own.
+    auto editor = [](const char *name, Factory f) { QTest::newRow(name) << f << false << true; };
+    auto row = [](const char *name, Factory f) { QTest::newRow(name) << f << true << true; };
+    // The channel grid's column widths have tests of their own with the grid.
+    QTest::newRow("channel editor") << Factory([](World &w) { return w.editor.release(); }) << false << false;
+    editor("system parameters", [](World &w) { return new FormGeneral(*w.st); });
+    editor("scanner settings", [](World &w) { return new FormCloseCall(*w.st); });
     row("software setup", [](World &w) { return new SoftSet(*w.st); });
     row("data folder setup", [](World &w) { return new SetupDatadir(*w.st); });
     row("system creator", [](World &w) { return new FormNewsys(*w.st); });
     row("about", [](World &w) { return new AboutWindow(*w.st); });
-    row("index", [](World &) { return new FormIndex; });
-    row("internet", [](World &w) { return new FormInet(*w.st); });
+    editor("index", [](World &) { return new FormIndex; });
+    editor("internet", [](World &w) { return new FormInet(*w.st); }); // hidden, never a window of its own
     row("pastel", [](World &) { return new Pastel; });
     row("band plan", [](World &w) { return new BplanDialog(*w.st); });
     row("motorola plan", [](World &w) { return new Motplan(*w.st); });
@@ -207,21 +341,36 @@ void TestScreenFit::window_fits_data()
 void TestScreenFit::window_fits()
 {
     QFETCH(Factory, make);
+    QFETCH(bool, own_window);
+    QFETCH(bool, headers);
     World world;
     // Checked as shown and once its events ran; a splash closes (and
     // deletes) itself after a moment.
     QPointer<QWidget> w(make(world));
     w->show();
-    check(w);
+    if (own_window)
+        QVERIFY2(announced_as_window(w), qPrintable(w->objectName()));
+    check(w, headers);
     QApplication::processEvents();
     if (w)
-        check(w);
+        check(w, headers);
     delete w;
 }
 
-// The program as it opens, with a system open and each editor in front.
+void TestScreenFit::main_window_with_editors_fits_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::newRow("as it opens") << 0;
+    QTest::newRow("system parameters") << 3;
+    QTest::newRow("channel editor") << 7;
+    QTest::newRow("scanner settings") << 12;
+}
+
+// The program as it opens, with a system open and each editor in front: the
+// editor takes the client area without a sideways scroll.
 void TestScreenFit::main_window_with_editors_fits()
 {
+    QFETCH(int, view);
     TestEnv env;
     ui::ScriptedService boxes;
     ui::set_service(&boxes);
@@ -230,12 +379,130 @@ void TestScreenFit::main_window_with_editors_fits()
         app.start();
         MainForm *m = app.mainform();
         QVERIFY(QTest::qWaitForWindowExposed(m));
-        check(m);
-        for (int view : {3, 7, 12}) {
+        QVERIFY(announced_as_window(m));
+        if (view) {
             m->laatzien(view);
             QApplication::processEvents();
-            check(m);
+            auto *area = qobject_cast<QScrollArea *>(m->client_area()->parentWidget()->parentWidget());
+            QVERIFY(area);
+            if (area->horizontalScrollBar()->maximum()) { // PROBE
+                std::function<void(QWidget *, int)> dump = [&](QWidget *w, int depth) {
+                    if (depth > 5 || !w->isVisible()) return;
+                    qDebug().noquote() << QString(depth * 2, QLatin1Char(' ')) << w->metaObject()->className() << w->objectName() << w->minimumSizeHint() << w->minimumWidth() << w->width();
+                    for (QObject *c : w->children()) if (auto *cw = qobject_cast<QWidget *>(c)) dump(cw, depth + 1);
+                };
+                dump(area->widget(), 0);
+            }
+            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
         }
+        check(m, view != 7);
+        m->close();
+    }
+    ui::set_service(nullptr);
+}
+
+namespace {
+
+using Opener = std::function<QWidget *(MainForm &)>;
+using Store = std::function<void(SettingsStore &, int left, int top)>;
+
+void store_pair(SettingsStore &s, const char *left_key, const char *top_key, int left, int top)
+{
+    s.save_setting(QString::fromLatin1(left_key), QString::number(left));
+    s.save_setting(QString::fromLatin1(top_key), QString::number(top));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opener)
+Q_DECLARE_METATYPE(Store)
+
+void TestScreenFit::window_opens_on_screen_data()
+{
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<Store>("store");
+    QTest::addColumn<QPoint>("stored"); // pixels; (-1, -1): nothing stored
+    QTest::addColumn<bool>("fits");      // the window fits the screen at that place
+
+    struct Window
+    {
+        const char *name;
+        Opener open;
+        Store store;
+    };
+    const Window windows[] = {
+        {"main window", [](MainForm &m) -> QWidget * { return &m; },
+         [](SettingsStore &s, int l, int t) {
+             store_pair(s, "winleft", "wintop", l, t);
+             s.save_setting(QStringLiteral("winstate"), QStringLiteral("0"));
+         }},
+        {"virtual control", [](MainForm &m) { m.vc_1_Click(); return forms::find_form(QStringLiteral("lcd396")); },
+         [](SettingsStore &s, int l, int t) { store_pair(s, "vc396left", "vc396top", l, t); }},
+        {"band scope", [](MainForm &m) { m.mnu_bands_Click(); return forms::find_form(QStringLiteral("frm_bandscope")); },
+         [](SettingsStore &s, int l, int t) { store_pair(s, "bc_left", "bc_top", l, t); }},
+        {"web database import", [](MainForm &m) { m.radioreference_Click(); return forms::find_form(QStringLiteral("FrmImportRR")); },
+         [](SettingsStore &s, int l, int t) { webdb::save_placement(s, l, t, 9000, 8000); }},
+        {"csv mapper", [](MainForm &m) { m.csv_import_Click(); return forms::find_form(QStringLiteral("csvimport")); },
+         [](SettingsStore &s, int l, int t) { store_pair(s, "csvleft", "csvtop", l, t); }},
+    };
+    // Where the stored place comes to lie: the default, in the open, against
+    // the top edge (the title bar just on the screen) and far to the lower right.
+    struct Place
+    {
+        const char *name;
+        QPoint at;
+        bool fits;
+    };
+    const Place places[] = {{"default", QPoint(-1, -1), true},
+                            {"stored", QPoint(100, 60), true},
+                            {"top edge", QPoint(1, 1), true},
+                            {"lower right", QPoint(900, 600), false}};
+    for (const Window &w : windows)
+        for (const Place &p : places)
+            QTest::addRow("%s, %s", w.name, p.name) << w.open << w.store << p.at << p.fits;
+}
+
+// Opened as the program opens it: the frame, title bar included, at the
+// stored or default place (100 twips from the corner), moved only as far as
+// needed to lie wholly on the screen; a screen reader sees a window.
+void TestScreenFit::window_opens_on_screen()
+{
+    QFETCH(Opener, open);
+    QFETCH(Store, store);
+    QFETCH(QPoint, stored);
+    QFETCH(bool, fits);
+    TestEnv env;
+    ui::ScriptedService boxes;
+    ui::set_service(&boxes);
+    {
+        if (stored.x() >= 0) {
+            SettingsStore settings(env.settings_file());
+            store(settings, stored.x() * kTwipsPerPixel, stored.y() * kTwipsPerPixel);
+        }
+        Application app(env.settings_file());
+        app.start();
+        MainForm *m = app.mainform();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QPointer<QWidget> w = open(*m);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY2(announced_as_window(w), qPrintable(w->objectName()));
+        const QRect screen = w->screen()->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(frame_text(w)));
+        // The frame is outside the client area, and the title bar above it.
+        QVERIFY2(frame.contains(w->geometry()) && frame.top() < w->geometry().top(), qPrintable(frame_text(w)));
+        const QPoint wanted = stored.x() >= 0 ? stored : QPoint(100 / kTwipsPerPixel, 100 / kTwipsPerPixel);
+        if (w->isMaximized())
+            QCOMPARE(frame.topLeft(), screen.topLeft());
+        else if (fits)
+            QCOMPARE(frame.topLeft(), wanted);
+        else // moved up and left, just as far as the screen needs
+            QVERIFY2(frame.x() < wanted.x() && frame.y() < wanted.y() && frame.right() > screen.right() - 20
+                         && frame.bottom() > screen.bottom() - 40,
+                     qPrintable(frame_text(w)));
+        if (w != m)
+            forms::unload_form(w);
         m->close();
     }
     ui::set_service(nullptr);
