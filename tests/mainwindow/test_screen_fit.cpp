@@ -385,14 +385,6 @@ void TestScreenFit::main_window_with_editors_fits()
             QApplication::processEvents();
             auto *area = qobject_cast<QScrollArea *>(m->client_area()->parentWidget()->parentWidget());
             QVERIFY(area);
-            if (area->horizontalScrollBar()->maximum()) { // PROBE
-                std::function<void(QWidget *, int)> dump = [&](QWidget *w, int depth) {
-                    if (depth > 5 || !w->isVisible()) return;
-                    qDebug().noquote() << QString(depth * 2, QLatin1Char(' ')) << w->metaObject()->className() << w->objectName() << w->minimumSizeHint() << w->minimumWidth() << w->width();
-                    for (QObject *c : w->children()) if (auto *cw = qobject_cast<QWidget *>(c)) dump(cw, depth + 1);
-                };
-                dump(area->widget(), 0);
-            }
             QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
         }
         check(m, view != 7);
