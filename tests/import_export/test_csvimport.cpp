@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 class TestCsvImport : public QObject
@@ -258,8 +259,11 @@ void TestCsvImport::position_is_kept()
     reg.save_setting(QStringLiteral("csvleft"), QStringLiteral("0"));
     reg.save_setting(QStringLiteral("csvwidth"), QStringLiteral("wide"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The designed left (40) then, moved left as far as the frame needs to
+    // fit this 800 px wide screen.
     w = open_window();
-    QCOMPARE(w->frameGeometry().x(), 40);
+    QVERIFY2(w->frameGeometry().x() > 0 && w->frameGeometry().x() <= 40, qPrintable(QString::number(w->frameGeometry().x())));
+    QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
     QCOMPARE(w->width(), 11640 / 15);
     QCOMPARE(w->frameGeometry().top(), 110);
 }

@@ -493,6 +493,13 @@ void TestScreenFit::window_opens_on_screen()
             QVERIFY2(frame.x() < wanted.x() && frame.y() < wanted.y() && frame.right() > screen.right() - 20
                          && frame.bottom() > screen.bottom() - 40,
                      qPrintable(frame_text(w)));
+        // Whatever else the program has on the screen by now (the splash, say) as well.
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+                continue;
+            QVERIFY2(announced_as_window(top), qPrintable(top->objectName()));
+            QVERIFY2(screen.contains(top->frameGeometry()), qPrintable(frame_text(top)));
+        }
         if (w != m)
             forms::unload_form(w);
         m->close();
