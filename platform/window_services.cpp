@@ -81,17 +81,6 @@ void place_window(QWidget *window, const QPoint &frame_pos)
     window->move(x, y);
 }
 
-void centre_window(QWidget *window)
-{
-    if (!window)
-        return;
-    const QRect area = available_area(window, window->geometry().center());
-    const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
-    const QMargins m = frame_margins(window);
-    const QSize frame(size.width() + m.left() + m.right(), size.height() + m.top() + m.bottom());
-    place_window(window, area.center() - QPoint(frame.width() / 2, frame.height() / 2));
-}
-
 QString document_missing_text(const QString &path, const QString &what)
 {
     return QStringLiteral("The %1 was not found.\nIt should be the file %2").arg(what, path);

@@ -21,8 +21,6 @@ QScrollArea *scrolling(QWidget *content);
 // area of the screen under it, and a window larger than that area shrinks to
 // it as far as its minimum size allows. Call it after the window has its size.
 void place_window(QWidget *window, const QPoint &frame_pos);
-// The same, with the window centred on the available area of its screen.
-void centre_window(QWidget *window);
 
 // Opens a document (the user manual) with the desktop's viewer. When the file
 // is missing or nothing could show it, the user is told which, with the path.
