@@ -432,8 +432,8 @@ void Lcd396::restore_settings()
     const int left = number("vc396left", "100x");
     const int top = number("vc396top", "100x");
     resize(kDesignWidth / kTwipsPerPixel, kDesignHeight / kTwipsPerPixel);
-    const bool placed =
-        left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel;
+    if (left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel)
+        move(left / kTwipsPerPixel, top / kTwipsPerPixel);
     m_compact_state = number("vc_wstat", "0x");
     if (m_st.edition.is_pro == 1) {
         const int h = std::max(kMinSize, number("vc_height", "8955x"));
@@ -443,8 +443,9 @@ void Lcd396::restore_settings()
         if (number("vc_state", "0x") == 2)
             setWindowState(Qt::WindowMaximized);
     }
-    if (placed)
-        place_window(this, QPoint(left / kTwipsPerPixel, top / kTwipsPerPixel));
+    // The whole frame on the screen, at the size the window opens with.
+    if (testAttribute(Qt::WA_Moved))
+        place_window(this, pos());
 
     // 9. Colours.
     qint64 back = 0, text = 0;
