@@ -28,10 +28,10 @@
 #include "mainwindow/small_forms.h"
 #include "mainwindow/softset.h"
 #include "mainwindow/system_creator.h"
+#include "platform/ui_service.h"
 #include "platform/settings_store.h"
 #include "platform/twips.h"
 #include "platform/window_registry.h"
-#include "platform/ui_service.h"
 #include "link_windows/com396.h"
 #include "link_windows/comsetup.h"
 #include "settings_editor/form_closecall.h"
@@ -221,6 +221,16 @@ bool announced_as_window(QWidget *window)
     return a && (a->role() == QAccessible::Window || a->role() == QAccessible::Dialog);
 }
 
+// Every caption of the window whole (headers: the grid headers' too), and no
+// empty Tab stop on the way through it.
+void check_shown_whole(const QWidget *window, bool headers)
+{
+    const QStringList cut = cut_captions(window, headers);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    const QStringList stops = empty_tab_stops(window);
+    QVERIFY2(stops.isEmpty(), qPrintable(QStringLiteral("scroll areas as Tab stops: ") + stops.join(QStringLiteral(", "))));
+}
+
 QString frame_text(const QWidget *window)
 {
     const QRect f = window->frameGeometry();
@@ -238,14 +248,14 @@ private slots:
     void screen_is_small();
     void window_fits_data();
     void window_fits();
-    void main_window_with_editors_fits_data();
     void main_window_with_editors_fits();
     void window_opens_on_screen_data();
     void window_opens_on_screen();
+    void editor_fills_the_client_area_data();
+    void editor_fills_the_client_area();
 
 private:
-    // headers: the grid headers' captions too.
-    static void check(QWidget *window, bool headers = true);
+    static void check(QWidget *window);
 };
 
 void TestScreenFit::screen_is_small()
@@ -254,7 +264,7 @@ void TestScreenFit::screen_is_small()
 }
 
 // The window's frame and every visible button of it within the screen.
-void TestScreenFit::check(QWidget *window, bool headers)
+void TestScreenFit::check(QWidget *window)
 {
     const QRect screen = window->screen()->availableGeometry();
     QVERIFY2(screen.contains(window->frameGeometry()),
@@ -278,10 +288,6 @@ void TestScreenFit::check(QWidget *window, bool headers)
             QVERIFY2(b->width() >= need + 6, qPrintable(QStringLiteral("caption cut: ") + describe(b)));
         }
     }
-    const QStringList cut = cut_captions(window, headers);
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
-    const QStringList stops = empty_tab_stops(window);
-    QVERIFY2(stops.isEmpty(), qPrintable(QStringLiteral("scroll areas as Tab stops: ") + stops.join(QStringLiteral(", "))));
 }
 
 void TestScreenFit::window_fits_data()
@@ -350,27 +356,17 @@ void TestScreenFit::window_fits()
     w->show();
     if (own_window)
         QVERIFY2(announced_as_window(w), qPrintable(w->objectName()));
-    check(w, headers);
+    check(w);
+    check_shown_whole(w, headers);
     QApplication::processEvents();
     if (w)
-        check(w, headers);
+        check(w);
     delete w;
 }
 
-void TestScreenFit::main_window_with_editors_fits_data()
-{
-    QTest::addColumn<int>("view");
-    QTest::newRow("as it opens") << 0;
-    QTest::newRow("system parameters") << 3;
-    QTest::newRow("channel editor") << 7;
-    QTest::newRow("scanner settings") << 12;
-}
-
-// The program as it opens, with a system open and each editor in front: the
-// editor takes the client area without a sideways scroll.
+// The program as it opens, with a system open and each editor in front.
 void TestScreenFit::main_window_with_editors_fits()
 {
-    QFETCH(int, view);
     TestEnv env;
     ui::ScriptedService boxes;
     ui::set_service(&boxes);
@@ -379,15 +375,12 @@ void TestScreenFit::main_window_with_editors_fits()
         app.start();
         MainForm *m = app.mainform();
         QVERIFY(QTest::qWaitForWindowExposed(m));
-        QVERIFY(announced_as_window(m));
-        if (view) {
+        check(m);
+        for (int view : {3, 7, 12}) {
             m->laatzien(view);
             QApplication::processEvents();
-            auto *area = qobject_cast<QScrollArea *>(m->client_area()->parentWidget()->parentWidget());
-            QVERIFY(area);
-            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+            check(m);
         }
-        check(m, view != 7);
         m->close();
     }
     ui::set_service(nullptr);
@@ -502,6 +495,45 @@ void TestScreenFit::window_opens_on_screen()
         }
         if (w != m)
             forms::unload_form(w);
+        m->close();
+    }
+    ui::set_service(nullptr);
+}
+
+void TestScreenFit::editor_fills_the_client_area_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("headers");
+    QTest::newRow("as it opens") << 0 << true;
+    QTest::newRow("system parameters") << 3 << true;
+    // The channel grid's column widths have tests of their own with the grid.
+    QTest::newRow("channel editor") << 7 << false;
+    QTest::newRow("scanner settings") << 12 << true;
+}
+
+// Each editor in front of the main window on the small screen takes the
+// client area without a sideways scroll, its captions whole.
+void TestScreenFit::editor_fills_the_client_area()
+{
+    QFETCH(int, view);
+    QFETCH(bool, headers);
+    TestEnv env;
+    ui::ScriptedService boxes;
+    ui::set_service(&boxes);
+    {
+        Application app(env.settings_file());
+        app.start();
+        MainForm *m = app.mainform();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QVERIFY(announced_as_window(m));
+        if (view) {
+            m->laatzien(view);
+            QApplication::processEvents();
+        }
+        auto *area = qobject_cast<QScrollArea *>(m->client_area()->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        check_shown_whole(m, headers);
         m->close();
     }
     ui::set_service(nullptr);
