@@ -76,6 +76,12 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
+// The live windows open the scanner's port: one that leads nowhere, never the machine's own.
+void port_to_nowhere(SettingsStore &settings, int port, const TestEnv &env)
+{
+    settings.save_setting(QStringLiteral("comdevice%1").arg(port), env.root() + QStringLiteral("/no-port"));
+}
+
 // What the windows are built on.
 struct World
 {
@@ -83,6 +89,7 @@ struct World
     {
         ui::set_service(&boxes);
         st = env.make_state();
+        port_to_nowhere(*st->settings, st->comport, env);
         st->cur_syst = 1;
         editor = std::make_unique<FormFreq>(*st);
         editor->set_layout(0);
@@ -460,10 +467,10 @@ void TestScreenFit::window_opens_on_screen()
     ui::ScriptedService boxes;
     ui::set_service(&boxes);
     {
-        if (stored.x() >= 0) {
-            SettingsStore settings(env.settings_file());
+        SettingsStore settings(env.settings_file());
+        port_to_nowhere(settings, 1, env); // the program's first port
+        if (stored.x() >= 0)
             store(settings, stored.x() * kTwipsPerPixel, stored.y() * kTwipsPerPixel);
-        }
         Application app(env.settings_file());
         app.start();
         MainForm *m = app.mainform();
