@@ -395,6 +395,29 @@ void TestScreenFit::main_window_with_editors_fits()
 
 namespace {
 
+// The program in a private world, its messages answered by script.
+struct Program
+{
+    TestEnv env;
+    ui::ScriptedService boxes;
+    std::unique_ptr<Application> app;
+
+    Program() { ui::set_service(&boxes); }
+    ~Program()
+    {
+        app.reset();
+        ui::set_service(nullptr);
+    }
+    // Started on the settings stored so far; the main window once it shows.
+    MainForm *start()
+    {
+        app = std::make_unique<Application>(env.settings_file());
+        app->start();
+        MainForm *m = app->mainform();
+        return QTest::qWaitForWindowExposed(m) ? m : nullptr;
+    }
+};
+
 using Opener = std::function<QWidget *(MainForm &)>;
 using Store = std::function<void(SettingsStore &, int left, int top)>;
 
@@ -463,18 +486,16 @@ void TestScreenFit::window_opens_on_screen()
     QFETCH(Store, store);
     QFETCH(QPoint, stored);
     QFETCH(bool, fits);
-    TestEnv env;
-    ui::ScriptedService boxes;
-    ui::set_service(&boxes);
+    Program program;
     {
-        SettingsStore settings(env.settings_file());
-        port_to_nowhere(settings, 1, env); // the program's first port
+        SettingsStore settings(program.env.settings_file());
+        port_to_nowhere(settings, 1, program.env); // the program's first port
         if (stored.x() >= 0)
             store(settings, stored.x() * kTwipsPerPixel, stored.y() * kTwipsPerPixel);
-        Application app(env.settings_file());
-        app.start();
-        MainForm *m = app.mainform();
-        QVERIFY(QTest::qWaitForWindowExposed(m));
+    }
+    MainForm *m = program.start();
+    QVERIFY(m);
+    {
         QPointer<QWidget> w = open(*m);
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -504,7 +525,6 @@ void TestScreenFit::window_opens_on_screen()
             forms::unload_form(w);
         m->close();
     }
-    ui::set_service(nullptr);
 }
 
 void TestScreenFit::editor_fills_the_client_area_data()
@@ -524,26 +544,19 @@ void TestScreenFit::editor_fills_the_client_area()
 {
     QFETCH(int, view);
     QFETCH(bool, headers);
-    TestEnv env;
-    ui::ScriptedService boxes;
-    ui::set_service(&boxes);
-    {
-        Application app(env.settings_file());
-        app.start();
-        MainForm *m = app.mainform();
-        QVERIFY(QTest::qWaitForWindowExposed(m));
-        QVERIFY(announced_as_window(m));
-        if (view) {
-            m->laatzien(view);
-            QApplication::processEvents();
-        }
-        auto *area = qobject_cast<QScrollArea *>(m->client_area()->parentWidget()->parentWidget());
-        QVERIFY(area);
-        QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-        check_shown_whole(m, headers);
-        m->close();
+    Program program;
+    MainForm *m = program.start();
+    QVERIFY(m);
+    QVERIFY(announced_as_window(m));
+    if (view) {
+        m->laatzien(view);
+        QApplication::processEvents();
     }
-    ui::set_service(nullptr);
+    auto *area = qobject_cast<QScrollArea *>(m->client_area()->parentWidget()->parentWidget());
+    QVERIFY(area);
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    check_shown_whole(m, headers);
+    m->close();
 }
 
 // The screen is set before the application starts: a 1024x768 offscreen screen.
