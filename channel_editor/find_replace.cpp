@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 FindWindow::FindWindow(AppState &state, FormFreq &editor, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_st(state), m_editor(editor)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_st(state), m_editor(editor)
 {
     setObjectName(QStringLiteral("find"));
     setWindowTitle(QStringLiteral("Find Data In Groups:"));

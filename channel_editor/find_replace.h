@@ -1,7 +1,7 @@
 #pragma once
 #include "core/find_replace.h"
 
-#include <QWidget>
+#include <QDialog>
 
 class FormFreq;
 class QFrame;
@@ -14,7 +14,7 @@ struct AppState;
 // others; searches the frequency/ID or the name column of every group grid,
 // marks the hits, and replaces text in the current group. Closing it clears
 // the marks.
-class FindWindow : public QWidget
+class FindWindow : public QDialog
 {
     Q_OBJECT
 public:

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QMainWindow>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -47,13 +48,13 @@ private:
     std::function<void()> m_clicked;
 };
 
-class Kloon : public QWidget
+class Kloon : public QMainWindow
 {
 public:
     // `device_map`: where "comdevice<n>" names the device of a port number
     // (tests point a number at the simulator); nullptr for the machine's ports.
     explicit Kloon(const SettingsStore *device_map = nullptr, QWidget *parent = nullptr)
-        : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     {
         setObjectName(QStringLiteral("kloon"));
         setAutoFillBackground(true);
@@ -107,7 +108,10 @@ public:
         m_promo->setChecked(true);
         m_promo->hide();
 
-        auto *grid = new QVBoxLayout(this);
+        // The body lets the window's own band show through.
+        auto *body = new QWidget(this);
+        setCentralWidget(body);
+        auto *grid = new QVBoxLayout(body);
         auto *top = new QHBoxLayout;
         top->addWidget(logo);
         auto *info = new QVBoxLayout;

@@ -8,6 +8,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
+#include "platform/window_services.h"
 #include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
@@ -93,7 +94,8 @@ CsvImport::CsvImport(AppState &state, QWidget *parent) : QMainWindow(parent), m_
     build_menus();
 
     // Window load.
-    setGeometry(twips_px(600), twips_px(600), twips_px(11640), twips_px(8100));   // as designed
+    resize(twips_px(11640), twips_px(8100)); // as designed, the frame at 600, 600
+    move(twips_px(600), twips_px(600));
     restore_position();
     m_map.load();
     m_view->apply_widths();
@@ -424,16 +426,8 @@ void CsvImport::restore_position()
                                        screen.height() * kTwipsPerPixel);
     const int w = csvmap::stored_size(reg.get_setting(QStringLiteral("csvwidth"), QStringLiteral("11640x")));
     const int h = csvmap::stored_size(reg.get_setting(QStringLiteral("csvheight"), QStringLiteral("8100x")));
-    QRect g = geometry();
-    if (left >= 0)
-        g.moveLeft(twips_px(left));
-    if (top >= 0)
-        g.moveTop(twips_px(top));
-    if (w >= 0)
-        g.setWidth(twips_px(w));
-    if (h >= 0)
-        g.setHeight(twips_px(h));
-    setGeometry(g);
+    resize(w >= 0 ? twips_px(w) : width(), h >= 0 ? twips_px(h) : height());
+    place_window(this, QPoint(left >= 0 ? twips_px(left) : x(), top >= 0 ? twips_px(top) : y()));
 }
 
 void CsvImport::store_position()
@@ -441,11 +435,11 @@ void CsvImport::store_position()
     if (!m_st.settings)
         return;
     SettingsStore &reg = *m_st.settings;
-    const QRect g = geometry();
-    reg.save_setting(QStringLiteral("csvleft"), QString::number(g.x() * kTwipsPerPixel));
-    reg.save_setting(QStringLiteral("csvtop"), QString::number(g.y() * kTwipsPerPixel));
-    reg.save_setting(QStringLiteral("csvwidth"), QString::number(g.width() * kTwipsPerPixel));
-    reg.save_setting(QStringLiteral("csvheight"), QString::number(g.height() * kTwipsPerPixel));
+    // The frame's place (where restore_position puts it back) and the client size.
+    reg.save_setting(QStringLiteral("csvleft"), QString::number(x() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("csvtop"), QString::number(y() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("csvwidth"), QString::number(width() * kTwipsPerPixel));
+    reg.save_setting(QStringLiteral("csvheight"), QString::number(height() * kTwipsPerPixel));
 }
 
 void CsvImport::closeEvent(QCloseEvent *event)

@@ -40,7 +40,7 @@ QString MiniPanel::mode_of(const QString &stored)
 }
 
 MiniPanel::MiniPanel(AppState &state, QWidget *control)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_st(state), m_control(control)
+    : QMainWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_st(state), m_control(control)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Mini Panel"));
@@ -53,7 +53,9 @@ MiniPanel::MiniPanel(AppState &state, QWidget *control)
     }
     forms::register_form(this);
 
-    auto *root = new QVBoxLayout(this);
+    auto *body = new QWidget(this);
+    setCentralWidget(body);
+    auto *root = new QVBoxLayout(body);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 

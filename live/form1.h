@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
+#include <QMainWindow>
 #include <array>
 
 struct AppState;
@@ -17,7 +17,7 @@ class QMenu;
 // with its display lines, busy state and the Hold/Res, Scan and LockOut keys,
 // or as a one-line strip. Closes itself once the virtual control is no longer
 // minimised.
-class MiniPanel : public QWidget
+class MiniPanel : public QMainWindow
 {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "platform/timing.h"
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
+#include "platform/window_services.h"
 #include "scanner_link/scope_report.h"
 #include "webdb_client/ui/unload_form.h"
 
@@ -81,7 +82,7 @@ constexpr int kGraphH = 280;
 } // namespace
 
 FrmBandscope::FrmBandscope(AppState &state, QWidget *parent)
-    : QWidget(parent), m_st(state), m_session(std::make_unique<LinkSession>(state, LinkSession::Use::Live)),
+    : QMainWindow(parent), m_st(state), m_session(std::make_unique<LinkSession>(state, LinkSession::Use::Live)),
       m_link(std::make_unique<scope::ScopeLink>(*m_session)), m_graph(kGraphW, kGraphH, QImage::Format_RGB32)
 {
     setObjectName(QStringLiteral("frm_bandscope"));
@@ -117,7 +118,9 @@ void FrmBandscope::release()
 
 void FrmBandscope::build()
 {
-    auto *top = new QVBoxLayout(this);
+    auto *body = new QWidget(this);
+    setCentralWidget(body);
+    auto *top = new QVBoxLayout(body);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     top->addWidget(m_tabs);
@@ -313,9 +316,9 @@ void FrmBandscope::load_settings()
     index(m_range_list, get("bc_range", "9"), 9);
     const int left = get("bc_left", "100").toInt() / kTwipsPerPixel, topy = get("bc_top", "100").toInt() / kTwipsPerPixel;
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
-    if (left > 0 && left < screen.width() && topy > 0 && topy < screen.height())
-        move(left, topy);
     resize(13320 / kTwipsPerPixel, 10000 / kTwipsPerPixel); // the stored height is not used
+    if (left > 0 && left < screen.width() && topy > 0 && topy < screen.height())
+        place_window(this, QPoint(left, topy));
     m_scale.gain = get("bs_gain", "1").toDouble();
     m_scale.shift = get("bs_shift", "0").toInt();
     m_scale.clamp();

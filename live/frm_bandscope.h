@@ -5,7 +5,7 @@
 #include "scanner_link/scope_sweep.h"
 
 #include <QImage>
-#include <QWidget>
+#include <QMainWindow>
 #include <memory>
 
 struct AppState;
@@ -23,7 +23,7 @@ class ScopePicture;
 // The band scope window `frm_bandscope`: the settings of a sweep, the
 // scanner port (its LinkSession holds it while the window is open), the
 // spectrum graph and the waterfall.
-class FrmBandscope : public QWidget
+class FrmBandscope : public QMainWindow
 {
     Q_OBJECT
 public:

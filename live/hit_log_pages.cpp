@@ -135,6 +135,7 @@ QWidget *scrolled(QWidget *page, const QString &name)
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(page);
     scroll->setObjectName(name);
+    scroll->setFocusPolicy(Qt::NoFocus); // the controls inside are the Tab stops
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *inner = new QWidget(scroll);

@@ -99,7 +99,7 @@ QLabel *make_label(const QString &name, const QString &text, const QString &acce
 
 } // namespace
 
-Lcd396::Lcd396(AppState &state, QWidget *parent) : QWidget(parent), m_st(state)
+Lcd396::Lcd396(AppState &state, QWidget *parent) : QMainWindow(parent), m_st(state)
 {
     setObjectName(QStringLiteral("lcd396"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -196,7 +196,9 @@ Lcd396::~Lcd396() { release(); }
 
 void Lcd396::build()
 {
-    auto *root = new QVBoxLayout(this);
+    auto *body = new QWidget(this);
+    setCentralWidget(body);
+    auto *root = new QVBoxLayout(body);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
     // The display, the keys and the link's frames take what the tab control
@@ -250,6 +252,7 @@ void Lcd396::build()
     recording->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(m_tabs->widget(1));
     scroll->setObjectName(QStringLiteral("recording_scroll"));
+    scroll->setFocusPolicy(Qt::NoFocus); // the controls inside are the Tab stops
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     m_recorder = new RecorderPanel(m_st, nullptr, scroll);
@@ -269,6 +272,7 @@ void Lcd396::build()
     auto *qkeys = new QVBoxLayout(m_tabs->widget(4));
     qkeys->setContentsMargins(0, 0, 0, 0);
     auto *qscroll = new QScrollArea(m_tabs->widget(4));
+    qscroll->setFocusPolicy(Qt::NoFocus);
     qscroll->setFrameShape(QFrame::NoFrame);
     qscroll->setWidgetResizable(true);
     m_qkeys = new LiveQkeys(*m_link, *m_keys, this);
@@ -291,9 +295,11 @@ QWidget *Lcd396::build_display()
 
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (int i = 0; i < 8; ++i) {
-        const QString accessible = i < 6 ? QStringLiteral("Display line %1").arg(i + 1)
-                                   : i == 6 ? QStringLiteral("Frequency") : QStringLiteral("Line 1 end");
+        // A screen reader reads a display line as it shows; its place is the description.
+        const QString accessible = i < 6 ? QString() : i == 6 ? QStringLiteral("Frequency") : QStringLiteral("Line 1 end");
         m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), accessible, m_display);
+        if (i < 6)
+            m_lines[i]->setAccessibleDescription(QStringLiteral("Display line %1").arg(i + 1));
         m_lines[i]->setFont(mono);
         m_lines[i]->setAutoFillBackground(true);
     }
@@ -472,6 +478,9 @@ void Lcd396::restore_settings()
         if (number("vc_state", "0") == 2)
             setWindowState(Qt::WindowMaximized);
     }
+    // The whole frame on the screen, at the size the window opens with.
+    if (testAttribute(Qt::WA_Moved))
+        place_window(this, pos());
 
     // 9. Colours.
     qint64 back = 0, text = 0;

@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
+#include <QMainWindow>
 #include <array>
 
 struct AppState;
@@ -29,7 +29,7 @@ class RecorderPanel;
 // (its LinkSession), polls the scanner (LivePoll) and draws its display,
 // S-meter, icons, level bars and the current channel. `live_open` is 1 while
 // its session holds the port; closing releases the port and stores the settings.
-class Lcd396 : public QWidget
+class Lcd396 : public QMainWindow
 {
     Q_OBJECT
 public:

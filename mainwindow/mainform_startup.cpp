@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "platform/settings_store.h"
 #include "platform/wait.h"
+#include "platform/window_services.h"
 #include "settings_editor/form_closecall.h"
 #include "system_editor/form_general.h"
 #include "webdb_client/ui/unload_form.h"
@@ -183,8 +184,8 @@ void MainForm::startup()
     const int top = startup::winpos_from(reg.get_setting(QStringLiteral("wintop"), QStringLiteral("100x")), screen.height() * kTwipsPerPixel);
     const int w = startup::winsize_from(reg.get_setting(QStringLiteral("winwidth"), QStringLiteral("11640x")), 11640);
     const int h = startup::winsize_from(reg.get_setting(QStringLiteral("winheight"), QStringLiteral("8100x")), 8100);
-    move(twips_px_round(left), twips_px_round(top));
     resize(twips_px_round(w), twips_px_round(h));
+    place_window(this, QPoint(twips_px_round(left), twips_px_round(top)));
     if (state == 2)
         showMaximized();
     else
@@ -229,7 +230,8 @@ void MainForm::shutdown()
         reg.save_setting(QStringLiteral("datadir"), m_st.dirs.datadir);
     reg.save_setting(QStringLiteral("uasddir"), m_st.dirs.uasddir);
     reg.save_setting(QStringLiteral("panewidth"), QString::number(m_panewidth));
-    const QRect g = geometry();
+    // The frame's place, where start-up puts it back, and the client size.
+    const QRect g(pos(), size());
     reg.save_setting(QStringLiteral("winleft"), QString::number(g.x() * kTwipsPerPixel));
     reg.save_setting(QStringLiteral("wintop"), QString::number(g.y() * kTwipsPerPixel));
     reg.save_setting(QStringLiteral("winwidth"), QString::number(g.width() * kTwipsPerPixel));

@@ -56,7 +56,7 @@ QPixmap blue_dot()
 } // namespace
 
 Pastel::Pastel(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_picture(splash_picture())
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_picture(splash_picture())
 {
     setObjectName(QStringLiteral("pastel"));
     setAccessibleName(QStringLiteral("ZEK396Pro"));

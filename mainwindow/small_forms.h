@@ -1,4 +1,5 @@
 #pragma once
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -6,7 +7,7 @@ struct AppState;
 
 // The splash window `pastel`: borderless, translucent, closes itself after one
 // second (or earlier, when start-up hides the child windows).
-class Pastel : public QWidget
+class Pastel : public QDialog
 {
     Q_OBJECT
 public:

@@ -5,11 +5,16 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLayout>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QUrl>
 #include <QVariant>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 QScrollArea *scrolling(QWidget *content)
@@ -18,7 +23,62 @@ QScrollArea *scrolling(QWidget *content)
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(content);
+    area->setFocusPolicy(Qt::NoFocus);
     return area;
+}
+
+namespace {
+
+// The frame around the window's client area: as the window system reports it
+// once the window is on the screen; before that the style's idea of a title
+// bar and border, which is near enough to keep the frame on the screen.
+QMargins frame_margins(const QWidget *window)
+{
+    if (window->isVisible() && window->windowHandle())
+        return window->windowHandle()->frameMargins();
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    const QStyle *style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return {border, title + border, border, border};
+}
+
+QRect available_area(const QWidget *window, const QPoint &at)
+{
+    QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+void place_window(QWidget *window, const QPoint &frame_pos)
+{
+    if (!window)
+        return;
+    const QRect area = available_area(window, frame_pos);
+    const QMargins m = frame_margins(window);
+    const int frame_w = m.left() + m.right(), frame_h = m.top() + m.bottom();
+    // The size it shows with: its own once set, else what its layout asks
+    // for; never less than the minimum its layout sets.
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    QSize size = (window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint())
+                     .expandedTo(window->minimumSize());
+    const QSize room(area.width() - frame_w, area.height() - frame_h);
+    if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.boundedTo(room).expandedTo(window->minimumSize());
+        window->resize(size);
+    }
+    const int x = std::max(area.left(), std::min(frame_pos.x(), area.right() + 1 - frame_w - size.width()));
+    const int y = std::max(area.top(), std::min(frame_pos.y(), area.bottom() + 1 - frame_h - size.height()));
+    // A top-level window's move places its frame (a geometry would place the
+    // client area and leave the title bar above it).
+    window->move(x, y);
 }
 
 QString document_missing_text(const QString &path, const QString &what)

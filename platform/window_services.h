@@ -2,6 +2,7 @@
 #include <QObject>
 #include <functional>
 
+class QPoint;
 class QScrollArea;
 class QString;
 class QWidget;
@@ -10,8 +11,16 @@ class QWidget;
 // the delivery of mouse-wheel turns to windows whose controls don't scroll.
 
 // A frameless scroll area around `content`, for a page or dialog that may not
-// fit a small screen: nothing of it is ever out of reach.
+// fit a small screen: nothing of it is ever out of reach. The area itself is
+// no Tab stop; the controls inside it are.
 QScrollArea *scrolling(QWidget *content);
+
+// Puts a top-level window at a stored or default place: `frame_pos` is where
+// the window's frame goes, title bar included (a window's Left and Top). The
+// place moves as little as needed for the whole frame to lie on the available
+// area of the screen under it, and a window larger than that area shrinks to
+// it as far as its minimum size allows. Call it after the window has its size.
+void place_window(QWidget *window, const QPoint &frame_pos);
 
 // Opens a document (the user manual) with the desktop's viewer. When the file
 // is missing or nothing could show it, the user is told which, with the path.

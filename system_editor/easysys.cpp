@@ -24,7 +24,6 @@ Easysys::Easysys(AppState &state, AppliedHook on_applied, QWidget *parent)
     setWindowTitle(QStringLiteral("Change System Settings:"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
-    setFixedSize(3855 / 15, 3705 / 15);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -93,6 +92,9 @@ Easysys::Easysys(AppState &state, AppliedHook on_applied, QWidget *parent)
     auto *main = new QVBoxLayout(this);
     main->addWidget(frame);
     main->addLayout(buttons);
+
+    // As designed, or larger when the captions need it.
+    setFixedSize(sizeHint().expandedTo(QSize(3855 / 15, 3705 / 15)));
 
     connect(apply, &QPushButton::clicked, this, &Easysys::Command1_Click);
     connect(ok, &QPushButton::clicked, this, &Easysys::Command2_Click);

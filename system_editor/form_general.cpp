@@ -260,8 +260,9 @@ QWidget *FormGeneral::build_general_tab()
     o->addWidget(m_check2[2], 2, 1);
     o->addWidget(m_check2[3], 2, 2);
 
+    // The caption above its boxes, so the page fits the main window on a small screen.
+    o->addWidget(new QLabel(QStringLiteral("Group QKey's that are enabled:"), options), 3, 0, 1, 4);
     auto *qk_row = new QHBoxLayout;
-    qk_row->addWidget(new QLabel(QStringLiteral("Group QKey's that are enabled:"), options));
     for (int i = 0; i < 10; ++i) {
         m_check3[i] = check(QStringLiteral("Check3(%1)").arg(i), QString::number((i + 1) % 10), options);
         m_check3[i]->setAutoFillBackground(true);
@@ -271,7 +272,8 @@ QWidget *FormGeneral::build_general_tab()
     auto *all_off_button = button(QStringLiteral("all_off"), QStringLiteral("All Off"), options);
     qk_row->addWidget(all_on_button);
     qk_row->addWidget(all_off_button);
-    o->addLayout(qk_row, 3, 0, 1, 4);
+    qk_row->addStretch(1);
+    o->addLayout(qk_row, 4, 0, 1, 4);
 
     m_apco_panel = new QWidget(options);
     m_apco_panel->setObjectName(QStringLiteral("apco_panel"));
@@ -285,7 +287,7 @@ QWidget *FormGeneral::build_general_tab()
     ap->addWidget(m_combo13);
     ap->addWidget(caption(QStringLiteral("Apco25 Threshold:"), m_text9, m_apco_panel));
     ap->addWidget(m_text9);
-    o->addWidget(m_apco_panel, 4, 0, 1, 4);
+    o->addWidget(m_apco_panel, 5, 0, 1, 4);
 
     m_apply = button(QStringLiteral("Command7"), QStringLiteral("Apply"), page);
     m_apply->hide();

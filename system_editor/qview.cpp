@@ -9,6 +9,7 @@
 #include "webdb_client/ui/unload_form.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QFrame>
@@ -61,12 +62,22 @@ QView::QView(AppState &state, int qview_single, QWidget *parent) : QkeyOverviewB
     rule2->setFrameShape(QFrame::HLine);
     rule2->setGeometry(px(60), px(450), px(9060), px(30));
 
+    // The range options side by side, each at least as wide as its caption
+    // needs; the window widens when the row does not fit it.
+    int next_x = px(60);
     for (int p = 0; p < 10; ++p) {
         auto *b = widgets::radio(QStringLiteral("Option1_%1").arg(p),
                                  QString::number(10 * p) + QStringLiteral(" - ") + QString::number(10 * p + 9), this);
         b->setAccessibleName(b->text());
-        b->setGeometry(px(60 + 900 * p), px(510), px(900), px(255));
+        const int w = std::max(px(900), b->sizeHint().width());
+        b->setGeometry(next_x, px(510), w, std::max(px(255), b->sizeHint().height()));
+        next_x += w;
         m_pages[static_cast<size_t>(p)] = b;
+    }
+    if (next_x + px(60) > width()) {
+        setFixedSize(next_x + px(60), height());
+        rule1->resize(width() - px(120), rule1->height());
+        rule2->resize(width() - px(120), rule2->height());
     }
     m_pages[0]->setChecked(true);
     for (int p = 0; p < 10; ++p)
@@ -83,7 +94,9 @@ QView::QView(AppState &state, int qview_single, QWidget *parent) : QkeyOverviewB
     auto *note = widgets::label(QStringLiteral("Label3"),
                                 QStringLiteral("Use Mouse 'Drag and Drop' to reorganize your systems!"), this);
     note->setStyleSheet(QStringLiteral("color: blue;"));
-    note->setGeometry(px(60), px(7560), px(4800), px(300));
+    // Beside the buttons, on two lines when one does not hold it.
+    note->setWordWrap(true);
+    note->setGeometry(px(60), px(7500), px(4800), std::max(px(300), note->heightForWidth(px(4800))));
     auto button = [this](const char *name, const QString &caption, int x) { return make_button(name, caption, x, 7500); };
     connect(button("Command3", QStringLiteral("Print"), 4950), &QPushButton::clicked, this, &QView::Print_Click);
     connect(button("Command2", QStringLiteral("Cancel"), 6360), &QPushButton::clicked, this, &QView::Cancel_Click);

@@ -5,6 +5,7 @@
 #include "webdb_client/ui/unload_form.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -37,16 +38,21 @@ QViews::QViews(AppState &state, QWidget *parent) : QkeyOverviewBase(state, paren
 
     auto *sys_label =
         widgets::label(QStringLiteral("Label3"), QStringLiteral("Systems using this System QuickKey:"), this);
-    sys_label->setGeometry(px(6180), px(5100 - 240), px(3000), px(240));
+    // The last column as wide as this caption needs; the window widens with it.
+    const int sys_w = std::max(px(3000), sys_label->sizeHint().width());
+    sys_label->setGeometry(px(6180), px(5100 - 240), sys_w, px(240));
     m_systems = widgets::list(QStringLiteral("List1"), this, sys_label->text());
     m_systems->setSortingEnabled(true);
-    m_systems->setGeometry(px(6180), px(5100), px(3000), px(1035));
+    m_systems->setGeometry(px(6180), px(5100), sys_w, px(1035));
+    if (px(6180) + sys_w + px(120) > width())
+        setFixedSize(px(6180) + sys_w + px(120), height());
     sys_label->setBuddy(m_systems);
 
     auto *note = widgets::label(QStringLiteral("Label4"),
                                 QStringLiteral("Use Mouse 'Drag and Drop' to reorganize your systems!"), this);
     note->setFrameShape(QFrame::Box);
-    note->setGeometry(px(60), px(6300), px(4800), px(330));
+    // Up to the buttons, as wide as the text needs.
+    note->setGeometry(px(60), px(6300), std::clamp(note->sizeHint().width(), px(4800), px(6180 - 180)), px(330));
     auto button = [this](const char *name, const QString &caption, int x) { return make_button(name, caption, x, 6270); };
     connect(button("Command1", QStringLiteral("Ok"), 6180), &QPushButton::clicked, this, &QViews::Ok_Click);
     connect(button("Command2", QStringLiteral("Cancel"), 7740), &QPushButton::clicked, this, &QViews::Cancel_Click);

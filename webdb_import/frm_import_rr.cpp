@@ -9,6 +9,7 @@
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
 #include "platform/window_registry.h"
+#include "platform/window_services.h"
 #include "webdb_client/import_login.h"
 #include "webdb_client/import_text.h"
 #include "webdb_client/soap_client.h"
@@ -89,7 +90,7 @@ private:
 } // namespace
 
 FrmImportRR::FrmImportRR(AppState &state, QWidget *parent, const QString &service_endpoint)
-    : QWidget(parent), m_st(state),
+    : QMainWindow(parent), m_st(state),
       m_client(std::make_unique<webdb::Client>(state.settings.get())),
       m_endpoint(service_endpoint.isEmpty() ? webdb::web_service_endpoint() : service_endpoint)
 {
@@ -106,7 +107,9 @@ FrmImportRR::~FrmImportRR() = default;
 
 void FrmImportRR::build_ui()
 {
-    auto *main = new QVBoxLayout(this);
+    auto *body = new QWidget(this);
+    setCentralWidget(body);
+    auto *main = new QVBoxLayout(body);
     main->setContentsMargins(6, 2, 6, 4);
     main->setSpacing(4);
 
@@ -380,7 +383,7 @@ void FrmImportRR::load()
                                                           : QRect(0, 0, 1024, 768);
     const webdb::Placement p = webdb::stored_placement(s, screen.width() * kTwips, screen.height() * kTwips);
     resize(qMin(sizeHint().width(), screen.width()), qMin(p.height / kTwips, screen.height()));
-    move(p.left / kTwips, p.top / kTwips);
+    place_window(this, QPoint(p.left / kTwips, p.top / kTwips));
 
     // Service folder of the cache and fault logs.
     const QString base = m_st.dirs.appdata + QStringLiteral("/vurelsoap");

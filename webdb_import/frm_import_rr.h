@@ -3,7 +3,7 @@
 #include "webdb_client/import_view.h"
 #include "webdb_client/xml_convert.h"
 
-#include <QWidget>
+#include <QMainWindow>
 #include <functional>
 #include <memory>
 
@@ -30,7 +30,7 @@ class Client;
 // subscription, browsing countries, states, counties, agencies and trunked
 // systems, ticking what to import, and the import options. What it shows is
 // kept in a webdb::ImportView; the window draws it and passes the ticks on.
-class FrmImportRR : public QWidget
+class FrmImportRR : public QMainWindow
 {
     Q_OBJECT
 public:

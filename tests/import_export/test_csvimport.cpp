@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 class TestCsvImport : public QObject
@@ -245,9 +246,11 @@ void TestCsvImport::position_is_kept()
     reg.save_setting(QStringLiteral("csvtop"), QStringLiteral("1500"));
     reg.save_setting(QStringLiteral("csvwidth"), QStringLiteral("9000"));
     reg.save_setting(QStringLiteral("csvheight"), QStringLiteral("7005"));
+    // The stored left and top are the frame's, title bar included.
     CsvImport *w = open_window();
-    QCOMPARE(w->geometry(), QRect(134, 100, 600, 467));
-    w->setGeometry(QRect(140, 110, 620, 480));
+    QCOMPARE(QRect(w->frameGeometry().topLeft(), w->size()), QRect(134, 100, 600, 467));
+    w->move(140, 110);
+    w->resize(620, 480);
     w->close();
     QCOMPARE(reg.get_setting(QStringLiteral("csvleft"), QStringLiteral("x")), QStringLiteral("2100"));
     QCOMPARE(reg.get_setting(QStringLiteral("csvheight"), QStringLiteral("x")), QStringLiteral("7200"));
@@ -256,10 +259,13 @@ void TestCsvImport::position_is_kept()
     reg.save_setting(QStringLiteral("csvleft"), QStringLiteral("0"));
     reg.save_setting(QStringLiteral("csvwidth"), QStringLiteral("wide"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The designed left (40) then, moved left as far as the frame needs to
+    // fit this 800 px wide screen.
     w = open_window();
-    QCOMPARE(w->geometry().x(), 40);
-    QCOMPARE(w->geometry().width(), 11640 / 15);
-    QCOMPARE(w->geometry().top(), 110);
+    QVERIFY2(w->frameGeometry().x() > 0 && w->frameGeometry().x() <= 40, qPrintable(QString::number(w->frameGeometry().x())));
+    QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+    QCOMPARE(w->width(), 11640 / 15);
+    QCOMPARE(w->frameGeometry().top(), 110);
 }
 
 QTEST_MAIN(TestCsvImport)

@@ -17,6 +17,7 @@
 #include "support/wait_until.h"
 #include "webdb_client/ui/unload_form.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QPushButton>
 #include <QScrollArea>
@@ -156,10 +157,17 @@ void TestLcd396::frames_into_labels()
     // Two whole short cycles after the last frame came: all of it is drawn.
     QVERIFY(wait_until([&] { return r.win->link().poll_count() >= 4 * frames.size() + 9; }, 10000));
 
-    QStringList texts;
-    for (int k = 0; k < 6; ++k)
+    QStringList texts, spoken;
+    for (int k = 0; k < 6; ++k) {
         texts << r.text(QStringLiteral("disline1(%1)").arg(k));
+        // A screen reader reads each line as it shows, and where it is.
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(r.child(QStringLiteral("disline1(%1)").arg(k)));
+        QVERIFY(a);
+        spoken << a->text(QAccessible::Name);
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral("Display line %1").arg(k + 1));
+    }
     QCOMPARE(texts.join(QLatin1Char('|')), lines);
+    QCOMPARE(spoken.join(QLatin1Char('|')), lines);
     QCOMPARE(r.mask(QStringLiteral("disline1(%1)"), 6), visible);
     QString shown_icons;
     for (int i = 1; i <= 4; ++i)

@@ -1,5 +1,7 @@
 // Every top-level window and dialog on a 1024x768 screen: its frame and
-// every button it shows lie on the screen, at the size it opens with.
+// every button it shows lie on the screen, at the size it opens with; every
+// caption shows whole; a screen reader sees each window as a window or dialog;
+// a stored or default place puts the frame, title bar included, on the screen.
 #include "channel_editor/bplan_dialog.h"
 #include "channel_editor/copy_move_swap.h"
 #include "channel_editor/default_data_dialog.h"
@@ -28,6 +30,9 @@
 #include "mainwindow/system_creator.h"
 #include "platform/grid_view.h"
 #include "platform/ui_service.h"
+#include "platform/settings_store.h"
+#include "platform/twips.h"
+#include "platform/window_registry.h"
 #include "link_windows/com396.h"
 #include "link_windows/comsetup.h"
 #include "settings_editor/form_closecall.h"
@@ -42,14 +47,26 @@
 #include "webdb_import/frm_import_rr.h"
 #include "webdb_import/rr_form1.h"
 #include "webdb_import/rr_form1_conv.h"
+#include "webdb_client/import_settings.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -60,6 +77,12 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
+// The live windows open the scanner's port: one that leads nowhere, never the machine's own.
+void port_to_nowhere(SettingsStore &settings, int port, const TestEnv &env)
+{
+    settings.save_setting(QStringLiteral("comdevice%1").arg(port), env.root() + QStringLiteral("/no-port"));
+}
+
 // What the windows are built on.
 struct World
 {
@@ -67,6 +90,7 @@ struct World
     {
         ui::set_service(&boxes);
         st = env.make_state();
+        port_to_nowhere(*st->settings, st->comport, env);
         st->cur_syst = 1;
         editor = std::make_unique<FormFreq>(*st);
         editor->set_layout(0);
@@ -107,6 +131,120 @@ QString describe(const QWidget *w)
         .arg(r.height());
 }
 
+// A caption as it shows: without the '&' that marks its shortcut key.
+QString shown(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+int widest_line(const QFontMetrics &fm, const QString &text)
+{
+    int w = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        w = qMax(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+// The captions of a window's buttons, options, labels and grid headers that
+// don't fit the room they have: the text's width plus the style's margins.
+QStringList cut_captions(const QWidget *window, bool headers)
+{
+    QStringList cut;
+    const auto visible = [window](const QWidget *w) { return w->isVisibleTo(window) && w->window() == window; };
+    for (const QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!visible(b) || b->text().isEmpty())
+            continue;
+        const QStyle *style = b->style();
+        int need = b->fontMetrics().horizontalAdvance(shown(b->text()));
+        if (!b->icon().isNull())
+            need += b->iconSize().width() + 4;
+        if (qobject_cast<const QPushButton *>(b))
+            need += style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                    + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        else if (qobject_cast<const QRadioButton *>(b))
+            need += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b)
+                    + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+        else if (qobject_cast<const QCheckBox *>(b))
+            need += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b)
+                    + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        else
+            continue;
+        if (b->width() < need)
+            cut << QStringLiteral("button \"%1\" %2 of %3 px").arg(b->text()).arg(b->width()).arg(need);
+    }
+    for (const QLabel *l : window->findChildren<QLabel *>()) {
+        // A label that gives way to its neighbours shows its whole text as a tip.
+        if (!visible(l) || l->text().isEmpty() || l->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored
+            || Qt::mightBeRichText(l->text()))
+            continue;
+        const QRect room = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+        if (l->wordWrap()) {
+            // A layout gives a wrapped label the height its lines need; placed by hand it must have it.
+            if (!l->testAttribute(Qt::WA_LaidOut) && l->heightForWidth(l->width()) > l->height())
+                cut << QStringLiteral("label \"%1\" %2 px high of %3").arg(l->text()).arg(l->height()).arg(l->heightForWidth(l->width()));
+        } else if (room.width() < widest_line(l->fontMetrics(), shown(l->text()))) {
+            cut << QStringLiteral("label \"%1\" %2 of %3 px").arg(l->text()).arg(room.width()).arg(widest_line(l->fontMetrics(), shown(l->text())));
+        }
+    }
+    for (const QHeaderView *h : window->findChildren<QHeaderView *>()) {
+        if (!headers || !visible(h) || !h->model())
+            continue;
+        const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int s = 0; s < h->count(); ++s) {
+            if (h->isSectionHidden(s) || h->sectionSize(s) == 0)
+                continue;
+            const QString text = h->model()->headerData(s, h->orientation()).toString();
+            const int need = widest_line(h->fontMetrics(), text) + margin;
+            if (!text.isEmpty() && h->orientation() == Qt::Horizontal && h->sectionSize(s) < need)
+                cut << QStringLiteral("header \"%1\" %2 of %3 px").arg(text).arg(h->sectionSize(s)).arg(need);
+        }
+    }
+    return cut;
+}
+
+// Scroll areas that take the focus themselves while controls inside them
+// are the Tab stops: an empty stop on the way.
+QStringList empty_tab_stops(const QWidget *window)
+{
+    QStringList out;
+    for (const QScrollArea *area : window->findChildren<QScrollArea *>()) {
+        if (!(area->focusPolicy() & Qt::TabFocus) || !area->widget())
+            continue;
+        const auto inside = area->widget()->findChildren<QWidget *>();
+        if (std::any_of(inside.begin(), inside.end(), [](const QWidget *w) { return w->focusPolicy() & Qt::TabFocus; }))
+            out << area->objectName();
+    }
+    return out;
+}
+
+// What a screen reader makes of a window: a window or a dialog.
+bool announced_as_window(QWidget *window)
+{
+    if (qobject_cast<QMainWindow *>(window) || qobject_cast<QDialog *>(window))
+        return true;
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(window);
+    return a && (a->role() == QAccessible::Window || a->role() == QAccessible::Dialog);
+}
+
+// Every caption of the window whole (headers: the grid headers' too), and no
+// empty Tab stop on the way through it.
+void check_shown_whole(const QWidget *window, bool headers)
+{
+    const QStringList cut = cut_captions(window, headers);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    const QStringList stops = empty_tab_stops(window);
+    QVERIFY2(stops.isEmpty(), qPrintable(QStringLiteral("scroll areas as Tab stops: ") + stops.join(QStringLiteral(", "))));
+}
+
+QString frame_text(const QWidget *window)
+{
+    const QRect f = window->frameGeometry();
+    return QStringLiteral("%1 frame %2,%3 %4x%5").arg(window->objectName()).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Factory)
@@ -119,6 +257,10 @@ private slots:
     void window_fits_data();
     void window_fits();
     void main_window_with_editors_fits();
+    void window_opens_on_screen_data();
+    void window_opens_on_screen();
+    void editor_fills_the_client_area_data();
+    void editor_fills_the_client_area();
 
 private:
     static void check(QWidget *window);
@@ -160,16 +302,21 @@ void TestScreenFit::check(QWidget *window)
 void TestScreenFit::window_fits_data()
 {
     QTest::addColumn<Factory>("make");
-    auto row = [](const char *name, Factory f) { QTest::newRow(name) << f; };
-    row("channel editor", [](World &w) { return w.editor.release(); });
-    row("system parameters", [](World &w) { return new FormGeneral(*w.st); });
-    row("scanner settings", [](World &w) { return new FormCloseCall(*w.st); });
+    QTest::addColumn<bool>("own_window");
+    QTest::addColumn<bool>("headers");
+    // The editors live in the main window's client area; the rest are windows of their own.
+    auto editor = [](const char *name, Factory f) { QTest::newRow(name) << f << false << true; };
+    auto row = [](const char *name, Factory f) { QTest::newRow(name) << f << true << true; };
+    // The channel grid's column widths have tests of their own with the grid.
+    QTest::newRow("channel editor") << Factory([](World &w) { return w.editor.release(); }) << false << false;
+    editor("system parameters", [](World &w) { return new FormGeneral(*w.st); });
+    editor("scanner settings", [](World &w) { return new FormCloseCall(*w.st); });
     row("software setup", [](World &w) { return new SoftSet(*w.st); });
     row("data folder setup", [](World &w) { return new SetupDatadir(*w.st); });
     row("system creator", [](World &w) { return new FormNewsys(*w.st); });
     row("about", [](World &w) { return new AboutWindow(*w.st); });
-    row("index", [](World &) { return new FormIndex; });
-    row("internet", [](World &w) { return new FormInet(*w.st); });
+    editor("index", [](World &) { return new FormIndex; });
+    editor("internet", [](World &w) { return new FormInet(*w.st); }); // hidden, never a window of its own
     row("pastel", [](World &) { return new Pastel; });
     row("band plan", [](World &w) { return new BplanDialog(*w.st); });
     row("motorola plan", [](World &w) { return new Motplan(*w.st); });
@@ -209,12 +356,17 @@ void TestScreenFit::window_fits_data()
 void TestScreenFit::window_fits()
 {
     QFETCH(Factory, make);
+    QFETCH(bool, own_window);
+    QFETCH(bool, headers);
     World world;
     // Checked as shown and once its events ran; a splash closes (and
     // deletes) itself after a moment.
     QPointer<QWidget> w(make(world));
     w->show();
+    if (own_window)
+        QVERIFY2(announced_as_window(w), qPrintable(w->objectName()));
     check(w);
+    check_shown_whole(w, headers);
     QApplication::processEvents();
     if (w)
         check(w);
@@ -268,6 +420,172 @@ void TestScreenFit::main_window_with_editors_fits()
         m->close();
     }
     ui::set_service(nullptr);
+}
+
+namespace {
+
+// The program in a private world, its messages answered by script.
+struct Program
+{
+    TestEnv env;
+    ui::ScriptedService boxes;
+    std::unique_ptr<Application> app;
+
+    Program() { ui::set_service(&boxes); }
+    ~Program()
+    {
+        app.reset();
+        ui::set_service(nullptr);
+    }
+    // Started on the settings stored so far; the main window once it shows.
+    MainForm *start()
+    {
+        app = std::make_unique<Application>(env.settings_file());
+        app->start();
+        MainForm *m = app->mainform();
+        return QTest::qWaitForWindowExposed(m) ? m : nullptr;
+    }
+};
+
+using Opener = std::function<QWidget *(MainForm &)>;
+using Store = std::function<void(SettingsStore &, int left, int top)>;
+
+void store_pair(SettingsStore &s, const char *left_key, const char *top_key, int left, int top)
+{
+    s.save_setting(QString::fromLatin1(left_key), QString::number(left));
+    s.save_setting(QString::fromLatin1(top_key), QString::number(top));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opener)
+Q_DECLARE_METATYPE(Store)
+
+void TestScreenFit::window_opens_on_screen_data()
+{
+    QTest::addColumn<Opener>("open");
+    QTest::addColumn<Store>("store");
+    QTest::addColumn<QPoint>("stored"); // pixels; (-1, -1): nothing stored
+    QTest::addColumn<bool>("fits");      // the window fits the screen at that place
+
+    struct Window
+    {
+        const char *name;
+        Opener open;
+        Store store;
+    };
+    const Window windows[] = {
+        {"main window", [](MainForm &m) -> QWidget * { return &m; },
+         [](SettingsStore &s, int l, int t) {
+             store_pair(s, "winleft", "wintop", l, t);
+             s.save_setting(QStringLiteral("winstate"), QStringLiteral("0"));
+         }},
+        {"virtual control", [](MainForm &m) { m.vc_1_Click(); return forms::find_form(QStringLiteral("lcd396")); },
+         [](SettingsStore &s, int l, int t) { store_pair(s, "vc396left", "vc396top", l, t); }},
+        {"band scope", [](MainForm &m) { m.mnu_bands_Click(); return forms::find_form(QStringLiteral("frm_bandscope")); },
+         [](SettingsStore &s, int l, int t) { store_pair(s, "bc_left", "bc_top", l, t); }},
+        {"web database import", [](MainForm &m) { m.radioreference_Click(); return forms::find_form(QStringLiteral("FrmImportRR")); },
+         [](SettingsStore &s, int l, int t) { webdb::save_placement(s, l, t, 9000, 8000); }},
+        {"csv mapper", [](MainForm &m) { m.csv_import_Click(); return forms::find_form(QStringLiteral("csvimport")); },
+         [](SettingsStore &s, int l, int t) { store_pair(s, "csvleft", "csvtop", l, t); }},
+    };
+    // Where the stored place comes to lie: the default, in the open, against
+    // the top edge (the title bar just on the screen) and far to the lower right.
+    struct Place
+    {
+        const char *name;
+        QPoint at;
+        bool fits;
+    };
+    const Place places[] = {{"default", QPoint(-1, -1), true},
+                            {"stored", QPoint(100, 60), true},
+                            {"top edge", QPoint(1, 1), true},
+                            {"lower right", QPoint(900, 600), false}};
+    for (const Window &w : windows)
+        for (const Place &p : places)
+            QTest::addRow("%s, %s", w.name, p.name) << w.open << w.store << p.at << p.fits;
+}
+
+// Opened as the program opens it: the frame, title bar included, at the
+// stored or default place (100 twips from the corner), moved only as far as
+// needed to lie wholly on the screen; a screen reader sees a window.
+void TestScreenFit::window_opens_on_screen()
+{
+    QFETCH(Opener, open);
+    QFETCH(Store, store);
+    QFETCH(QPoint, stored);
+    QFETCH(bool, fits);
+    Program program;
+    {
+        SettingsStore settings(program.env.settings_file());
+        port_to_nowhere(settings, 1, program.env); // the program's first port
+        if (stored.x() >= 0)
+            store(settings, stored.x() * kTwipsPerPixel, stored.y() * kTwipsPerPixel);
+    }
+    MainForm *m = program.start();
+    QVERIFY(m);
+    {
+        QPointer<QWidget> w = open(*m);
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY2(announced_as_window(w), qPrintable(w->objectName()));
+        const QRect screen = w->screen()->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(frame_text(w)));
+        // The frame is outside the client area, and the title bar above it.
+        QVERIFY2(frame.contains(w->geometry()) && frame.top() < w->geometry().top(), qPrintable(frame_text(w)));
+        const QPoint wanted = stored.x() >= 0 ? stored : QPoint(100 / kTwipsPerPixel, 100 / kTwipsPerPixel);
+        if (w->isMaximized())
+            QCOMPARE(frame.topLeft(), screen.topLeft());
+        else if (fits)
+            QCOMPARE(frame.topLeft(), wanted);
+        else // moved up and left, just as far as the screen needs
+            QVERIFY2(frame.x() < wanted.x() && frame.y() < wanted.y() && frame.right() > screen.right() - 20
+                         && frame.bottom() > screen.bottom() - 40,
+                     qPrintable(frame_text(w)));
+        // Whatever else the program has on the screen by now (the splash, say) as well.
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+                continue;
+            QVERIFY2(announced_as_window(top), qPrintable(top->objectName()));
+            QVERIFY2(screen.contains(top->frameGeometry()), qPrintable(frame_text(top)));
+        }
+        if (w != m)
+            forms::unload_form(w);
+        m->close();
+    }
+}
+
+void TestScreenFit::editor_fills_the_client_area_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("headers");
+    QTest::newRow("as it opens") << 0 << true;
+    QTest::newRow("system parameters") << 3 << true;
+    // The channel grid's column widths have tests of their own with the grid.
+    QTest::newRow("channel editor") << 7 << false;
+    QTest::newRow("scanner settings") << 12 << true;
+}
+
+// Each editor in front of the main window on the small screen takes the
+// client area without a sideways scroll, its captions whole.
+void TestScreenFit::editor_fills_the_client_area()
+{
+    QFETCH(int, view);
+    QFETCH(bool, headers);
+    Program program;
+    MainForm *m = program.start();
+    QVERIFY(m);
+    QVERIFY(announced_as_window(m));
+    if (view) {
+        m->laatzien(view);
+        QApplication::processEvents();
+    }
+    auto *area = qobject_cast<QScrollArea *>(m->client_area()->parentWidget()->parentWidget());
+    QVERIFY(area);
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    check_shown_whole(m, headers);
+    m->close();
 }
 
 // The screen is set before the application starts: a 1024x768 offscreen screen.
