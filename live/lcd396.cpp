@@ -228,6 +228,7 @@ void Lcd396::build()
     upper_scroll->setFrameShape(QFrame::NoFrame);
     upper_scroll->setWidgetResizable(true);
     upper_scroll->setWidget(upper);
+    upper_scroll->setFocusPolicy(Qt::NoFocus); // the keys inside are the Tab stops
     // The wheel turns the dial here; it never scrolls the display away.
     m_upper_viewport = upper_scroll->viewport();
     root->addWidget(upper_scroll, 1);
