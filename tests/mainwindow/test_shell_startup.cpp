@@ -15,7 +15,7 @@
 #include "support/testenv.h"
 #include "system_editor/form_general.h"
 #include "webdb_import/xml_page_window.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -20,7 +20,7 @@
 #include "platform/window_services.h"
 #include "support/testenv.h"
 #include "system_editor/form_general.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QAction>
 #include <QApplication>

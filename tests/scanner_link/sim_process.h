@@ -50,7 +50,7 @@ public:
     // ZEK_SIM_LAYOUT=published: every simulator of the run answers in the published layout.
     static bool published_layout() { return qEnvironmentVariable("ZEK_SIM_LAYOUT") == QLatin1String("published"); }
 
-    // What a test expects in the spec's own layout, or in the published one.
+    // What a test expects in the layout the program was written for, or in the published one.
     template <class T> static T by_layout(const T &own, const T &published)
     {
         return published_layout() ? published : own;
