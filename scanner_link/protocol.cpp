@@ -243,15 +243,48 @@ int step_timeout(const SettingsStore &settings)
     return step_timeout(settings.get_setting(QStringLiteral("readtimeout"), QStringLiteral("6x")));
 }
 
+QString input_within(SerialPort &port, const QElapsedTimer &since, double pause_secs,
+                     const std::function<bool(const QString &)> &enough, QString got)
+{
+    got += port.input();
+    const int limit = timing::reply_ms(static_cast<int>(pause_secs * 1000));
+    while (!enough(got) && port.is_open()) {
+        const qint64 left = limit - since.elapsed();
+        if (left <= 0)
+            break;
+        port.wait_for_input(static_cast<int>(std::min<qint64>(left, 50)), true);
+        got += port.input();
+    }
+    return got;
+}
+
+namespace {
+// A whole line (ended by CR) whose word is `word`, or a bare refusal.
+bool has_reply_line(const QString &text, const QString &word)
+{
+    const QStringList lines = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString l = lines.at(i).trimmed();
+        if (l.section(QLatin1Char(','), 0, 0) == word || is_bare_refusal(l))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 QString sync_query(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first)
 {
     port.set_rthreshold(0);
     if (clear_first)
         port.discard_input();
+    QElapsedTimer clock;
+    clock.start();
     if (!send(port, cmd))
         return QString();
     wait_secs(pause_secs);
-    return with_word(port.input(), cmd.word());
+    const QString word = cmd.word();
+    return with_word(input_within(port, clock, pause_secs, [&](const QString &in) { return has_reply_line(in, word); }),
+                     word);
 }
 
 QString query_value(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first)
@@ -269,7 +302,7 @@ StepResult waited_step(SerialPort &port, const Command &cmd, const QStringList &
         r.refused = true;
         return r;
     }
-    const int limit = timing::ms(static_cast<int>(timeout_secs * 1000));
+    const int limit = timing::reply_ms(static_cast<int>(timeout_secs * 1000));
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -308,7 +341,7 @@ StepResult paced_step(SerialPort &port, const Command &cmd, const QStringList &e
 
 bool assemble_reply(SerialPort &port, ReplyAssembler &rx, int timeout_ms)
 {
-    const int limit = timing::ms(timeout_ms);
+    const int limit = timing::reply_ms(timeout_ms);
     QElapsedTimer clock;
     clock.start();
     for (;;) {
