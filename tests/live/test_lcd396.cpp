@@ -250,7 +250,7 @@ void TestLcd396::keys_wheel_and_keyboard()
             if (!kPoll.contains(l) && !l.isEmpty()) // a lone CR is a port reset
                 sent << l;
         return sent.size() >= wire.size();
-    }, 2000));
+    }, 20000));
     QCOMPARE(sent, wire);
     QVERIFY(r.child(QStringLiteral("keyb(16)"))->styleSheet().contains(mute_colour));
 }

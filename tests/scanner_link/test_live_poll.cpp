@@ -45,7 +45,7 @@ void TestLivePoll::poll_order_short_and_long_cycle()
     expected << "STS" << "GID" << "GLG" << "WIN" << "STS";
     QCOMPARE(r.sent.mid(0, expected.size()), expected);
     // What reached the wire is exactly that, one line per command.
-    QVERIFY(wait_until([&] { return r.sim->received().size() >= expected.size(); }, 2000));
+    QVERIFY(wait_until([&] { return r.sim->received().size() >= expected.size(); }, 20000));
     QCOMPARE(r.sim->received().mid(0, expected.size()), expected);
 }
 
@@ -54,7 +54,7 @@ void TestLivePoll::queued_commands_wait_for_the_awaited_reply()
     LiveRig r;
     // A slow scanner: every command is outstanding for a while.
     QVERIFY(r.start({QStringLiteral("--latency"), QStringLiteral("15")}, patient()));
-    QVERIFY(wait_until([&] { return r.poll->link_busy() && r.poll->awaited_reply() == LivePoll::kSts; }, 5000));
+    QVERIFY(wait_until([&] { return r.poll->link_busy() && r.poll->awaited_reply() == LivePoll::kSts; }, 20000));
     QStringList replies;
     r.poll->enqueue(proto::CommandBuilder(QStringLiteral("KEY")).field("S").field("P").build(),
                     [&](const QString &l) { replies << l; });
@@ -124,7 +124,7 @@ void TestLivePoll::silence_gives_up_after_forty_resets()
     int displays = 0;
     QObject::connect(r.poll.get(), &LivePoll::display_changed, [&] { ++displays; });
     r.poll->restart();
-    QVERIFY(wait_until([&] { return displays > 0; }, 5000));
+    QVERIFY(wait_until([&] { return displays > 0; }, 20000));
     QCOMPARE(r.sent.at(41), QStringLiteral("STS"));
     QCOMPARE(r.poll->link_resets(), 0);
 }

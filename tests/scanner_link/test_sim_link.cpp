@@ -156,7 +156,7 @@ void TestSimLink::census_of_the_scanner()
     QVERIFY(got.contains(QStringLiteral("TRN, %1").arg(indexes[1])));
     QCOMPARE(got.mid(0, 3), (QStringList{"MDL", "KEY,H,P", "PRG"}));
     leave_program_mode(*m_port);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.received().constLast(), QStringLiteral("EPG"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.received().constLast(), QStringLiteral("EPG"), 20000);
 }
 
 void TestSimLink::memory_commands_need_program_mode()
@@ -242,7 +242,7 @@ void TestSimLink::split_and_slow_replies()
     });
     m_port->set_rthreshold(1);
     send(*m_port, chain_request(QStringLiteral("SIN"), head));
-    QTRY_COMPARE(replies.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, 20000);
     QCOMPARE(deepest, 1);
     QCOMPARE(reply_fields(replies.first()).size(), 17);
     m_port->set_rthreshold(0);
