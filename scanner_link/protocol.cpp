@@ -259,32 +259,39 @@ QString input_within(SerialPort &port, const QElapsedTimer &since, double pause_
 }
 
 namespace {
-// A whole line (ended by CR) whose word is `word`, or a bare refusal.
-bool has_reply_line(const QString &text, const QString &word)
+// Whole lines (ended by CR) whose word is `word`, and bare refusals.
+int reply_lines(const QString &text, const QString &word)
 {
     const QStringList lines = text.split(QLatin1Char('\r'));
+    int n = 0;
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QString l = lines.at(i).trimmed();
         if (l.section(QLatin1Char(','), 0, 0) == word || is_bare_refusal(l))
-            return true;
+            ++n;
     }
-    return false;
+    return n;
 }
 } // namespace
 
 QString sync_query(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first)
 {
     port.set_rthreshold(0);
+    // Input already waiting is part of the reply unless it is cleared first.
+    QString waiting;
     if (clear_first)
         port.discard_input();
+    else
+        waiting = port.input();
     QElapsedTimer clock;
     clock.start();
     if (!send(port, cmd))
         return QString();
     wait_secs(pause_secs);
     const QString word = cmd.word();
-    return with_word(input_within(port, clock, pause_secs, [&](const QString &in) { return has_reply_line(in, word); }),
-                     word);
+    const int had = reply_lines(waiting, word);
+    return with_word(
+        input_within(port, clock, pause_secs, [&](const QString &in) { return reply_lines(in, word) > had; }, waiting),
+        word);
 }
 
 QString query_value(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first)

@@ -142,6 +142,8 @@ void TestLcd396::frames_into_labels()
 void TestLcd396::silent_scanner_message()
 {
     WindowRig r;
+    // Nothing answers, so nothing has to beat the watchdog: its forty runs take no slack.
+    timing::set_reply_slack(0);
     QVERIFY(r.start({QStringLiteral("--silent")}));
     QVERIFY(wait_until([&] { return !r.boxes.shown.isEmpty(); }, 30000));
     const QString text = QStringLiteral("No communication, check baudrate,BCD396T is in remote mode. "

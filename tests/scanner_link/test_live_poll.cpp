@@ -106,6 +106,8 @@ void TestLivePoll::levels_follow_the_scanner()
 void TestLivePoll::silence_gives_up_after_forty_resets()
 {
     LiveRig r;
+    // Nothing answers, so nothing has to beat the watchdog: its forty runs take no slack.
+    timing::set_reply_slack(0);
     QVERIFY(r.start({QStringLiteral("--silent")}, LivePeriods()));
     QVERIFY(wait_until([&] { return !r.gave_up.isEmpty(); }, 30000));
     QCOMPARE(r.gave_up, QStringList(QStringLiteral("No communication, check baudrate,BCD396T is in remote mode. "
@@ -119,7 +121,8 @@ void TestLivePoll::silence_gives_up_after_forty_resets()
     QTest::qWait(50);
     QCOMPARE(r.sent.size(), 41);
 
-    // A restart (the ENTER label) polls again from STS.
+    // A restart (the ENTER label) polls again from STS; now the reply has to come in time.
+    timing::set_reply_slack(TestEnv::kReplySlackMs);
     QCOMPARE(r.sim->control("set silent 0"), QStringLiteral("ok"));
     int displays = 0;
     QObject::connect(r.poll.get(), &LivePoll::display_changed, [&] { ++displays; });
@@ -133,7 +136,10 @@ void TestLivePoll::a_channel_that_never_answers_is_no_silence()
 {
     LiveRig r;
     LivePeriods p;
-    p.watchdog = 3000; // 30 ms scaled
+    p.watchdog = 3000;
+    // Every GLG runs into the watchdog, so a short slack keeps this quick. The STS
+    // replies that set the count back only have to beat it now and then.
+    timing::set_reply_slack(300);
     QVERIFY(r.start({QStringLiteral("--drop"), QStringLiteral("GLG")}, p));
     // More unanswered GLGs than the resets allowed: each runs into the watchdog
     // and resets the port, and the next STS reply sets the count back.

@@ -175,6 +175,8 @@ void TestLiveQkeys::link_given_up_answers_at_once()
     LivePeriods quick;
     quick.watchdog = 2000;
     QkeysRig rig;
+    // Nothing answers, so nothing has to beat the watchdog: its forty runs take no slack.
+    timing::set_reply_slack(0);
     QVERIFY(rig.start({"--silent"}, quick));
     QVERIFY(wait_until([&] { return rig.poll->given_up(); }, 30000));
 

@@ -10,6 +10,7 @@
 #include "scanner_link/records.h"
 #include "scanner_link/sim_process.h"
 #include "support/testenv.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -267,7 +268,7 @@ void TestSimLink::silence_and_two_replies()
     QVERIFY(connect_sim(sim));
     // An answer left in the buffer makes the next status query two replies long: no value.
     send(*m_port, plain(QStringLiteral("SCT")));
-    QTest::qWait(timing::ms(300));
+    QVERIFY(wait_until([&] { return m_port->in_buffer_count() >= 6; }, 20000)); // "SCT,2" and its CR
     QCOMPARE(query_value(*m_port, plain(QStringLiteral("SCT")), 0.3, false), QString());
     QCOMPARE(query_value(*m_port, plain(QStringLiteral("SCT")), 0.3, true), QStringLiteral("2"));
 }
