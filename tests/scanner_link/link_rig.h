@@ -25,6 +25,7 @@
 struct LinkRig
 {
     static constexpr int kPort = 9;
+    static constexpr double kScale = 0.2;
 
     TestEnv env;
     ui::ScriptedService boxes;
@@ -39,7 +40,7 @@ struct LinkRig
     {
         // Pauses of 0.3 s take 60 ms; the waits for a reply get the slack of the
         // test environment on top (timing::reply_ms), so a busy machine is no fault.
-        timing::set_scale(0.2);
+        timing::set_scale(kScale);
         st = env.make_state();
         // Steps that only pace the window: shorter still.
         periods.read_step = 50;
@@ -75,6 +76,14 @@ struct LinkRig
     static bool wait_until(const std::function<bool()> &done, int timeout_ms)
     {
         return ::wait_until(done, timeout_ms);
+    }
+
+    // The delay (for --late-ms) of a reply that comes after one run of a dispatcher
+    // watchdog of `watchdog_ms` but well before its second: the answer to the
+    // request written again queues behind the late one.
+    static QString late_ms(int watchdog_ms)
+    {
+        return QString::number(static_cast<int>((TestEnv::kReplySlackMs + watchdog_ms * kScale) * 3 / 2));
     }
 
     // Until the census has ended, connected or with a message.

@@ -216,7 +216,7 @@ void TestCensusLink::a_late_reply_is_not_taken_for_the_next()
     // both answers arrive. The second copy must not pass for the third system.
     LinkRig rig;
     rig.periods.watchdog = 1000;
-    QVERIFY(rig.start_sim(kThree, {"--late", "SIN:2,QGL:1", "--late-ms", "250"}));
+    QVERIFY(rig.start_sim(kThree, {"--late", "SIN:2,QGL:1", "--late-ms", LinkRig::late_ms(rig.periods.watchdog)}));
     rig.open();
     QVERIFY(rig.census());
     QVERIFY(rig.boxes.shown.isEmpty());
