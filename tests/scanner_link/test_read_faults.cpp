@@ -214,7 +214,7 @@ void TestReadFaults::chain_that_leads_back_stops()
     rig.open();
     QVERIFY(rig.census());
     QVERIFY2(rig.win->connected(), qPrintable(rig.boxes.texts().join('|')));
-    QVERIFY(rig.read(1, false, {word == "TFQ" ? 2 : 3}, 20000));
+    QVERIFY(rig.read(1, false, {word == "TFQ" ? 2 : 3}));
     QVERIFY(rig.outcome.complete);
     QCOMPARE(rig.outcome.not_kept, QStringList{note});
     QVERIFY(rig.boxes.texts().value(0).contains(note));

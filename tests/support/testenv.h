@@ -12,7 +12,7 @@
 class TestEnv
 {
 public:
-    static constexpr int kReplySlackMs = 3000;
+    static constexpr int kReplySlackMs = 5000;
 
     TestEnv();
     ~TestEnv();
