@@ -146,7 +146,8 @@ QString input_within(SerialPort &port, const QElapsedTimer &since, double pause_
                      const std::function<bool(const QString &)> &enough, QString got = {});
 
 // 1. Synchronous query: threshold 0, optionally discard waiting input, write,
-//    pause (events run), then everything received is the reply.
+//    pause (events run), then everything received is the reply (input_within:
+//    under a test clock it waits on for the reply itself).
 QString sync_query(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first = true);
 // The status queries (SCT, SIH, MEM, VER): field 1 of a two-field reply, else empty.
 QString query_value(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first = true);
