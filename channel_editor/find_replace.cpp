@@ -5,7 +5,7 @@
 #include "core/grid.h"
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QApplication>
 #include <QCloseEvent>

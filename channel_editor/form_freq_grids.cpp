@@ -16,7 +16,7 @@
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
 #include "platform/window_services.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QAction>
 #include <QApplication>

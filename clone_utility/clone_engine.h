@@ -20,17 +20,18 @@ class SettingsStore;
 
 namespace mirrex {
 
-// Timer periods in milliseconds (already scaled) and the limits of the watchdogs.
+// Timer periods in milliseconds (already scaled; those the scanner's answer has to
+// beat by timing::reply_ms) and the limits of the watchdogs.
 struct Periods
 {
     int send_step = timing::ms(50);    // Timer1: restore sends the next line
-    int no_record = timing::ms(1000);  // Timer2: backup's "NG" after a quiet second
-    int stall = timing::ms(750);       // Timer3: backup's stall watchdog tick
-    int resend = timing::ms(1000);     // Timer4: restore's resend after silence
+    int no_record = timing::reply_ms(1000);  // Timer2: backup's "NG" after a quiet second
+    int stall = timing::reply_ms(750);  // Timer3: backup's stall watchdog tick
+    int resend = timing::reply_ms(1000);     // Timer4: restore's resend after silence
     int ack = timing::ms(50);          // Timer5: backup's "OK" after a record
-    int gather = timing::ms(2000);     // a reply must end with CR within this
-    int identity_wait = timing::ms(30000); // restore: the identity must come within this
-    int backup_silence = timing::ms(15000); // backup: the scanner has given up
+    int gather = timing::reply_ms(2000);     // a reply must end with CR within this
+    int identity_wait = timing::reply_ms(30000); // restore: the identity must come within this
+    int backup_silence = timing::reply_ms(15000); // backup: the scanner has given up
     int max_silent_resends = 10;       // restore: resends without any answer
     int max_retries = 15;              // restore: "NG" answers of a run
 };

@@ -172,7 +172,7 @@ QList<FileResult> save_memfiles(AppState &st, const QList<std::pair<QString, int
             write_of << (err ? -1 : writes.size());
             errors << err;
             if (!err)
-                writes.append({r.path, {}, false, [&st, slot] { return compose(st, slot, nullptr); }});
+                writes.append({r.path, {}, false, [&st, slot = slot] { return compose(st, slot, nullptr); }});
             results << r;
         }
         write_text_lines_each(writes);

@@ -8,8 +8,8 @@
 #include "platform/settings_store.h"
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
+#include "platform/window_registry.h"
 #include "platform/window_services.h"
-#include "webdb_client/ui/unload_form.h"
 
 #include <QApplication>
 #include <QCheckBox>

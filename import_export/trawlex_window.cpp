@@ -5,7 +5,7 @@
 #include "platform/grid_view.h"
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QCheckBox>
 #include <QClipboard>

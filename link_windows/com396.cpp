@@ -13,7 +13,7 @@
 #include "platform/widgets.h"
 #include "scanner_link/census.h"
 #include "scanner_link/protocol.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "platform/widgets.h"
 #include "scanner_link/read_buffers.h"
 #include "scanner_link/read_engine.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QApplication>
 #include <QPointer>

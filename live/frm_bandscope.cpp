@@ -12,7 +12,7 @@
 #include "platform/widgets.h"
 #include "platform/window_services.h"
 #include "scanner_link/scope_report.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -12,7 +12,7 @@
 #include "platform/window_services.h"
 #include "scanner_link/link_session.h"
 #include "scanner_link/live_qkeys.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QAbstractButton>
 #include <QAction>

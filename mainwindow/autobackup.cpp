@@ -3,7 +3,7 @@
 #include "channel_editor/form_freq.h"
 #include "core/appstate.h"
 #include "mainwindow/mainform.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 void quick_save_all_backup(AppState &st)
 {

@@ -31,7 +31,7 @@
 #include "system_editor/qview.h"
 #include "system_editor/qviews.h"
 #include "webdb_import/frm_import_rr.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QHash>
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "platform/window_services.h"
 #include "settings_editor/form_closecall.h"
 #include "system_editor/form_general.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 #include "platform/timing.h"
 #include "platform/widgets.h"
 #include "platform/window_services.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

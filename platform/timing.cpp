@@ -4,6 +4,7 @@
 
 namespace {
 double g_scale = 1.0;
+int g_reply_slack = 0;
 std::function<QDateTime()> g_clock;
 }
 
@@ -20,6 +21,17 @@ int ms(int milliseconds)
     const double v = std::round(milliseconds * g_scale);
     return v < 1 ? 1 : static_cast<int>(v);
 }
+
+int reply_ms(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return 0;
+    return ms(milliseconds) + g_reply_slack;
+}
+
+void set_reply_slack(int milliseconds) { g_reply_slack = milliseconds < 0 ? 0 : milliseconds; }
+
+int reply_slack() { return g_reply_slack; }
 
 QDateTime now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
 

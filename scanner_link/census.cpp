@@ -167,7 +167,7 @@ void Census::sin_step(const QStringList &f)
     store_sin(m_buf, p, f);
     // Names go on into files whose items are quoted and comma-separated.
     const QString name = clean_name(rec::field(f, 2));
-    m_buf.read_sysdata[p][2] = name;
+    m_buf.read_sysdata[p][rsysf::name] = name;
     m_names[p] = name;
     emit row_added(p, name, rec::type_list_text(type));
 

@@ -7,6 +7,7 @@
 #include "scanner_link/protocol.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace comsetup {
 
@@ -121,11 +122,15 @@ Detected autodetect(SerialPort &port, const Availability &avail, const std::func
                 continue;
             }
             port.discard_input();
+            QElapsedTimer clock;
+            clock.start();
             proto::send(port, mdl);
             wait_secs(0.2);
             proto::send(port, mdl);
             wait_secs(0.2);
-            d.last_received = port.input();
+            d.last_received = proto::input_within(port, clock, 0.4, [](const QString &in) {
+                return in.count(QLatin1Char('\r')) >= 2 || judge_model_reply(in).scanner;
+            });
             const ModelReply m = judge_model_reply(d.last_received);
             if (m.ubcd)
                 d.ubcd = true;

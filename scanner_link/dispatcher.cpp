@@ -117,7 +117,7 @@ void LinkDispatcher::write_request()
     }
     ++m_writes;
     m_outstanding = true;
-    m_watchdog.start(timing::ms(m_periods.watchdog));
+    m_watchdog.start(timing::reply_ms(m_periods.watchdog));
 }
 
 void LinkDispatcher::on_received()

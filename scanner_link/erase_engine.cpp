@@ -3,7 +3,6 @@
 #include "core/numtext.h"
 #include "platform/serial_port.h"
 #include "platform/timing.h"
-#include "platform/wait.h"
 #include "scanner_link/protocol.h"
 
 EraseEngine::EraseEngine(SerialPort &port, LinkDispatcher &dispatcher, QObject *parent)
@@ -90,10 +89,7 @@ void EraseEngine::erase_tick()
     const QString text = QStringLiteral("Please Wait, Erasing System: %1").arg(m_position);
     emit status(text);
     emit system_status(text);
-    m_port.set_rthreshold(0);
-    m_port.input();
-    proto::send(m_port, proto::plain(QStringLiteral("PRG")));
-    wait_secs(0.2);
+    proto::paced_step(m_port, proto::plain(QStringLiteral("PRG")), {QStringLiteral("PRG")}, 0.2);
     m_port.input();
     if (m_disp.stopped() || !m_erasing)
         return;
@@ -103,7 +99,7 @@ void EraseEngine::erase_tick()
         return;
     }
     request_quiet(dsy, comlink::kDsy, m_periods.reply_timeout);
-    m_reply_timeout.start(timing::ms(m_periods.reply_timeout));
+    m_reply_timeout.start(timing::reply_ms(m_periods.reply_timeout));
 }
 
 void EraseEngine::on_reply(int kind, const QStringList &, const QString &line)
@@ -161,7 +157,7 @@ int EraseEngine::start_reset(int comport, int baud)
     m_port.set_rthreshold(0);
     comlink::enter_program_mode(m_port);
     m_awaiting_clr = true;
-    m_reset_fallback.start(timing::ms(m_periods.reset_fallback));
+    m_reset_fallback.start(timing::reply_ms(m_periods.reset_fallback));
     emit reset_status(QStringLiteral("Please wait 10-30 seconds!"));
     request_quiet(proto::plain(QStringLiteral("CLR")), comlink::kClr, m_periods.reset_fallback);
     return serial::kNoError;

@@ -129,7 +129,7 @@ void LivePoll::poll_step()
         m_awaited = kQueued;
         m_busy = true;
         send(m_current.cmd);
-        m_watchdog.start(timing::ms(m_periods.watchdog));
+        m_watchdog.start(timing::reply_ms(m_periods.watchdog));
         return;
     }
     if (m_hold)
@@ -161,7 +161,7 @@ void LivePoll::poll_step()
         send(proto::plain(QString::fromLatin1(next)));
     ++m_poll_count;
     m_busy = true;
-    m_watchdog.start(timing::ms(m_periods.watchdog));
+    m_watchdog.start(timing::reply_ms(m_periods.watchdog));
 }
 
 bool LivePoll::take_line(const QByteArray &word, QByteArray *line)

@@ -5,6 +5,8 @@
 #include "platform/wait.h"
 #include "scanner_link/protocol.h"
 
+#include <QElapsedTimer>
+
 namespace lockout {
 
 namespace {
@@ -115,11 +117,14 @@ Connect connect(SerialPort &port, int comport, int baud)
     if (proto::open_port(port, comport, baud) != serial::kNoError)
         return Connect::PortError;
     port.discard_input();
+    QElapsedTimer clock;
+    clock.start();
     proto::send(port, proto::CommandBuilder(QStringLiteral("KEY")).field(QStringLiteral("H")).field(QStringLiteral("P")).build());
     wait_secs(0.2);
     proto::send(port, proto::plain(QStringLiteral("PRG")));
     wait_secs(0.2);
-    if (port.input().size() <= 1)
+    const QString got = proto::input_within(port, clock, 0.4, [](const QString &in) { return in.count(QLatin1Char('\r')) >= 2; });
+    if (got.size() <= 1)
         return Connect::NotConnected;
     return Connect::Ok;
 }

@@ -243,15 +243,55 @@ int step_timeout(const SettingsStore &settings)
     return step_timeout(settings.get_setting(QStringLiteral("readtimeout"), QStringLiteral("6x")));
 }
 
+QString input_within(SerialPort &port, const QElapsedTimer &since, double pause_secs,
+                     const std::function<bool(const QString &)> &enough, QString got)
+{
+    got += port.input();
+    const int limit = timing::reply_ms(static_cast<int>(pause_secs * 1000));
+    while (!enough(got) && port.is_open()) {
+        const qint64 left = limit - since.elapsed();
+        if (left <= 0)
+            break;
+        port.wait_for_input(static_cast<int>(std::min<qint64>(left, 50)), true);
+        got += port.input();
+    }
+    return got;
+}
+
+namespace {
+// Whole lines (ended by CR) whose word is `word`, and bare refusals.
+int reply_lines(const QString &text, const QString &word)
+{
+    const QStringList lines = text.split(QLatin1Char('\r'));
+    int n = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString l = lines.at(i).trimmed();
+        if (l.section(QLatin1Char(','), 0, 0) == word || is_bare_refusal(l))
+            ++n;
+    }
+    return n;
+}
+} // namespace
+
 QString sync_query(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first)
 {
     port.set_rthreshold(0);
+    // Input already waiting is part of the reply unless it is cleared first.
+    QString waiting;
     if (clear_first)
         port.discard_input();
+    else
+        waiting = port.input();
+    QElapsedTimer clock;
+    clock.start();
     if (!send(port, cmd))
         return QString();
     wait_secs(pause_secs);
-    return with_word(port.input(), cmd.word());
+    const QString word = cmd.word();
+    const int had = reply_lines(waiting, word);
+    return with_word(
+        input_within(port, clock, pause_secs, [&](const QString &in) { return reply_lines(in, word) > had; }, waiting),
+        word);
 }
 
 QString query_value(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first)
@@ -269,7 +309,7 @@ StepResult waited_step(SerialPort &port, const Command &cmd, const QStringList &
         r.refused = true;
         return r;
     }
-    const int limit = timing::ms(static_cast<int>(timeout_secs * 1000));
+    const int limit = timing::reply_ms(static_cast<int>(timeout_secs * 1000));
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -308,7 +348,7 @@ StepResult paced_step(SerialPort &port, const Command &cmd, const QStringList &e
 
 bool assemble_reply(SerialPort &port, ReplyAssembler &rx, int timeout_ms)
 {
-    const int limit = timing::ms(timeout_ms);
+    const int limit = timing::reply_ms(timeout_ms);
     QElapsedTimer clock;
     clock.start();
     for (;;) {

@@ -2,9 +2,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class SerialPort;
 class SettingsStore;
+class QElapsedTimer;
 
 // The scanner's PC command protocol: one command line out ("WORD,field,...<CR>"),
 // one reply line back, and the three ways the program waits for that reply.
@@ -135,8 +137,17 @@ bool send(SerialPort &port, const Command &cmd);
 int step_timeout(const QString &readtimeout);
 int step_timeout(const SettingsStore &settings);
 
+// What came in (added to `got`) by `pause_secs` after `since` was started: the
+// time the scanner has to answer in, waited out by the caller. Where the reply
+// time-out is longer than that pause (timing::reply_ms, a test clock) it waits on
+// until `enough` holds for what came, at most that time-out; in the program the
+// two are the same and it returns what is there at once.
+QString input_within(SerialPort &port, const QElapsedTimer &since, double pause_secs,
+                     const std::function<bool(const QString &)> &enough, QString got = {});
+
 // 1. Synchronous query: threshold 0, optionally discard waiting input, write,
-//    pause (events run), then everything received is the reply.
+//    pause (events run), then everything received is the reply (input_within:
+//    under a test clock it waits on for the reply itself).
 QString sync_query(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first = true);
 // The status queries (SCT, SIH, MEM, VER): field 1 of a two-field reply, else empty.
 QString query_value(SerialPort &port, const Command &cmd, double pause_secs, bool clear_first = true);

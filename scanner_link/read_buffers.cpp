@@ -84,20 +84,20 @@ void store_sin(ReadBuffers &b, int position, const QStringList &f)
     if (position < 0 || position >= ReadBuffers::kPositions)
         return;
     auto &c = b.read_sysdata[position];
-    c[1] = rec::field(f, 1);
-    c[2] = rec::field(f, 2);
-    c[3] = rec::field(f, 3);
-    c[4] = rec::field(f, 4);
-    c[5] = rec::field(f, 5);
-    c[6] = rec::field(f, 9);
-    c[7] = rec::field(f, 6);
-    c[8] = rec::field(f, 7);
-    c[9].clear();
-    c[10] = rec::field(f, 10); // replaced by the QGL status
-    c[11] = rec::field(f, 11);
-    c[15] = rec::field(f, 8);
-    c[16] = rec::field(f, 10);
-    c[17] = rec::field(f, 11);
+    c[rsysf::type_word] = rec::field(f, 1);
+    c[rsysf::name] = rec::field(f, 2);
+    c[rsysf::qkey] = rec::field(f, 3);
+    c[rsysf::hold] = rec::field(f, 4);
+    c[rsysf::lockout] = rec::field(f, 5);
+    c[rsysf::attenuator] = rec::field(f, 9);
+    c[rsysf::delay] = rec::field(f, 6);
+    c[rsysf::data_skip] = rec::field(f, 7);
+    c[rsysf::alert].clear();
+    c[rsysf::group_qkeys] = rec::field(f, 10); // replaced by the QGL status
+    c[rsysf::sin_field11] = rec::field(f, 11);
+    c[rsysf::trunk_mode] = rec::field(f, 8);
+    c[rsysf::apco_mode] = rec::field(f, 10);
+    c[rsysf::apco_threshold] = rec::field(f, 11);
 }
 
 void store_trn(ReadBuffers &b, int position, const QStringList &f)
@@ -117,13 +117,13 @@ void store_trn(ReadBuffers &b, int position, const QStringList &f)
 void store_qgl(ReadBuffers &b, int position, const QStringList &f)
 {
     if (position >= 0 && position < ReadBuffers::kPositions)
-        b.read_sysdata[position][10] = rec::group_keys_from_scanner(rec::status_from_reply(f));
+        b.read_sysdata[position][rsysf::group_qkeys] = rec::group_keys_from_scanner(rec::status_from_reply(f));
 }
 
 void store_qsl(ReadBuffers &b, int position, const QStringList &f)
 {
     if (position >= 0 && position < ReadBuffers::kPositions)
-        b.read_sysdata[position][18] = rec::status_from_reply(f);
+        b.read_sysdata[position][rsysf::sys_qkeys] = rec::status_from_reply(f);
 }
 
 void store_group(ReadBuffers &b, int slot, int g, const QStringList &f)
@@ -153,25 +153,25 @@ void convert_read_slot(const ReadBuffers &b, Image &image, int slot)
     // System parameters.
     const auto &rs = b.read_sysdata[k];
     auto &sd = image.sysdata[slot];
-    sd[sysf::name] = rs[2];
-    sd[sysf::qkey] = rec::sys_qkey_from_scanner(rs[3]);
-    sd[sysf::lockout] = rs[5];
-    sd[sysf::hold] = rs[4];
-    sd[sysf::delay] = rs[7];
-    sd[sysf::attenuator] = rs[6];
-    sd[sysf::data_skip] = rs[8];
-    sd[sysf::alert] = rs[9];
-    const int code = rec::type_code_of_word(rs[1]);
+    sd[sysf::name] = rs[rsysf::name];
+    sd[sysf::qkey] = rec::sys_qkey_from_scanner(rs[rsysf::qkey]);
+    sd[sysf::lockout] = rs[rsysf::lockout];
+    sd[sysf::hold] = rs[rsysf::hold];
+    sd[sysf::delay] = rs[rsysf::delay];
+    sd[sysf::attenuator] = rs[rsysf::attenuator];
+    sd[sysf::data_skip] = rs[rsysf::data_skip];
+    sd[sysf::alert] = rs[rsysf::alert];
+    const int code = rec::type_code_of_word(rs[rsysf::type_word]);
     sd[sysf::type] = QString::number(code < 0 ? 0 : code);
-    sd[sysf::cls] = rec::class_of_word(rs[1]);
-    sd[sysf::group_qkeys] = rs[10];
-    const QString mode = rec::sys_mode_from_scanner(rs[15]);
+    sd[sysf::cls] = rec::class_of_word(rs[rsysf::type_word]);
+    sd[sysf::group_qkeys] = rs[rsysf::group_qkeys];
+    const QString mode = rec::sys_mode_from_scanner(rs[rsysf::trunk_mode]);
     if (!mode.isEmpty())
         sd[sysf::trunk_mode] = mode;
-    const QString apco = rec::apco_mode_from_scanner(rs[16]);
+    const QString apco = rec::apco_mode_from_scanner(rs[rsysf::apco_mode]);
     if (!apco.isEmpty())
         sd[sysf::apco_mode] = apco;
-    sd[sysf::apco_threshold] = rs[17];
+    sd[sysf::apco_threshold] = rs[rsysf::apco_threshold];
 
     // Trunk settings.
     const auto &rt = b.read_trsdata[k];

@@ -7,6 +7,28 @@
 
 struct Image;
 
+// read_sysdata[position][column]: a system as the census gathered it. The
+// columns have a numbering of their own (the lockout is column 5 here, where
+// the image keeps it at sysf::lockout = 3); convert_read_slot maps them.
+namespace rsysf {
+constexpr int type_word = 1;       // SIN field 1: the system type word ("CNV", "M82S", "RACE", ...)
+constexpr int name = 2;            // SIN field 2
+constexpr int qkey = 3;            // SIN field 3: the system QuickKey as the scanner gives it ("." none)
+constexpr int hold = 4;            // SIN field 4
+constexpr int lockout = 5;         // SIN field 5
+constexpr int attenuator = 6;      // SIN field 9
+constexpr int delay = 7;           // SIN field 6
+constexpr int data_skip = 8;       // SIN field 7
+constexpr int alert = 9;           // always empty
+constexpr int group_qkeys = 10;    // SIN field 10, then replaced by the QGL status
+constexpr int sin_field11 = 11;    // SIN field 11, kept but converted nowhere
+constexpr int trunk_mode = 15;     // SIN field 8 ("AUTO", "FM" or "NFM")
+constexpr int apco_mode = 16;      // SIN field 10 ("AUTO", "MAN" or "DFLT")
+constexpr int apco_threshold = 17; // SIN field 11
+constexpr int sys_qkeys = 18;      // the QSL status, only at the last census position
+constexpr int kColumns = 19;       // columns 0..18
+} // namespace rsysf
+
 // What a read of scanner memory gathers before it reaches the image. The census
 // fills the system and trunk buffers by census position (1 = first system of
 // the scanner's chain); the read fills the slot buffers by image slot; Read Data
@@ -19,7 +41,7 @@ struct ReadBuffers
     static constexpr int kRows = 201;      // trunk frequency rows 0..200
     static constexpr int kGroups = 101;    // groups 0..100
 
-    using SysColumns = std::array<QString, 19>; // read_sysdata columns 0..18
+    using SysColumns = std::array<QString, rsysf::kColumns>; // read_sysdata columns (rsysf)
     using TrsColumns = std::array<QString, 21>; // read_trsdata columns 0..20, in trsdata field order
     using TfreqRow = std::array<QString, 4>;    // columns 1..3 (0 unused)
     using GroupFields = std::array<QString, 6>; // fields 0..5

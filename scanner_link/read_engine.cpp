@@ -531,7 +531,7 @@ bool ReadEngine::read_bandplan()
 
 void ReadEngine::system_complete()
 {
-    if (m_buf.read_sysdata[m_pos][1].trimmed() == QLatin1String("M82C") && !read_bandplan()) {
+    if (m_buf.read_sysdata[m_pos][rsysf::type_word].trimmed() == QLatin1String("M82C") && !read_bandplan()) {
         if (m_running)
             give_up(QStringLiteral("no usable reply from the scanner to \"MCP,%1\"")
                         .arg(m_census.table(m_pos, Census::kIndex)));

@@ -4,7 +4,9 @@
 #include "platform/serial_port.h"
 #include "platform/wait.h"
 #include "scanner_link/link_session.h"
+#include "scanner_link/protocol.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 #include <limits>
 
@@ -156,9 +158,12 @@ LinkResult ScopeLink::connect_scanner()
         r.message = QStringLiteral("Error#: %1, comport not available or busy, please try again.").arg(err);
         return r;
     }
+    QElapsedTimer clock;
+    clock.start();
     for (const char *w : {"MDL", "MDL", "VER", "VER"})
         send(QString::fromLatin1(w), 0.2);
-    const QString got = m_port.input();
+    const QString got =
+        proto::input_within(m_port, clock, 0.8, [](const QString &in) { return in.count(QLatin1Char('\r')) >= 4; });
     if (got.contains(QLatin1String("Version 1."))) {
         r.message = QStringLiteral("Firmware V1 detected, Firmware V3 or higher is required for the Bandscope");
         return r;
@@ -174,12 +179,15 @@ LinkResult ScopeLink::connect_scanner()
 LinkResult ScopeLink::send_search(const SearchSetup &s)
 {
     LinkResult r;
+    QElapsedTimer clock;
+    clock.start();
     send(QStringLiteral("CSC,OFF"), 0.2);
     send(QStringLiteral("KEY,H,P"), 0.2);
     send(QStringLiteral("PRG"), 0.2);
     send(QStringLiteral("CLC,0,,,,,,"), 0.2);
     send(csp_line(s), 0.2);
-    const QString got = m_port.input();
+    const QString got =
+        proto::input_within(m_port, clock, 1.0, [](const QString &in) { return in.contains(QLatin1String("CSP,")); });
     if (!got.contains(QLatin1String("CSP,OK"))) {
         // Leave program mode, or the scanner stays locked on its programming screen.
         send(QStringLiteral("EPG"), 0.2);

@@ -38,8 +38,8 @@ Reply ask(SerialPort &port, const proto::Command &cmd, double reply_secs)
     if (!proto::send(port, cmd))
         return r;
     const QString word = cmd.word();
-    const int limit = timing::ms(static_cast<int>(reply_secs * 1000));
-    const int grace = timing::ms(kGraceMs);
+    const int limit = timing::reply_ms(static_cast<int>(reply_secs * 1000));
+    const int grace = timing::reply_ms(kGraceMs);
     QElapsedTimer clock;
     clock.start();
     qint64 other_at = -1;

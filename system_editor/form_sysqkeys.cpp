@@ -10,7 +10,7 @@
 #include "platform/widgets.h"
 #include "scanner_link/protocol.h"
 #include "scanner_link/link_session.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "platform/timing.h"
 #include "platform/ui_service.h"
 #include "platform/widgets.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QComboBox>
 #include <QDir>

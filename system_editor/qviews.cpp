@@ -2,7 +2,7 @@
 
 #include "core/appstate.h"
 #include "platform/widgets.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QComboBox>
 #include <algorithm>

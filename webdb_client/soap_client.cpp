@@ -172,7 +172,7 @@ bool Client::probe_location()
         return false;
     http::Request req;
     req.url = QUrl(base);
-    req.timeout_ms = timing::ms(timeout_ms);
+    req.timeout_ms = timing::reply_ms(timeout_ms);
     req.max_bytes = max_reply_bytes;
     req.cut_large = true;
     set_busy(true);
@@ -215,7 +215,7 @@ bool Client::init_soap()
     req.url = QUrl(address);
     req.user = username;
     req.password = password;
-    req.timeout_ms = timing::ms(timeout_ms);
+    req.timeout_ms = timing::reply_ms(timeout_ms);
     req.max_bytes = max_reply_bytes;
     set_busy(true);
     const http::Reply r = wait_for(req);
@@ -337,7 +337,7 @@ Client::Answer Client::call(int index, const QList<Param> &params, bool namespac
     req.body = envelope(params, namespace_slash, false);
     req.headers = {{"Content-Type", "text/xml; charset=utf-8"},
                    {"SOAPAction", '"' + m_current.binding.soap_action.toUtf8() + '"'}};
-    req.timeout_ms = timing::ms(timeout_ms);
+    req.timeout_ms = timing::reply_ms(timeout_ms);
     req.max_bytes = max_reply_bytes;
     soap_log(QStringLiteral("SET_HTTP"));
     soap_log(QStringLiteral("SET_HTTP1 ") + m_current.binding.soap_action);

@@ -61,7 +61,7 @@ void PageFetcher::fetch(Kind kind, const QUrl &url, const QString &user, const Q
     req.url = url;
     req.user = user.trimmed();
     req.password = password;
-    req.timeout_ms = timing::ms(kPageTimeoutMs);
+    req.timeout_ms = timing::reply_ms(kPageTimeoutMs);
     req.max_bytes = kMaxPageBytes;
     http::send(req, ctx, [this, ctx, kind, done](const http::Reply &reply) {
         if (m_running.get() != ctx)

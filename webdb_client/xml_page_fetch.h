@@ -23,7 +23,7 @@ struct PageReply
     bool refused = false; // the server refused the account: Connect again
 };
 
-// Time-out of a page fetch before timing::ms scaling (30 s).
+// Time-out of a page fetch before timing::reply_ms scaling (30 s).
 constexpr int kPageTimeoutMs = 30000;
 // A page larger than this is refused (the largest systems give a few hundred kilobytes).
 constexpr qint64 kMaxPageBytes = 8 * 1024 * 1024;

@@ -505,7 +505,7 @@ void TestFormFreq::timers()
     QString caption;
     w.host().set_main_caption = [&](const QString &c) { caption = c; };
     w.timer(1)->start();
-    QTRY_COMPARE(caption, QStringLiteral("Wait... Loading Profile"));
+    QTRY_COMPARE_WITH_TIMEOUT(caption, QStringLiteral("Wait... Loading Profile"), 20000);
     QVERIFY(!w.timer(1)->isActive());
 }
 

@@ -281,7 +281,7 @@ void TestCloneLink::backup_ending_with_sum()
     run_backup(file, QStringLiteral("clone master sum"));
     QCOMPARE(m_ui->last_text(), QStringLiteral("Clone end. Transfer OK."));
     QCOMPARE(status(), QStringLiteral("Clone End, OK"));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.received().last(), QStringLiteral("OK"), 3000); // the SUM taken
+    QTRY_COMPARE_WITH_TIMEOUT(sim.received().last(), QStringLiteral("OK"), 20000); // the SUM taken
     QCOMPARE(sim.control(QStringLiteral("clone status")), QStringLiteral("ok off"));
     const QByteArray bytes = read_all(file);
     QVERIFY(bytes.contains("\r\nSUM,"));

@@ -9,7 +9,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_service.h"
 #include "support/testenv.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QCheckBox>
 #include <QClipboard>

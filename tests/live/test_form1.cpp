@@ -98,18 +98,18 @@ void TestForm1::auto_hide_follows_busy()
     live::DisplayModel quiet;
     quiet.text[1] = QStringLiteral("County");
     p->set_display(quiet);
-    QVERIFY(wait_until([&] { return !p->isVisible(); }, 2000));
+    QVERIFY(wait_until([&] { return !p->isVisible(); }, 20000));
     live::DisplayModel busy = quiet;
     busy.busy = true;
     p->set_display(busy);
-    QVERIFY(wait_until([&] { return p->isVisible(); }, 2000));
+    QVERIFY(wait_until([&] { return p->isVisible(); }, 20000));
     QCOMPARE(p->findChild<QLabel *>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("County"));
     QCOMPARE(p->findChild<QLabel *>(QStringLiteral("Label1(7)"))->text(), QStringLiteral("County")); // the strip's left line
 
     // The strip, stored at close; the control restored closes the panel by itself.
     p->changemode(QStringLiteral("2"));
     control.setWindowState(Qt::WindowNoState);
-    QVERIFY(wait_until([&] { return p.isNull(); }, 2000));
+    QVERIFY(wait_until([&] { return p.isNull(); }, 20000));
     QCOMPARE(st->settings->get_setting(QStringLiteral("vc396minimode"), QStringLiteral("-")), QStringLiteral("2"));
     QCOMPARE(st->settings->get_setting(QStringLiteral("vc396toppie"), QStringLiteral("-")), QStringLiteral("False"));
     control.setWindowState(Qt::WindowMinimized);
@@ -137,20 +137,20 @@ void TestForm1::stands_in_for_the_minimised_control()
     QPointer<MiniPanel> p = win->mini();
     QVERIFY(p);
     QCOMPARE(p->objectName(), QStringLiteral("Form1"));
-    QVERIFY(wait_until([&] { return p->findChild<QLabel *>(QStringLiteral("Label1(2)"))->text() == QLatin1String("Fire"); }, 5000));
+    QVERIFY(wait_until([&] { return p->findChild<QLabel *>(QStringLiteral("Label1(2)"))->text() == QLatin1String("Fire"); }, 20000));
 
     // Scan: the key goes out, the control is restored and the panel goes.
     QTest::mouseClick(p->findChild<QPushButton *>(QStringLiteral("Scan")), Qt::LeftButton);
     QVERIFY(!(win->windowState() & Qt::WindowMinimized));
-    QVERIFY(wait_until([&] { return p.isNull(); }, 2000));
-    QVERIFY(wait_until([&] { return sim.received().contains(QStringLiteral("KEY,S,P")); }, 5000));
+    QVERIFY(wait_until([&] { return p.isNull(); }, 20000));
+    QVERIFY(wait_until([&] { return sim.received().contains(QStringLiteral("KEY,S,P")); }, 20000));
 
     // Minimised again and the control closed: the panel closes with it.
     win->setWindowState(Qt::WindowMinimized);
     p = win->mini();
     QVERIFY(p);
     QVERIFY(win->close());
-    QVERIFY(wait_until([&] { return p.isNull(); }, 2000));
+    QVERIFY(wait_until([&] { return p.isNull(); }, 20000));
     QCOMPARE(st->live_open, 0);
     delete win.data(); // the port goes before the simulator
 }

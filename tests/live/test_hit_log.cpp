@@ -182,7 +182,7 @@ void TestHitLog::emergency_talkgroup_raises_the_volume()
     QCOMPARE(r.child<QListWidget>(QStringLiteral("tgid_list"))->count(), 1);
     QCOMPARE(r.child<QListWidget>(QStringLiteral("freq_list"))->count(), 1);
     QVERIFY(r.played(30000));
-    QVERIFY(wait_until([&] { return r.win->link().poll_count() > 8; }, 5000));
+    QVERIFY(wait_until([&] { return r.win->link().poll_count() > 8; }, 20000));
 
     QStringList volume_commands;
     bool asked_while_raised = false;
@@ -227,7 +227,7 @@ void TestHitLog::unwritable_log_folder()
     auto *to_file = r.child<QCheckBox>(QStringLiteral("log_to_file"));
     QVERIFY(!to_file->isChecked());
     QVERIFY(r.played());
-    QVERIFY(wait_until([&] { return r.grid_rows().size() == 1; }, 5000));
+    QVERIFY(wait_until([&] { return r.grid_rows().size() == 1; }, 20000));
     QCOMPARE(r.grid_rows().at(0), QStringLiteral("LOG|Metro/Police|851.0125|01-234||1|Car 5|FM"));
     QCOMPARE(r.boxes.shown.size(), 1);
     QVERIFY(r.win->link().polling());

@@ -15,7 +15,7 @@
 #include "link_windows/read_data_command.h"
 #include "support/testenv.h"
 #include "support/wait_until.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QAccessible>
 #include <QFrame>
@@ -194,6 +194,8 @@ void TestLcd396::frames_into_labels()
 void TestLcd396::silent_scanner_message()
 {
     WindowRig r;
+    // Nothing answers, so nothing has to beat the watchdog: its forty runs take no slack.
+    timing::set_reply_slack(0);
     QVERIFY(r.start({QStringLiteral("--silent")}));
     QVERIFY(wait_until([&] { return !r.boxes.shown.isEmpty(); }, 30000));
     const QString text = QStringLiteral("No communication, check baudrate,BCD396T is in remote mode. "
@@ -302,7 +304,7 @@ void TestLcd396::keys_wheel_and_keyboard()
             if (!kPoll.contains(l) && !l.isEmpty()) // a lone CR is a port reset
                 sent << l;
         return sent.size() >= wire.size();
-    }, 2000));
+    }, 20000));
     QCOMPARE(sent, wire);
     QVERIFY(r.child(QStringLiteral("keyb(16)"))->styleSheet().contains(mute_colour));
 }

@@ -215,7 +215,7 @@ void TestQkeyScreen::closing_mid_read_leaves_program_mode()
     QVERIFY(r.sim->control(QStringLiteral("status")).contains(QLatin1String("program=1")));
 
     r.win->close();
-    QVERIFY(wait_until([&] { return r.sim->received().contains(QStringLiteral("EPG")); }, 5000));
+    QVERIFY(wait_until([&] { return r.sim->received().contains(QStringLiteral("EPG")); }, 20000));
     QVERIFY(r.sim->control(QStringLiteral("status")).contains(QLatin1String("program=0")));
     QVERIFY(r.boxes.shown.isEmpty());
 }

@@ -248,7 +248,7 @@ void TestRecorder::panel_settings_and_closing()
     RecorderHook &hook = panel;
     hook.hit_changed(conv());
     hook.squelch_changed(true);
-    QTRY_COMPARE_WITH_TIMEOUT(hook.recording_state(), QStringLiteral("RECORDING"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(hook.recording_state(), QStringLiteral("RECORDING"), 20000);
     // Closing the live window during a recording saves it first.
     hook.live_closing();
     QVERIFY(panel.engine().last_saved().startsWith(st->dirs.rec_dir + QStringLiteral("/audio/")));

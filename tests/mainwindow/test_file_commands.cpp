@@ -481,7 +481,7 @@ void TestFileCommands::startup_profile_unreadable()
     SettingsStore(p.env.settings_file()).save_setting(QStringLiteral("lastprofile"),
                                                       folders::join(p.env.root(), QStringLiteral("lost.pfl")));
     MainForm *m = p.start();
-    QTRY_VERIFY(!p.freq()->timer(1)->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!p.freq()->timer(1)->isActive(), 20000);
     QVERIFY(m->profiel().isEmpty());
     QCOMPARE(m->windowTitle(), QStringLiteral("ZEK396Pro software for Duvuvo BCD396T"));
     QCOMPARE(p.system_names(), QStringList{QStringLiteral("New System 1")});

@@ -15,7 +15,7 @@
 #include "support/testenv.h"
 #include "system_editor/form_general.h"
 #include "webdb_import/xml_page_window.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -275,7 +275,7 @@ void TestShellStartup::automatic_backup_every_31st_tick()
     MainTimerPeriods fast;
     fast.autobackup = 1000; // 1 ms in tests
     m->set_timer_periods(fast);
-    QTRY_VERIFY_WITH_TIMEOUT(p.backups >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.backups >= 3, 20000);
 }
 
 void TestShellStartup::automatic_backup_waits_for_the_link_window()

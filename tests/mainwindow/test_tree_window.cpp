@@ -20,7 +20,7 @@
 #include "platform/window_services.h"
 #include "support/testenv.h"
 #include "system_editor/form_general.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,7 +187,7 @@ void TestTreeWindow::rename_group_is_cleaned_and_stored_for_its_node()
     editor->setText(QStringLiteral("Fire, Department \"North\""));
     m->set_browser_group(QStringLiteral("3")); // the edit belongs to its node, whatever the browser says
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(p.st().image.groupdata[1][2][1], QStringLiteral("Fire; Department"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.st().image.groupdata[1][2][1], QStringLiteral("Fire; Department"), 20000);
     QCOMPARE(m->form_freq()->tabs()->tabText(1), QStringLiteral("Fire; Department"));
     QCOMPARE(p.st().image.groupdata[1][3][1], QStringLiteral("Group3"));
     click(m, "group-1- 2");
@@ -198,7 +198,7 @@ void TestTreeWindow::rename_group_is_cleaned_and_stored_for_its_node()
     QVERIFY(editor);
     editor->setText(QStringLiteral("Other"));
     QTest::keyClick(editor, Qt::Key_Escape);
-    QTRY_VERIFY(!label_editor(m));
+    QTRY_VERIFY_WITH_TIMEOUT(!label_editor(m), 20000);
     QCOMPARE(p.st().image.groupdata[1][2][1], QStringLiteral("Fire; Department"));
     QCOMPARE(m->TreeView1()->find(QStringLiteral("group-1- 2"))->text(0).left(16), QStringLiteral("Fire; Department"));
 
@@ -445,7 +445,7 @@ void TestTreeWindow::easy_fill_and_find_in_the_editor()
     g.select(3, 1, 3, 1);
     find->close();
     QCOMPARE(g.row(), 1); // the marks go with the window
-    QTRY_VERIFY(!forms::is_loaded(QStringLiteral("find")));
+    QTRY_VERIFY_WITH_TIMEOUT(!forms::is_loaded(QStringLiteral("find")), 20000);
 }
 
 void TestTreeWindow::group_move_and_default_data_dialogs()

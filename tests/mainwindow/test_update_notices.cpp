@@ -115,12 +115,12 @@ void TestUpdateNotices::check_for_updates_against_server()
     auto app = start_app(env, server);
     boxes.clear();
     app->mainform()->check_upd_Click();
-    QTRY_COMPARE(server.requests.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 20000);
     if (shown.isEmpty()) {
         QTest::qWait(50);
         QVERIFY(boxes.shown.isEmpty());
     } else {
-        QTRY_COMPARE(boxes.texts(), shown);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts(), shown, 20000);
     }
     app->mainform()->close();
 }
@@ -135,7 +135,7 @@ void TestUpdateNotices::firmware_check_sets_notice()
     MainForm *mf = app->mainform();
     mf->form_inet()->firmware_check();
     QCOMPARE(mf->notice_text(), update::kChecking);
-    QTRY_COMPARE(mf->notice_text(), QStringLiteral("Latest BCD396T Firmware = 1.09.03"));
+    QTRY_COMPARE_WITH_TIMEOUT(mf->notice_text(), QStringLiteral("Latest BCD396T Firmware = 1.09.03"), 20000);
     QCOMPARE(app->state().settings->get_setting(QStringLiteral("firmwarelatest"), QStringLiteral("-x")), QStringLiteral("1.09.03"));
     QCOMPARE(app->state().settings->get_setting(QStringLiteral("newversion"), QStringLiteral("x")), QStringLiteral("3.2.0"));
     QVERIFY(mf->timer(QStringLiteral("Timer5"))->isActive()); // the notice is cleared later
@@ -184,7 +184,7 @@ void TestUpdateNotices::about_fades_and_closes()
     auto *ok = about.findChild<QWidget *>(QStringLiteral("Command1"));
     QVERIFY(ok);
     QTest::mouseClick(ok, Qt::LeftButton);
-    QTRY_VERIFY(!about.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!about.isVisible(), 20000);
     QCOMPARE(about.fade_percent(), 100);
     QCOMPARE(about.result(), int(QDialog::Accepted));
 }

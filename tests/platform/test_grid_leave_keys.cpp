@@ -10,7 +10,7 @@
 #include "platform/ui_service.h"
 #include "support/testenv.h"
 #include "system_editor/form_general.h"
-#include "webdb_client/ui/unload_form.h"
+#include "platform/window_registry.h"
 
 #include <QApplication>
 #include <QTabWidget>

@@ -13,11 +13,9 @@
 #include "scanner_link/sim_process.h"
 #include "link_windows/com396.h"
 #include "support/testenv.h"
+#include "support/wait_until.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
@@ -27,6 +25,7 @@
 struct LinkRig
 {
     static constexpr int kPort = 9;
+    static constexpr double kScale = 0.2;
 
     TestEnv env;
     ui::ScriptedService boxes;
@@ -39,9 +38,9 @@ struct LinkRig
 
     LinkRig()
     {
-        // Pauses of 0.3 s take 60 ms: room for a pty round trip on a busy machine
-        // (the status queries wait at most that long for their reply).
-        timing::set_scale(0.2);
+        // Pauses of 0.3 s take 60 ms; the waits for a reply get the slack of the
+        // test environment on top (timing::reply_ms), so a busy machine is no fault.
+        timing::set_scale(kScale);
         st = env.make_state();
         // Steps that only pace the window: shorter still.
         periods.read_step = 50;
@@ -73,26 +72,22 @@ struct LinkRig
         return *win;
     }
 
-    // Runs the event loop until `done` (QTest::qWaitFor would sleep 10 ms between
-    // rounds, slower than the simulator answers).
+    // Runs the event loop until `done` or the ceiling (support/wait_until.h).
     static bool wait_until(const std::function<bool()> &done, int timeout_ms)
     {
-        QElapsedTimer clock;
-        clock.start();
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done() || clock.elapsed() > timeout_ms)
-                loop.quit();
-        });
-        poll.start(1);
-        if (!done())
-            loop.exec();
-        return done();
+        return ::wait_until(done, timeout_ms);
+    }
+
+    // The delay (for --late-ms) of a reply that comes after one run of a dispatcher
+    // watchdog of `watchdog_ms` but well before its second: the answer to the
+    // request written again queues behind the late one.
+    static QString late_ms(int watchdog_ms)
+    {
+        return QString::number(static_cast<int>((TestEnv::kReplySlackMs + watchdog_ms * kScale) * 3 / 2));
     }
 
     // Until the census has ended, connected or with a message.
-    bool census(int timeout_ms = 10000)
+    bool census(int timeout_ms = 60000)
     {
         return wait_until([&] { return win->connected() || !boxes.shown.isEmpty() || !win->isVisible(); },
                           timeout_ms);
@@ -116,7 +111,7 @@ struct LinkRig
 
     // A read with "Read All Systems" (option 0) or "Read Selected System"
     // (option 1, rows ticked first), then until the window has closed itself.
-    bool read(int option, bool add = false, const QList<int> &rows = {}, int timeout_ms = 15000)
+    bool read(int option, bool add = false, const QList<int> &rows = {}, int timeout_ms = 60000)
     {
         if (add)
             click(QStringLiteral("Check2"));

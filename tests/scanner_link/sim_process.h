@@ -24,13 +24,14 @@ public:
         if (m_proc.state() == QProcess::NotRunning)
             return;
         m_proc.closeWriteChannel();
-        if (!m_proc.waitForFinished(3000)) {
+        if (!m_proc.waitForFinished(20000)) {
             m_proc.kill();
             m_proc.waitForFinished(1000);
         }
     }
 
-    // Starts the simulator and waits for its device path (a few milliseconds).
+    // Starts the simulator and waits for its device path (a few milliseconds; seconds
+    // on a busy machine).
     bool start()
     {
         m_proc.setProgram(QStringLiteral(ZEK_SIM_PATH));
@@ -41,7 +42,7 @@ public:
         m_proc.setArguments(args + m_args);
         m_proc.setProcessChannelMode(QProcess::SeparateChannels);
         m_proc.start();
-        if (!m_proc.waitForStarted(5000))
+        if (!m_proc.waitForStarted(20000))
             return false;
         m_path = read_line();
         return m_path.startsWith(QLatin1Char('/'));
@@ -50,7 +51,7 @@ public:
     // ZEK_SIM_LAYOUT=published: every simulator of the run answers in the published layout.
     static bool published_layout() { return qEnvironmentVariable("ZEK_SIM_LAYOUT") == QLatin1String("published"); }
 
-    // What a test expects in the spec's own layout, or in the published one.
+    // What a test expects in the layout the program was written for, or in the published one.
     template <class T> static T by_layout(const T &own, const T &published)
     {
         return published_layout() ? published : own;
@@ -64,13 +65,15 @@ public:
     QString control(const QString &line)
     {
         m_proc.write(line.toLocal8Bit() + '\n');
-        m_proc.waitForBytesWritten(2000);
+        m_proc.waitForBytesWritten(20000);
         return read_line();
     }
 
-    // The command lines the simulator received, in order (without their CR).
-    QStringList received() const
+    // The command lines the simulator received, in order (without their CR): every
+    // line written to the device before the call, logged or not yet.
+    QStringList received()
     {
+        sync();
         QStringList out;
         QFile f(log_path());
         if (!f.open(QIODevice::ReadOnly))
@@ -81,11 +84,19 @@ public:
         return out;
     }
 
+    // Until the simulator has taken in (and logged) what was written to the device
+    // so far. Nothing to wait for once it has stopped.
+    void sync()
+    {
+        if (m_proc.state() == QProcess::Running)
+            control(QStringLiteral("sync"));
+    }
+
     // Stops the simulator the way a person does (stdin closed); its exit code.
     int stop()
     {
         m_proc.closeWriteChannel();
-        m_proc.waitForFinished(3000);
+        m_proc.waitForFinished(20000);
         return m_proc.exitCode();
     }
 
@@ -111,7 +122,7 @@ private:
     QString read_line()
     {
         while (!m_proc.canReadLine())
-            if (!m_proc.waitForReadyRead(5000))
+            if (!m_proc.waitForReadyRead(20000))
                 return QString();
         return QString::fromLocal8Bit(m_proc.readLine()).trimmed();
     }

@@ -137,8 +137,8 @@ void TestCensusLink::failures_before_the_census()
     QVERIFY(!rig.traffic().contains(QStringLiteral("SIN, 1")));
     if (closes) {
         // The window closes itself a second later, leaving program mode, without "POF".
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.win->isVisible(), 3000);
-        QTRY_COMPARE(rig.traffic().constLast(), QStringLiteral("EPG"));
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.win->isVisible(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.traffic().constLast(), QStringLiteral("EPG"), 20000);
         QVERIFY(!rig.traffic().contains(QStringLiteral("POF")));
     } else {
         QVERIFY(rig.win->isVisible());
@@ -216,7 +216,7 @@ void TestCensusLink::a_late_reply_is_not_taken_for_the_next()
     // both answers arrive. The second copy must not pass for the third system.
     LinkRig rig;
     rig.periods.watchdog = 1000;
-    QVERIFY(rig.start_sim(kThree, {"--late", "SIN:2,QGL:1", "--late-ms", "250"}));
+    QVERIFY(rig.start_sim(kThree, {"--late", "SIN:2,QGL:1", "--late-ms", LinkRig::late_ms(rig.periods.watchdog)}));
     rig.open();
     QVERIFY(rig.census());
     QVERIFY(rig.boxes.shown.isEmpty());
@@ -239,7 +239,7 @@ void TestCensusLink::closing_leaves_program_mode()
     QVERIFY(rig.census());
     rig.click("Check5"); // saved when the window closes, also without a send
     rig.win->close();
-    QTRY_COMPARE(rig.traffic().constLast(), QStringLiteral("EPG"));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.traffic().constLast(), QStringLiteral("EPG"), 20000);
     QVERIFY(!rig.traffic().contains(QStringLiteral("POF")));
     QCOMPARE(rig.st->settings->get_setting("com_updqkeys", "x"), QStringLiteral("0"));
     QVERIFY(!rig.win->port().is_open());

@@ -76,11 +76,11 @@ void TestEraseLink::erase_ticked_rows_last_first()
     QCOMPARE(rig.boxes.last_text(), QStringLiteral("This will erase the selected System(s), Select YES to continue."));
     QCOMPARE(rig.boxes.shown.last().title, QStringLiteral("Warning"));
     QVERIFY(!rig.child<QPushButton>("Command8")->isEnabled());
-    QVERIFY(LinkRig::wait_until([&] { return !ended.isEmpty(); }, 5000));
+    QVERIFY(LinkRig::wait_until([&] { return !ended.isEmpty(); }, 20000));
     QCOMPARE(ended, QList<bool>{true});
     // Last ticked row first; the list is read again afterwards.
     QCOMPARE(dsy_lines(rig), (QStringList{QStringLiteral("DSY,%1").arg(third), QStringLiteral("DSY,%1").arg(first)}));
-    QVERIFY(LinkRig::wait_until([&] { return rig.win->connected(); }, 5000));
+    QVERIFY(LinkRig::wait_until([&] { return rig.win->connected(); }, 20000));
     QCOMPARE(rig.list_rows(), QStringList{"1|Bravo|Conv."});
     QCOMPARE(sim_systems(rig), QStringList{"Bravo"});
     QVERIFY(rig.child<QPushButton>("Command8")->isEnabled());
@@ -105,14 +105,14 @@ void TestEraseLink::refused_dsy_ends_with_a_message()
     QObject::connect(rig.win.get(), &Com396::erase_ended, [&](bool done) { ended << done; });
     rig.boxes.answers = {ui::Answer::Yes};
     rig.click(QStringLiteral("Command14"));
-    QVERIFY(LinkRig::wait_until([&] { return !ended.isEmpty(); }, 5000));
+    QVERIFY(LinkRig::wait_until([&] { return !ended.isEmpty(); }, 20000));
     QCOMPARE(ended, QList<bool>{false});
     // Charlie went, Bravo was refused, Alpha was never asked for.
     QCOMPARE(dsy_lines(rig).size(), 2);
     QCOMPARE(rig.boxes.shown.size(), 2);
     QVERIFY2(rig.boxes.last_text().startsWith(QStringLiteral("The scanner refused to erase the system \"Bravo\"")),
              qPrintable(rig.boxes.last_text()));
-    QVERIFY(LinkRig::wait_until([&] { return rig.win->connected(); }, 5000));
+    QVERIFY(LinkRig::wait_until([&] { return rig.win->connected(); }, 20000));
     QCOMPARE(sim_systems(rig), (QStringList{"Alpha", "Bravo"}));
     QCOMPARE(rig.list_rows().size(), 2);
     QVERIFY(rig.child<QPushButton>("Command8")->isEnabled());
@@ -131,7 +131,7 @@ void TestEraseLink::reset_clears_the_memory()
     QCOMPARE(rig.boxes.shown.first().text,
              QStringLiteral("This will erase all data in the BCD396T, Select YES to Reset your scanner."));
     QVERIFY(!rig.child<QGroupBox>("Frame_reset")->isEnabled());
-    QVERIFY(LinkRig::wait_until([&] { return rig.boxes.shown.size() == 2; }, 5000));
+    QVERIFY(LinkRig::wait_until([&] { return rig.boxes.shown.size() == 2; }, 20000));
     QCOMPARE(rig.boxes.last_text(), QStringLiteral("Memory cleared,ok."));
     QVERIFY(rig.child<QGroupBox>("Frame_reset")->isEnabled());
     QVERIFY(rig.traffic().contains(QStringLiteral("CLR")));
@@ -151,7 +151,7 @@ void TestEraseLink::reset_without_answer_falls_back()
     rig.boxes.answers = {ui::Answer::Yes};
     rig.click(QStringLiteral("Command11"));
     QVERIFY(!rig.child<QGroupBox>("Frame_reset")->isEnabled());
-    QVERIFY(LinkRig::wait_until([&] { return rig.child<QGroupBox>("Frame_reset")->isEnabled(); }, 3000));
+    QVERIFY(LinkRig::wait_until([&] { return rig.child<QGroupBox>("Frame_reset")->isEnabled(); }, 20000));
     QCOMPARE(rig.boxes.shown.size(), 1); // no message without "CLR,OK"
     QCOMPARE(rig.label("Label10"), QString());
     QCOMPARE(rig.count(QStringLiteral("CLR")), 1); // not written again

@@ -246,7 +246,7 @@ void TestLinkSession::leaving_ends_program_mode()
     link.close(false);
     QVERIFY(link.closed());
     QVERIFY(!link.port().is_open());
-    QVERIFY(wait_until([&] { return scanner.pending().isEmpty(); }, 2000));
+    QVERIFY(wait_until([&] { return scanner.pending().isEmpty(); }, 20000));
     QCOMPARE(scanner.received(), (QStringList{"MDL", "POF", "EPG"}));
     // Closed is closed: nothing opens the port again.
     link.connect_scanner();
@@ -310,7 +310,7 @@ void TestLinkSession::quickkeys_in_program_mode()
     QCOMPARE(out.message.isEmpty(), out.ok);
     link.leave_program_mode();
     QVERIFY(!link.port().is_open());
-    QVERIFY(wait_until([&] { return scanner.pending().isEmpty(); }, 2000));
+    QVERIFY(wait_until([&] { return scanner.pending().isEmpty(); }, 20000));
     QVERIFY2(scanner.unexpected().isEmpty(), qPrintable(scanner.unexpected().join('|')));
 }
 

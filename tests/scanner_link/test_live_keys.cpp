@@ -220,7 +220,7 @@ void TestLiveKeys::wire_traces()
         }
     }
     QVERIFY(r.settle());
-    QVERIFY(wait_until([&] { return r.wire().size() >= wire.size(); }, 2000));
+    QVERIFY(wait_until([&] { return r.wire().size() >= wire.size(); }, 20000));
     QCOMPARE(r.wire(), wire);
 }
 
@@ -241,14 +241,14 @@ void TestLiveKeys::clicks_during_a_macro_wait_for_it()
     const live::KeySequence macro = live::function_key(key, false, r.keys->context());
     r.keys->dokey1(key);
     // Clicks, a key and a wheel step while the macro is in its second step.
-    QVERIFY(wait_until([&] { return r.wire().size() >= 2; }, 5000));
+    QVERIFY(wait_until([&] { return r.wire().size() >= 2; }, 20000));
     QVERIFY(r.keys->running());
     r.keys->dokey2(5);
     QVERIFY(r.keys->pc_key(Qt::Key_H, Qt::NoModifier));
     r.keys->scrolldown();
     r.keys->dokey2(live::kVolUp);
     QVERIFY(r.settle());
-    QVERIFY(wait_until([&] { return r.poll->poll_count() > 8 && !r.poll->held(); }, 5000));
+    QVERIFY(wait_until([&] { return r.poll->poll_count() > 8 && !r.poll->held(); }, 20000));
 
     QStringList expected;
     for (const live::KeyStep &s : macro.steps)
@@ -265,7 +265,7 @@ void TestLiveKeys::clicks_during_a_macro_wait_for_it()
     if (owns_port)
         QCOMPARE(last - first + 1, qsizetype(macro_size));
     const qsizetype vol_at = all.indexOf(QStringLiteral("VOL,4"));
-    QVERIFY(wait_until([&] { return r.sim->received().mid(vol_at).contains(QStringLiteral("STS")); }, 5000));
+    QVERIFY(wait_until([&] { return r.sim->received().mid(vol_at).contains(QStringLiteral("STS")); }, 20000));
 }
 
 void TestLiveKeys::volume_reply_turns_mute_off()

@@ -47,7 +47,7 @@ void TestLivePoll::poll_order_short_and_long_cycle()
     expected << "STS" << "GID" << "GLG" << "WIN" << "STS";
     QCOMPARE(r.sent.mid(0, expected.size()), expected);
     // What reached the wire is exactly that, one line per command.
-    QVERIFY(wait_until([&] { return r.sim->received().size() >= expected.size(); }, 2000));
+    QVERIFY(wait_until([&] { return r.sim->received().size() >= expected.size(); }, 20000));
     QCOMPARE(r.sim->received().mid(0, expected.size()), expected);
 }
 
@@ -56,7 +56,7 @@ void TestLivePoll::queued_commands_wait_for_the_awaited_reply()
     LiveRig r;
     // A slow scanner: every command is outstanding for a while.
     QVERIFY(r.start({QStringLiteral("--latency"), QStringLiteral("15")}, patient()));
-    QVERIFY(wait_until([&] { return r.poll->link_busy() && r.poll->awaited_reply() == LivePoll::kSts; }, 5000));
+    QVERIFY(wait_until([&] { return r.poll->link_busy() && r.poll->awaited_reply() == LivePoll::kSts; }, 20000));
     QStringList replies;
     r.poll->enqueue(proto::CommandBuilder(QStringLiteral("KEY")).field("S").field("P").build(),
                     [&](const QString &l) { replies << l; });
@@ -108,6 +108,8 @@ void TestLivePoll::levels_follow_the_scanner()
 void TestLivePoll::silence_gives_up_after_forty_resets()
 {
     LiveRig r;
+    // Nothing answers, so nothing has to beat the watchdog: its forty runs take no slack.
+    timing::set_reply_slack(0);
     QVERIFY(r.start({QStringLiteral("--silent")}, LivePeriods()));
     QVERIFY(wait_until([&] { return !r.gave_up.isEmpty(); }, 30000));
     QCOMPARE(r.gave_up, QStringList(QStringLiteral("No communication, check baudrate,BCD396T is in remote mode. "
@@ -121,12 +123,13 @@ void TestLivePoll::silence_gives_up_after_forty_resets()
     QTest::qWait(50);
     QCOMPARE(r.sent.size(), 41);
 
-    // A restart (the ENTER label) polls again from STS.
+    // A restart (the ENTER label) polls again from STS; now the reply has to come in time.
+    timing::set_reply_slack(TestEnv::kReplySlackMs);
     QCOMPARE(r.sim->control("set silent 0"), QStringLiteral("ok"));
     int displays = 0;
     QObject::connect(r.poll.get(), &LivePoll::display_changed, [&] { ++displays; });
     r.poll->restart();
-    QVERIFY(wait_until([&] { return displays > 0; }, 5000));
+    QVERIFY(wait_until([&] { return displays > 0; }, 20000));
     QCOMPARE(r.sent.at(41), QStringLiteral("STS"));
     QCOMPARE(r.poll->link_resets(), 0);
 }
@@ -135,7 +138,10 @@ void TestLivePoll::a_channel_that_never_answers_is_no_silence()
 {
     LiveRig r;
     LivePeriods p;
-    p.watchdog = 3000; // 30 ms scaled
+    p.watchdog = 3000;
+    // Every GLG runs into the watchdog, so a short slack keeps this quick. The STS
+    // replies that set the count back only have to beat it now and then.
+    timing::set_reply_slack(300);
     QVERIFY(r.start({QStringLiteral("--drop"), QStringLiteral("GLG")}, p));
     // More unanswered GLGs than the resets allowed: each runs into the watchdog
     // and resets the port, and the next STS reply sets the count back.

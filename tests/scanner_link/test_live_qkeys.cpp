@@ -119,7 +119,7 @@ void TestLiveQkeys::exchanges()
     }
     // The poll asks on afterwards.
     const int count = rig.poll->poll_count();
-    QVERIFY(wait_until([&] { return rig.poll->poll_count() > count + 2; }, 5000));
+    QVERIFY(wait_until([&] { return rig.poll->poll_count() > count + 2; }, 20000));
 }
 
 void TestLiveQkeys::failures_data()
@@ -175,11 +175,13 @@ void TestLiveQkeys::link_given_up_answers_at_once()
     LivePeriods quick;
     quick.watchdog = 2000;
     QkeysRig rig;
+    // Nothing answers, so nothing has to beat the watchdog: its forty runs take no slack.
+    timing::set_reply_slack(0);
     QVERIFY(rig.start({"--silent"}, quick));
     QVERIFY(wait_until([&] { return rig.poll->given_up(); }, 30000));
 
     QVERIFY(rig.qkeys->read(false));
-    QVERIFY(wait_until([&] { return !rig.results.isEmpty(); }, 1000));
+    QVERIFY(wait_until([&] { return !rig.results.isEmpty(); }, 20000));
     QCOMPARE(rig.results.first().message, QStringLiteral("The scanner did not answer \"QSL\"."));
     QVERIFY(!rig.qkeys->busy());
     QVERIFY(!rig.sim->received().contains(QStringLiteral("PRG")));

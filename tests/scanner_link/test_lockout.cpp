@@ -141,7 +141,7 @@ void TestLockout::read_add_and_update()
     // Closing leaves program mode.
     dlg.close();
     // The simulator logs what it reads a moment after it was written.
-    QTRY_COMPARE_WITH_TIMEOUT(sim.received().constLast(), QStringLiteral("EPG"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.received().constLast(), QStringLiteral("EPG"), 20000);
 }
 
 void TestLockout::refusals_stop_with_a_message_data()

@@ -9,6 +9,10 @@
 
 using namespace readfix;
 
+namespace {
+constexpr int kWatchdog = 1000; // the dispatcher's, before scaling
+}
+
 class TestReadFaults : public QObject
 {
     Q_OBJECT
@@ -29,7 +33,7 @@ void TestReadFaults::faults_that_are_recovered_data()
     QTest::addColumn<QString>("asked_twice");
     QTest::newRow("dropped reply") << QStringList{"--drop", "CIN:2"} << "CIN, 10";
     QTest::newRow("one CIN,ERR starts the system again") << QStringList{"--err", "CIN:2"} << "GIN,9";
-    QTest::newRow("late reply") << QStringList{"--late", "CIN:2", "--late-ms", "250"} << "CIN, 10";
+    QTest::newRow("late reply") << QStringList{"--late", "CIN:2", "--late-ms", LinkRig::late_ms(kWatchdog)} << "CIN, 10";
     QTest::newRow("garbled reply") << QStringList{"--garble", "TIN:1"} << "TIN, 7";
     QTest::newRow("slow pieces") << QStringList{"--split", "4", "--split-gap", "1"} << QString();
 }
@@ -39,7 +43,7 @@ void TestReadFaults::faults_that_are_recovered()
     QFETCH(QStringList, args);
     QFETCH(QString, asked_twice);
     LinkRig rig;
-    rig.periods.watchdog = 1000;
+    rig.periods.watchdog = kWatchdog;
     QVERIFY(rig.start_sim(kThree, args));
     rig.open();
     QVERIFY(rig.census());
@@ -210,7 +214,7 @@ void TestReadFaults::chain_that_leads_back_stops()
     rig.open();
     QVERIFY(rig.census());
     QVERIFY2(rig.win->connected(), qPrintable(rig.boxes.texts().join('|')));
-    QVERIFY(rig.read(1, false, {word == "TFQ" ? 2 : 3}, 20000));
+    QVERIFY(rig.read(1, false, {word == "TFQ" ? 2 : 3}));
     QVERIFY(rig.outcome.complete);
     QCOMPARE(rig.outcome.not_kept, QStringList{note});
     QVERIFY(rig.boxes.texts().value(0).contains(note));

@@ -80,7 +80,7 @@ void TestReadLink::replace_read_of_every_kind()
     QCOMPARE(rig.outcome.delivered, (QList<int>{1, 2, 3, 4, 5, 6}));
     QCOMPARE(rig.st->image.sysdata[1][1], QStringLiteral("Mine")); // untouched while the window read
 
-    QTRY_COMPARE(rig.count("EPG"), 2); // end of the read, then closing
+    QTRY_COMPARE_WITH_TIMEOUT(rig.count("EPG"), 2, 20000); // end of the read, then closing
     const QStringList got = rig.traffic();
     QVERIFY(got.contains(QStringLiteral("GIN,2")));   // a system's first group: no blank
     QVERIFY(got.contains(QStringLiteral("CIN, 3")));

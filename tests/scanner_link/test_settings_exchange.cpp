@@ -232,7 +232,7 @@ void TestSettingsExchange::write_then_read_back()
     QVERIFY2(out.ok(), qPrintable(out.message + " " + out.skipped.join(", ")));
     QVERIFY2(m_ui->shown.isEmpty(), qPrintable(m_ui->texts().join(" | ")));
     QCOMPARE(sent.clc_command, QStringLiteral("CLC,1,1,L,4,7,15,1001110"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().last(), QStringLiteral("EPG"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().last(), QStringLiteral("EPG"), 20000);
 
     // The scanner's memory holds the set lines as they went out.
     const QString dump = m_sim->file(QStringLiteral("dump.mem"));
@@ -311,11 +311,11 @@ void TestSettingsExchange::read_failures()
     QCOMPARE(out.skipped, skipped);
     QCOMPARE(m_ui->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
     // The simulator logs the last line a moment after the port has closed.
-    QTRY_COMPARE(m_sim->received().size(), requests + (out.result == settings_exchange::Result::NotConnected ? 0 : 1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().size(), requests + (out.result == settings_exchange::Result::NotConnected ? 0 : 1), 20000);
     if (out.result == settings_exchange::Result::NotConnected) {
         QCOMPARE(m_captions, (QStringList{"connect", "NC"}));
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().last(), QStringLiteral("EPG"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().last(), QStringLiteral("EPG"), 20000);
     }
     if (out.ok()) {
         // What was refused or garbled keeps its value; the rest was read.

@@ -10,6 +10,7 @@
 #include "scanner_link/records.h"
 #include "scanner_link/sim_process.h"
 #include "support/testenv.h"
+#include "support/wait_until.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -156,7 +157,7 @@ void TestSimLink::census_of_the_scanner()
     QVERIFY(got.contains(QStringLiteral("TRN, %1").arg(indexes[1])));
     QCOMPARE(got.mid(0, 3), (QStringList{"MDL", "KEY,H,P", "PRG"}));
     leave_program_mode(*m_port);
-    QTRY_COMPARE_WITH_TIMEOUT(sim.received().constLast(), QStringLiteral("EPG"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.received().constLast(), QStringLiteral("EPG"), 20000);
 }
 
 void TestSimLink::memory_commands_need_program_mode()
@@ -242,7 +243,7 @@ void TestSimLink::split_and_slow_replies()
     });
     m_port->set_rthreshold(1);
     send(*m_port, chain_request(QStringLiteral("SIN"), head));
-    QTRY_COMPARE(replies.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.size(), 1, 20000);
     QCOMPARE(deepest, 1);
     QCOMPARE(reply_fields(replies.first()).size(), 17);
     m_port->set_rthreshold(0);
@@ -267,7 +268,7 @@ void TestSimLink::silence_and_two_replies()
     QVERIFY(connect_sim(sim));
     // An answer left in the buffer makes the next status query two replies long: no value.
     send(*m_port, plain(QStringLiteral("SCT")));
-    QTest::qWait(timing::ms(300));
+    QVERIFY(wait_until([&] { return m_port->in_buffer_count() >= 6; }, 20000)); // "SCT,2" and its CR
     QCOMPARE(query_value(*m_port, plain(QStringLiteral("SCT")), 0.3, false), QString());
     QCOMPARE(query_value(*m_port, plain(QStringLiteral("SCT")), 0.3, true), QStringLiteral("2"));
 }

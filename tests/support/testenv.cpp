@@ -16,12 +16,14 @@ TestEnv::TestEnv()
     folders::set_override(folders::Special::AppData, appdata());
     folders::set_override(folders::Special::Program, program());
     timing::set_scale(0.001);
+    timing::set_reply_slack(kReplySlackMs);
 }
 
 TestEnv::~TestEnv()
 {
     folders::clear_overrides();
     timing::set_scale(1.0);
+    timing::set_reply_slack(0);
     timing::set_clock({});
 }
 

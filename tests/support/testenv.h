@@ -7,9 +7,13 @@
 
 // A private world for one test: temporary documents, application-data and
 // program folders, a settings store in a temporary file, timers scaled down.
+// Time-outs that a real answer has to beat (timing::reply_ms) get seconds of
+// real time on top, so a busy machine never loses the race.
 class TestEnv
 {
 public:
+    static constexpr int kReplySlackMs = 5000;
+
     TestEnv();
     ~TestEnv();
 

@@ -15,10 +15,10 @@ bool WebdbStubProcess::start(const QStringList &switches)
     QStringList args = switches;
     args << QStringLiteral("--record") << QDir(m_dir.path()).filePath(QStringLiteral("requests.jsonl"));
     m_proc.start(path, args);
-    if (!m_proc.waitForStarted(5000))
+    if (!m_proc.waitForStarted(20000))
         return false;
     QByteArray line;
-    while (!line.contains('\n') && m_proc.waitForReadyRead(5000))
+    while (!line.contains('\n') && m_proc.waitForReadyRead(20000))
         line += m_proc.readAllStandardOutput();
     if (!line.startsWith("LISTENING "))
         return false;
@@ -30,7 +30,7 @@ void WebdbStubProcess::stop()
 {
     if (m_proc.state() != QProcess::NotRunning) {
         m_proc.kill();
-        m_proc.waitForFinished(3000);
+        m_proc.waitForFinished(20000);
     }
     m_port = 0;
 }

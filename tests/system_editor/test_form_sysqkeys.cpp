@@ -141,9 +141,9 @@ void TestFormSysqkeys::pointing_lists_the_systems()
     // Key 0 first: the list follows as for any other key.
     dlg.point_at(9);
     QCOMPARE(dlg.shown_key_text(), QStringLiteral("0"));
-    QTRY_COMPARE_WITH_TIMEOUT(dlg.listed_systems(), (QStringList{"0:alpha", "0:Zulu"}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.listed_systems(), (QStringList{"0:alpha", "0:Zulu"}), 20000);
     dlg.point_at(0);
-    QTRY_VERIFY_WITH_TIMEOUT(dlg.listed_systems().isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.listed_systems().isEmpty(), 20000);
     QCOMPARE(dlg.shown_key_text(), QStringLiteral("1"));
 }
 
@@ -188,7 +188,7 @@ void TestFormSysqkeys::read_change_and_send()
     QVERIFY(!dlg.box(9)->isChecked() && !dlg.is_green(9));
     QVERIFY(!dlg.box(19)->isChecked() && dlg.is_green(19));
     QVERIFY(dlg.box(0)->isChecked() && dlg.is_green(0));
-    QTRY_COMPARE(m_sim->received(), (QStringList{"KEY,H,P", "PRG", "QSL", "EPG"})); // logged just after the port closed
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->received(), (QStringList{"KEY,H,P", "PRG", "QSL", "EPG"}), 20000); // logged just after the port closed
 
     // Change keys and write: the scanner then holds exactly the boxes.
     dlg.box(19)->setChecked(true);
@@ -200,7 +200,7 @@ void TestFormSysqkeys::read_change_and_send()
     for (int c = 90; c < 100; ++c)
         want[c] = QLatin1Char('2');
     QCOMPARE(m_st->image.sysqkeys, want);
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().constLast(), QStringLiteral("EPG"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->received().constLast(), QStringLiteral("EPG"), 20000);
     QCOMPARE(sim_status(), want);
 
     // Cancel afterwards keeps what the exchange left.

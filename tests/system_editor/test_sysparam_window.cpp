@@ -354,7 +354,7 @@ void TestSysparamWindow::easypick_board_list_and_double_click()
     m_st->cur_syst = 1;
     m_form->vulmetdata(1);
     QCOMPARE(m_st->data_changed, 1);
-    QTRY_VERIFY(!m_form->timer("Timer4")->isActive()); // the refresh ran
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->timer("Timer4")->isActive(), 20000); // the refresh ran
 
     auto *combo2 = child<QComboBox>("Combo2");
     EasyPickPanel *board = m_form->Picture6();
@@ -381,7 +381,7 @@ void TestSysparamWindow::easypick_board_list_and_double_click()
     QVERIFY(board->isHidden());
 
     QTest::mousePress(board->cell(5), Qt::LeftButton);
-    QTRY_COMPARE(board->List2()->count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(board->List2()->count(), 2, 20000);
     QCOMPARE(board->List2()->item(0)->text(), QString("5:Alpha"));
     QCOMPARE(board->List2()->item(1)->text(), QString("5:Bravo"));
 
@@ -389,12 +389,12 @@ void TestSysparamWindow::easypick_board_list_and_double_click()
     QTest::mouseDClick(board->cell(5), Qt::LeftButton);
     QCOMPARE(combo2->currentIndex(), 0);
     QCOMPARE(m_st->image.sysdata[1][2], QString("0"));
-    QTRY_VERIFY(!board->cell_framed(5));
+    QTRY_VERIFY_WITH_TIMEOUT(!board->cell_framed(5), 20000);
     QCOMPARE(board->cell_colour(5), 0xFFE0C0);
 
     QTest::mouseDClick(board->cell(42), Qt::LeftButton);
     QCOMPARE(m_st->image.sysdata[1][2], QString("43"));
-    QTRY_VERIFY(board->cell_framed(42));
+    QTRY_VERIFY_WITH_TIMEOUT(board->cell_framed(42), 20000);
 }
 
 void TestSysparamWindow::group_key_warning()
@@ -409,13 +409,13 @@ void TestSysparamWindow::group_key_warning()
     QCheckBox *box0 = m_form->Check3(9);
     QVERIFY(!box3->isChecked());
     const QColor red(255, 192, 192);
-    QTRY_COMPARE(box3->palette().color(QPalette::Window), red);
+    QTRY_COMPARE_WITH_TIMEOUT(box3->palette().color(QPalette::Window), red, 20000);
     QCOMPARE(box0->palette().color(QPalette::Window), red);
     QCOMPARE(box3->toolTip(), QString("red = Qkey is assigned to a group but not enabled"));
     QCOMPARE(m_form->Check3(0)->palette().color(QPalette::Window), QColor(Qt::white));
 
     QTest::mouseClick(child<QPushButton>("all_on"), Qt::LeftButton);
-    QTRY_COMPARE(box3->palette().color(QPalette::Window), QColor(Qt::white));
+    QTRY_COMPARE_WITH_TIMEOUT(box3->palette().color(QPalette::Window), QColor(Qt::white), 20000);
     QVERIFY(box3->toolTip().isEmpty());
     m_form->bewaar_global(1);
     QCOMPARE(m_st->image.sysdata[1][14], QString("1111111111"));

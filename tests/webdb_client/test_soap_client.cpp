@@ -411,8 +411,11 @@ void TestSoapClient::call_failures()
     QVERIFY(fx.start(switches));
     Client &c = *fx.client;
     QVERIFY(c.init_soap());
-    if (short_timeout)
+    if (short_timeout) {
+        // The stub is meant to answer after the time-out: no slack for this call.
+        timing::set_reply_slack(0);
         c.timeout_ms = kShortTimeout;
+    }
     // A failed call must not leave the previous answer in the table.
     c.tables.trstype = {TrsType{7, QStringLiteral("from the call before")}};
     QCOMPARE(c.ws_getTrsType(0), ok);

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/workfile_paths.h"
 #include "platform/textfile.h"
+#include "platform/timing.h"
 #include "support/freq_rows.h"
 #include "support/testenv.h"
 #include "support/webdb_stub_process.h"
@@ -344,6 +345,9 @@ void TestXmlPages::page_fails()
     QFETCH(QString, sid);
     QFETCH(QString, message);
     TestEnv env;
+    // A slow stub is meant to answer after the time-out: no slack for that fetch.
+    if (switches.contains(QStringLiteral("--slow")))
+        timing::set_reply_slack(0);
     WebdbStubProcess stub;
     QVERIFY(stub.start(QStringList({"--data", data_dir()}) + switches));
     PageFetcher f;

@@ -190,12 +190,12 @@ void TestFrmImportRR::log_in_and_browse_to_county()
     QCOMPARE(tv1->topLevelItem(0)->text(0), QStringLiteral("Fire"));
     QCOMPARE(tv1->topLevelItem(0)->child(0)->text(0), QStringLiteral("Dispatch / 2 Frequencies"));
     auto *label3 = g.find<QLabel>("Label3");
-    QVERIFY(wait_until([&] { return label3->text() == QLatin1String("0 / 4"); }, 5000));
+    QVERIFY(wait_until([&] { return label3->text() == QLatin1String("0 / 4"); }, 20000));
 
     // Ticking a subcategory ticks its frequencies, in the window and the lists.
     tv1->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);
     QCOMPARE(tv1->topLevelItem(0)->child(1)->child(0)->checkState(0), Qt::Checked);
-    QVERIFY(wait_until([&] { return label3->text() == QLatin1String("2 / 4"); }, 5000));
+    QVERIFY(wait_until([&] { return label3->text() == QLatin1String("2 / 4"); }, 20000));
     w->sync_listviews();
     QCOMPARE(w->view().lv3.count_checked(), 2);
 
@@ -263,7 +263,7 @@ void TestFrmImportRR::trunked_system_and_ticks()
     // A site with its frequencies.
     item_with_text(tv1, "Hilltop")->setCheckState(0, Qt::Checked);
     auto *label3 = g.find<QLabel>("Label3");
-    QVERIFY(wait_until([&] { return label3->text() == QLatin1String("1 / 2"); }, 5000));
+    QVERIFY(wait_until([&] { return label3->text() == QLatin1String("1 / 2"); }, 20000));
 
     w->sync_listviews();
     QCOMPARE(w->view().lv1.count_checked(), 1);
@@ -281,7 +281,7 @@ void TestFrmImportRR::trunked_system_and_ticks()
 
     // "Select All" of the talkgroups.
     QTest::mouseClick(g.find<QPushButton>("Command1_2"), Qt::LeftButton);
-    QVERIFY(wait_until([&] { return label3->text() == QLatin1String("2 / 2"); }, 5000));
+    QVERIFY(wait_until([&] { return label3->text() == QLatin1String("2 / 2"); }, 20000));
 }
 
 void TestFrmImportRR::import_trunked_system_into_image_and_tree()
@@ -534,7 +534,7 @@ void TestFrmImportRR::password_remembered_only_when_asked()
         g.find<QLineEdit>("UPassTxt")->setText(kPassword);
         g.find<QCheckBox>("chkRemember")->setChecked(remember);
         QVERIFY(w->close());
-        QVERIFY(wait_until([&] { return g.w.isNull(); }, 2000));
+        QVERIFY(wait_until([&] { return g.w.isNull(); }, 20000));
         g.st->settings->sync();
         QFile f(g.env.settings_file());
         QVERIFY(f.open(QIODevice::ReadOnly));

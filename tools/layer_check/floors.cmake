@@ -5,8 +5,8 @@
 #
 #   -DSOURCE_DIR=<tree>  -DSTAMP=<file written when all is well>
 
-# Floors, lowest first. A folder listed deeper (scanner_link/ui) wins over its
-# parent (scanner_link).
+# Floors, lowest first. A folder listed deeper (webdb_client/ui) wins over its
+# parent (webdb_client).
 set(FLOOR_0 platform)
 set(FLOOR_1 core scanner_link webdb_client clone_utility)
 set(FLOOR_2 webdb_client/ui import_export)
@@ -15,7 +15,7 @@ set(FLOOR_4 system_editor)
 set(FLOOR_5 mainwindow)
 set(FLOOR_COUNT 6)
 
-# The floor of a folder path ("scanner_link/ui" -> 3 ...); -1 when it is none of ours.
+# The floor of a folder path ("webdb_client/ui" -> 2 ...); -1 when it is none of ours.
 function(floor_of dir out)
   set(best -1)
   set(best_len 0)

@@ -75,6 +75,11 @@ QString control(const QString &line, SimScanner &scanner, SimLink &link, const Q
             return "error: no file";
         return scanner.dump(path, &error) ? "ok" : "error: " + error;
     }
+    if (cmd == "sync") {
+        // Whatever the other end wrote before this line is in the log when "ok" comes.
+        link.take_pending();
+        return "ok";
+    }
     if (cmd == "load")
         return scanner.load(arg, &error) ? "ok" : "error: " + error;
     if (cmd == "clear") {

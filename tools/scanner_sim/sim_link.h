@@ -63,6 +63,8 @@ public:
     SimClone clone;
     // Sends a message of our own (the clone master's "MDL"), CR added.
     void send(const QString &text);
+    // Takes in (logs and answers) every line the other end has written so far.
+    void take_pending() { on_readable(); }
 
 private:
     void on_readable();
