@@ -522,6 +522,9 @@ void TestLcd396::keys_while_stopped_are_dropped()
     QFETCH(QString, message);
     QFETCH(bool, patient);
     WindowRig r;
+    // A silent scanner has nothing to beat the watchdog with: its runs take no slack.
+    if (!patient)
+        timing::set_reply_slack(0);
     QVERIFY(r.start(args));
     if (patient) {
         LivePeriods p;
@@ -544,6 +547,7 @@ void TestLcd396::keys_while_stopped_are_dropped()
     for (const char *line : {"KEY,1,P", "KEY,2,P", "KEY,3,P", "KEY,S,P"})
         QVERIFY2(!trace->findItems(QStringLiteral("not sent: ") + line, Qt::MatchExactly).isEmpty(), line);
 
+    timing::set_reply_slack(TestEnv::kReplySlackMs);
     // ENTER restarts the poll; its own key goes out, then the poll goes on.
     QTest::mouseClick(r.child(QStringLiteral("keyb(11)")), Qt::LeftButton);
     QVERIFY(r.win->link().polling());

@@ -210,6 +210,8 @@ void TestLivePoll::queued_command_goes_out_when_the_watchdog_ends_the_wait()
 void TestLivePoll::commands_while_stopped_are_dropped()
 {
     LiveRig r;
+    // Nothing answers until the restart, so the watchdog's runs take no slack.
+    timing::set_reply_slack(0);
     QVERIFY(r.start({QStringLiteral("--silent")}, LivePeriods()));
     QStringList traced;
     QObject::connect(r.poll.get(), &LivePoll::trace, [&](const QString &t) { traced << t; });
@@ -224,6 +226,7 @@ void TestLivePoll::commands_while_stopped_are_dropped()
 
     // The restart sends the poll's STS first and none of them.
     QCOMPARE(r.sim->control("set silent 0"), QStringLiteral("ok"));
+    timing::set_reply_slack(TestEnv::kReplySlackMs);
     const qsizetype before = r.sent.size();
     r.poll->restart();
     QVERIFY(wait_until([&] { return r.sent.size() >= before + 4; }, 10000));
