@@ -139,7 +139,7 @@ bool FindWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void FindWindow::closeEvent(QCloseEvent *event)

@@ -526,5 +526,5 @@ QString FrmBandscope::save_report()
 void FrmBandscope::closeEvent(QCloseEvent *e)
 {
     release();
-    QWidget::closeEvent(e);
+    QMainWindow::closeEvent(e);
 }

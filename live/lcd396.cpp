@@ -223,12 +223,8 @@ void Lcd396::build()
     column->addLayout(m_keys_row);
     column->addWidget(build_diagnostics());
     column->addStretch();
-    auto *upper_scroll = new QScrollArea(this);
+    QScrollArea *upper_scroll = scrolling(upper);
     upper_scroll->setObjectName(QStringLiteral("upper_scroll"));
-    upper_scroll->setFrameShape(QFrame::NoFrame);
-    upper_scroll->setWidgetResizable(true);
-    upper_scroll->setWidget(upper);
-    upper_scroll->setFocusPolicy(Qt::NoFocus); // the keys inside are the Tab stops
     // The wheel turns the dial here; it never scrolls the display away.
     m_upper_viewport = upper_scroll->viewport();
     root->addWidget(upper_scroll, 1);
@@ -251,14 +247,10 @@ void Lcd396::build()
     // The recorder's controls on the "Recording:" page; it hears every hit.
     auto *recording = new QVBoxLayout(m_tabs->widget(1));
     recording->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(m_tabs->widget(1));
-    scroll->setObjectName(QStringLiteral("recording_scroll"));
-    scroll->setFocusPolicy(Qt::NoFocus); // the controls inside are the Tab stops
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    m_recorder = new RecorderPanel(m_st, nullptr, scroll);
+    m_recorder = new RecorderPanel(m_st);
     m_recorder->load_settings();
-    scroll->setWidget(m_recorder);
+    QScrollArea *scroll = scrolling(m_recorder);
+    scroll->setObjectName(QStringLiteral("recording_scroll"));
     recording->addWidget(scroll);
     m_hitlog = new HitLogPages(m_st, *m_link, m_tabs->widget(0), m_tabs->widget(2), m_tabs->widget(3), this);
     m_hitlog->set_recorder(&m_recorder->engine());
@@ -272,13 +264,8 @@ void Lcd396::build()
     // The system QuickKey status page, read and sent over the live link.
     auto *qkeys = new QVBoxLayout(m_tabs->widget(4));
     qkeys->setContentsMargins(0, 0, 0, 0);
-    auto *qscroll = new QScrollArea(m_tabs->widget(4));
-    qscroll->setFocusPolicy(Qt::NoFocus);
-    qscroll->setFrameShape(QFrame::NoFrame);
-    qscroll->setWidgetResizable(true);
     m_qkeys = new LiveQkeys(*m_link, *m_keys, this);
-    qscroll->setWidget(new QkeyScreen(m_st, *m_qkeys, [this] { return m_keys->context().hold_shown; }, qscroll));
-    qkeys->addWidget(qscroll);
+    qkeys->addWidget(scrolling(new QkeyScreen(m_st, *m_qkeys, [this] { return m_keys->context().hold_shown; })));
     root->addWidget(m_tabs, 0, Qt::AlignHCenter);
 
     build_menu();
@@ -548,7 +535,7 @@ void Lcd396::apply_page_layout()
 
 void Lcd396::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QMainWindow::resizeEvent(event);
     if (m_released || (windowState() & Qt::WindowMinimized))
         return;
     apply_page_layout();
@@ -898,7 +885,7 @@ bool Lcd396::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Wheel && watched == m_upper_viewport)
         return true;
     if (event->type() != QEvent::KeyPress || m_released)
-        return QWidget::eventFilter(watched, event);
+        return QMainWindow::eventFilter(watched, event);
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !(w == this || isAncestorOf(w)))
         return false;
@@ -916,7 +903,7 @@ bool Lcd396::eventFilter(QObject *watched, QEvent *event)
 
 void Lcd396::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || m_released)
         return;
     if (windowState() & Qt::WindowMinimized) {

@@ -121,17 +121,15 @@ void LinkSession::set_name_sink(std::function<void(const QString &)> sink) { m_r
 
 // ---------------------------------------------------------------- holding the port
 
-bool LinkSession::take_port() { return port_hold::take(m_st, *m_port, m_use == Use::Live); }
+bool LinkSession::hold_port() { return port_hold::take(m_st, *m_port, m_use == Use::Live); }
 
 void LinkSession::let_go() { port_hold::give_back(m_st, *m_port); }
-
-bool LinkSession::hold_port() { return take_port(); }
 
 bool LinkSession::holds_port() const { return port_hold::held_by(m_st, *m_port); }
 
 int LinkSession::open_port()
 {
-    if (!take_port())
+    if (!hold_port())
         return serial::kPortInUse;
     m_port->close();
     m_port->set_store(m_st.settings.get());
@@ -162,7 +160,7 @@ void LinkSession::connect_scanner()
     if (m_disp->stopped() || m_reading || m_closed)
         return;
     m_connected = false;
-    if (!take_port()) {
+    if (!hold_port()) {
         emit failed(Failure::PortError, port_hold::busy_text());
         return;
     }
@@ -342,7 +340,7 @@ void LinkSession::trace(const QString &text) { m_read->trace(text); }
 
 lockout::Connect LinkSession::enter_program_mode()
 {
-    if (!take_port())
+    if (!hold_port())
         return lockout::Connect::PortError;
     const lockout::Connect c = lockout::connect(*m_port, m_st.comport, m_st.baudrate);
     if (c == lockout::Connect::PortError)

@@ -209,7 +209,6 @@ signals:
 private:
     void build();
     void census_finished(int end, const QString &message);
-    bool take_port();
     void let_go();
 
     AppState &m_st;

@@ -958,7 +958,7 @@ bool FrmImportRR::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_zip_city && event->type() == QEvent::MouseButtonPress && m_zip_found)
         select_zip_county();
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FrmImportRR::select_zip_county()
