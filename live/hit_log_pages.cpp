@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -34,6 +35,27 @@ constexpr int kTypeColumnTwips = 500;
 const int kDefaultWidths[hitlog::kCols] = {500, 2000, 1000, 900, 900, 900, 1300, 1200, 1200, 1200};
 
 QString bit(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// The values of a fixed form each column holds at their widest, by column:
+// frequency, hit count, time and date.
+QString widest_value(int column)
+{
+    switch (column) {
+    case 2: return QStringLiteral("0000.0000");
+    case 5: return QStringLiteral("00000");
+    case 8: return QStringLiteral("00:00:00");
+    case 9: return QStringLiteral("00-00-0000");
+    default: return QString();
+    }
+}
+
+// The pixels a cell needs to show `text` whole: the item's text margins
+// each side and the grid line.
+int cell_width(const QTableView *view, const QString &text)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return view->fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+}
 
 // Shows the resume counter on a double-click of a label of the resume line.
 class CounterPeek : public QObject
@@ -105,8 +127,9 @@ void HitLogPages::build_history(QWidget *page)
 
     m_history_buttons = new QWidget(page);
     m_history_buttons->setObjectName(QStringLiteral("history_buttons"));
-    auto *buttons = new QVBoxLayout(m_history_buttons);
+    auto *buttons = new QHBoxLayout(m_history_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(4);
     auto *clear = widgets::button(QStringLiteral("clear_history"), QStringLiteral("Clear History"), m_history_buttons);
     auto *save = widgets::button(QStringLiteral("save_history"), QStringLiteral("Save History"), m_history_buttons);
     buttons->addWidget(clear);
@@ -319,7 +342,13 @@ void HitLogPages::load()
                 twips = 1000;
             twips = std::min(twips, 10000);
         }
-        m_grid->setColumnWidth(c, twips / kTwipsPerPixel);
+        // Shown never narrower than its heading or its widest fixed-form value.
+        const QString widest = widest_value(c);
+        const int px = std::max({twips / kTwipsPerPixel, m_grid->horizontalHeader()->sectionSizeHint(c),
+                                 widest.isEmpty() ? 0 : cell_width(m_grid, widest)});
+        m_stored_twips[c] = twips;
+        m_shown_px[c] = px;
+        m_grid->setColumnWidth(c, px);
     }
     hitlog::open_grid(&m_history, hitlog::loggrid_path(m_st.dirs.settings_dir));
     history_show();
@@ -357,8 +386,11 @@ void HitLogPages::load()
 void HitLogPages::closing()
 {
     SettingsStore &reg = *m_st.settings;
-    for (int c = 1; c < hitlog::kCols; ++c)
-        reg.save_setting(QStringLiteral("wvc%1").arg(c), QString::number(m_grid->columnWidth(c) * kTwipsPerPixel));
+    for (int c = 1; c < hitlog::kCols; ++c) {
+        const int px = m_grid->columnWidth(c);
+        reg.save_setting(QStringLiteral("wvc%1").arg(c),
+                         QString::number(px == m_shown_px[c] ? m_stored_twips[c] : px * kTwipsPerPixel));
+    }
     const bool pro = m_st.edition.is_pro == 1;
     if (pro) {
         reg.save_setting(QStringLiteral("VC396option1"), bit(m_every->isChecked()));

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <array>
+
 struct AppState;
 class LivePoll;
 class QCheckBox;
@@ -76,6 +78,10 @@ private:
     QString m_log_path;
 
     QTableWidget *m_grid = nullptr;  // loggrid
+    // Column widths as stored (twips) and as first shown (pixels): a column
+    // the user did not resize keeps its stored width.
+    std::array<int, hitlog::kCols> m_stored_twips{};
+    std::array<int, hitlog::kCols> m_shown_px{};
     QWidget *m_history_buttons = nullptr;
     QCheckBox *m_every = nullptr, *m_to_file = nullptr, *m_subtones = nullptr, *m_lockout = nullptr,
               *m_resume = nullptr, *m_delay = nullptr, *m_special = nullptr;

@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QKeyEvent>
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,6 +100,41 @@ QLabel *make_label(const QString &name, const QString &text, const QString &acce
     return l;
 }
 
+// The Tab stops of a layout as they stand on the screen: a grid row by row
+// (or column by column), a box in its order, nested layouts in their place.
+void tab_stops(QLayout *layout, QList<QWidget *> *out, bool by_columns = false)
+{
+    auto take = [&](QLayoutItem *item) {
+        if (!item)
+            return;
+        if (QWidget *w = item->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                out->append(w);
+            else if (w->layout())
+                tab_stops(w->layout(), out); // a panel of its own
+        } else if (item->layout()) {
+            tab_stops(item->layout(), out);
+        }
+    };
+    auto *grid = qobject_cast<QGridLayout *>(layout);
+    if (!grid) {
+        for (int i = 0; i < layout->count(); ++i)
+            take(layout->itemAt(i));
+        return;
+    }
+    QList<QLayoutItem *> seen;
+    const int outer = by_columns ? grid->columnCount() : grid->rowCount();
+    const int inner = by_columns ? grid->rowCount() : grid->columnCount();
+    for (int a = 0; a < outer; ++a)
+        for (int b = 0; b < inner; ++b) {
+            QLayoutItem *item = by_columns ? grid->itemAtPosition(b, a) : grid->itemAtPosition(a, b);
+            if (item && !seen.contains(item)) {
+                seen.append(item);
+                take(item);
+            }
+        }
+}
+
 } // namespace
 
 Lcd396::Lcd396(AppState &state, QWidget *parent) : QMainWindow(parent), m_st(state)
@@ -131,6 +169,7 @@ Lcd396::Lcd396(AppState &state, QWidget *parent) : QMainWindow(parent), m_st(sta
     setAccessibleName(windowTitle());
 
     build();
+    set_tab_order();
     restore_settings();
     apply_page_layout();
 
@@ -201,33 +240,51 @@ void Lcd396::build()
     auto *root = new QVBoxLayout(body);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
-    // The display, the keys and the link's frames take what the tab control
-    // leaves; on a small window they scroll rather than squeeze the pages.
+    // The display with its keys under it on the left; the level panel, the
+    // logger and the history's buttons on the right. The block keeps its
+    // whole height above the pages; only a window made smaller than it scrolls.
     auto *upper = new QWidget(this);
-    auto *column = new QVBoxLayout(upper);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *top = new QHBoxLayout;
-    top->addWidget(build_display(), 3);
-    top->addWidget(build_levels());
-    top->addWidget(build_logger(), 2);
-    column->addLayout(top);
+    upper->setObjectName(QStringLiteral("upper"));
+    auto *columns = new QHBoxLayout(upper);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(4);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(4);
+    left->addWidget(build_display());
+    QWidget *levels = build_levels();
+    left->addWidget(build_keys());
+    left->addStretch();
+    right->addWidget(levels);
+    right->addWidget(build_logger());
+    m_history_row = new QHBoxLayout;
+    m_history_row->setSpacing(4);
+    right->addLayout(m_history_row);
+    right->addStretch();
+    columns->addLayout(left);
+    columns->addLayout(right, 1);
+    m_upper_scroll = scrolling(upper);
+    m_upper_scroll->setObjectName(QStringLiteral("upper_scroll"));
+    root->addWidget(m_upper_scroll);
 
-    m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), upper);
+    // The link's state and its diagnostics take what the pages leave.
+    auto *info = new QWidget(this);
+    auto *info_column = new QVBoxLayout(info);
+    info_column->setContentsMargins(0, 0, 0, 0);
+    info_column->setSpacing(2);
+    m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), info);
     m_status->setWordWrap(true);
     m_status->hide();
-    column->addWidget(m_status);
-
-    m_keys_row = new QHBoxLayout;
-    m_keys_row->addWidget(build_keys());
-    column->addLayout(m_keys_row);
-    column->addWidget(build_diagnostics());
-    column->addStretch();
-    QScrollArea *upper_scroll = scrolling(upper);
-    upper_scroll->setObjectName(QStringLiteral("upper_scroll"));
-    // The wheel turns the dial here; it never scrolls the display away.
-    m_upper_viewport = upper_scroll->viewport();
-    root->addWidget(upper_scroll, 1);
+    info_column->addWidget(m_status);
+    info_column->addWidget(build_diagnostics());
+    info_column->addStretch();
+    QScrollArea *info_scroll = scrolling(info);
+    info_scroll->setObjectName(QStringLiteral("info_scroll"));
+    info_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    root->addWidget(info_scroll, 1);
+    // The wheel turns the dial here; it scrolls neither area.
+    m_scroll_viewports = {m_upper_scroll->viewport(), info_scroll->viewport()};
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -254,13 +311,10 @@ void Lcd396::build()
     recording->addWidget(scroll);
     m_hitlog = new HitLogPages(m_st, *m_link, m_tabs->widget(0), m_tabs->widget(2), m_tabs->widget(3), this);
     m_hitlog->set_recorder(&m_recorder->engine());
-    // The history grid fills its page; its buttons stand beside the keys.
-    auto *history_buttons = new QVBoxLayout;
-    history_buttons->addWidget(m_hitlog->history_buttons());
-    history_buttons->addWidget(translucent);
-    history_buttons->addStretch();
-    m_keys_row->addLayout(history_buttons);
-    m_keys_row->addStretch();
+    // The history grid fills its page; its buttons stand under the logger.
+    m_history_row->addWidget(m_hitlog->history_buttons());
+    m_history_row->addWidget(translucent);
+    m_history_row->addStretch();
     // The system QuickKey status page, read and sent over the live link.
     auto *qkeys = new QVBoxLayout(m_tabs->widget(4));
     qkeys->setContentsMargins(0, 0, 0, 0);
@@ -270,6 +324,23 @@ void Lcd396::build()
 
     build_menu();
     setMinimumSize(480, 400);
+}
+
+// Tab goes as the eye does: the keys under the display, area by area from
+// the left, then the level panel, the logger, the history's buttons, the
+// pages' tabs and the page shown.
+void Lcd396::set_tab_order()
+{
+    QList<QWidget *> order;
+    for (const char *area : {"Picture9", "Picture15", "Picture10"})
+        if (auto *f = findChild<QFrame *>(QString::fromLatin1(area)))
+            tab_stops(f->layout(), &order);
+    tab_stops(m_level_grid, &order);
+    tab_stops(m_ldat[0]->parentWidget()->layout(), &order, true);
+    tab_stops(m_history_row, &order);
+    order.append(m_tabs);
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 QWidget *Lcd396::build_display()
@@ -283,11 +354,14 @@ QWidget *Lcd396::build_display()
 
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     for (int i = 0; i < 8; ++i) {
-        // A screen reader reads a display line as it shows; its place is the description.
-        const QString accessible = i < 6 ? QString() : i == 6 ? QStringLiteral("Frequency") : QStringLiteral("Line 1 end");
+        // A screen reader reads a display line and the frequency line as they
+        // show; their place is the description.
+        const QString accessible = i == 7 ? QStringLiteral("Line 1 end") : QString();
         m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), accessible, m_display);
         if (i < 6)
             m_lines[i]->setAccessibleDescription(QStringLiteral("Display line %1").arg(i + 1));
+        else if (i == 6)
+            m_lines[i]->setAccessibleDescription(QStringLiteral("Frequency line"));
         m_lines[i]->setFont(mono);
         m_lines[i]->setAutoFillBackground(true);
     }
@@ -346,12 +420,14 @@ QWidget *Lcd396::build_levels()
 {
     auto *panel = widgets::frame(QStringLiteral("Picture4"), this, QStringLiteral("Volume and squelch"));
     paint(panel, QColor(0xE0, 0xE0, 0xE0));
-    auto *g = new QGridLayout(panel);
-    g->setContentsMargins(4, 4, 4, 4);
-    g->setSpacing(2);
+    m_level_grid = new QGridLayout(panel);
+    m_level_grid->setContentsMargins(4, 4, 4, 4);
+    m_level_grid->setHorizontalSpacing(4);
+    m_level_grid->setVerticalSpacing(2);
+    // A row a bar: its caption, its 15 segments, then its two keys (build_keys).
     auto bar = [&](int row, const QString &caption, const QString &prefix, auto &segs, QLabel *&label) {
         label = make_label(prefix + QStringLiteral("_level"), caption, caption, panel);
-        g->addWidget(label, row, 0);
+        m_level_grid->addWidget(label, row, 0);
         auto *h = new QHBoxLayout;
         h->setSpacing(1);
         for (int i = 0; i < live::kLevelSegments; ++i) {
@@ -359,16 +435,11 @@ QWidget *Lcd396::build_levels()
             segs[i]->setFixedSize(3, 14);
             h->addWidget(segs[i]);
         }
-        h->addStretch();
-        g->addLayout(h, row + 1, 0);
+        m_level_grid->addLayout(h, row, 1);
     };
     bar(0, QStringLiteral("Volume"), QStringLiteral("Line3"), m_vol_segs, m_vol_label);
-    bar(2, QStringLiteral("Squelch"), QStringLiteral("Line4"), m_sql_segs, m_sql_label);
-    auto *keys = new QGridLayout;
-    keys->setObjectName(QStringLiteral("level_keys"));
-    keys->setSpacing(2);
-    g->addLayout(keys, 4, 0);
-    g->setRowStretch(5, 1);
+    bar(1, QStringLiteral("Squelch"), QStringLiteral("Line4"), m_sql_segs, m_sql_label);
+    m_level_grid->setColumnStretch(4, 1);
     set_vol(m_link->volume());
     set_qvol(m_link->squelch());
     return panel;
@@ -378,20 +449,55 @@ QWidget *Lcd396::build_logger()
 {
     auto *box = widgets::group(QStringLiteral("logger"), QStringLiteral("logger:"), this);
     auto *g = new QGridLayout(box);
+    g->setContentsMargins(6, 2, 6, 4);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(2);
     const char *captions[7] = {"ID:", "Freq:", "System", "Group", "name:", "subtone:", "mode:"};
+    // Short values on the left (ID, frequency, subtone, mode), names on the right.
+    const QPoint place[7] = {{0, 0}, {0, 1}, {2, 0}, {2, 1}, {2, 2}, {0, 2}, {0, 3}};
     for (int i = 0; i < 7; ++i) {
         auto *label = new QLabel(QString::fromLatin1(captions[i]), box);
         m_ldat[i] = widgets::edit(QStringLiteral("ldat(%1)").arg(i), box);
         m_ldat[i]->setReadOnly(true);
         m_ldat[i]->setAccessibleName(QString::fromLatin1(captions[i]).remove(QLatin1Char(':')));
         label->setBuddy(m_ldat[i]);
-        g->addWidget(label, i / 4 * 2, i % 4);
-        g->addWidget(m_ldat[i], i / 4 * 2 + 1, i % 4);
+        g->addWidget(label, place[i].y(), place[i].x());
+        g->addWidget(m_ldat[i], place[i].y(), place[i].x() + 1);
     }
+    fit_hit_fields();
+    g->setColumnStretch(3, 1);
     m_hit_busy = make_label(QStringLiteral("hit_busy"), QStringLiteral("BUSY"), QStringLiteral("Hit busy"), box);
     m_hit_busy->hide();
     g->addWidget(m_hit_busy, 3, 3);
     return box;
+}
+
+// A hit field is wide enough for its whole value: a frequency (0000.0000) or
+// an ID, subtone or mode of as many characters; a name's first twelve
+// characters, capitals included.
+void Lcd396::fit_hit_fields()
+{
+    for (int i = 0; i < 7; ++i) {
+        QLineEdit *e = m_ldat[i];
+        const bool name = i >= 2 && i <= 4;
+        const QString widest = name ? QString(12, QLatin1Char('M')) : QStringLiteral("0000.0000");
+        // What QLineEdit needs round a text: its frame and a margin each side.
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.rect = QRect();
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        opt.features = QStyleOptionFrame::None;
+        const QMargins m = e->textMargins();
+        const QSize text(e->fontMetrics().horizontalAdvance(widest) + 2 * 2 + 2 + m.left() + m.right(),
+                         e->fontMetrics().height() + m.top() + m.bottom());
+        const int width = e->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, e).width();
+        if (name)
+            e->setMinimumWidth(width); // names take what room is left
+        else
+            e->setFixedWidth(width);
+    }
 }
 
 QWidget *Lcd396::build_diagnostics()
@@ -405,6 +511,9 @@ QWidget *Lcd396::build_diagnostics()
     m_last_reply->setAccessibleName(QStringLiteral("Last GID reply"));
     m_trace = widgets::list(QStringLiteral("link_trace"), box, QStringLiteral("Link trace"));
     m_trace->setMaximumHeight(48);
+    // The echoes are read, not worked: no Tab stops.
+    m_last_reply->setFocusPolicy(Qt::ClickFocus);
+    m_trace->setFocusPolicy(Qt::ClickFocus);
     h->addWidget(m_poll_info);
     h->addWidget(m_last_reply, 1);
     h->addWidget(m_trace, 2);
@@ -454,7 +563,12 @@ void Lcd396::restore_settings()
     // 5. Position only when it lies on the screen; size at least 500 twips.
     const int left = number("vc396left", "100");
     const int top = number("vc396top", "100");
-    resize(kDesignWidth / kTwipsPerPixel, kDesignHeight / kTwipsPerPixel);
+    // Never narrower than the display, keys, level panel and logger need in
+    // this font, so that they open whole.
+    const int need = m_upper_scroll->widget()->sizeHint().width() + centralWidget()->layout()->contentsMargins().left()
+                     + centralWidget()->layout()->contentsMargins().right();
+    auto width_px = [&](int twips) { return std::min(std::max(twips / kTwipsPerPixel, need), screen.width()); };
+    resize(width_px(kDesignWidth), kDesignHeight / kTwipsPerPixel);
     if (left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel)
         move(left / kTwipsPerPixel, top / kTwipsPerPixel);
     m_compact_state = number("vc_wstat", "0");
@@ -462,7 +576,7 @@ void Lcd396::restore_settings()
         const int h = std::max(kMinSize, number("vc_height", "8955"));
         const int w = std::max(kMinSize, number("vc_width", "10890"));
         // Never larger than the screen.
-        resize(std::min(w / kTwipsPerPixel, screen.width()), std::min(h / kTwipsPerPixel, screen.height()));
+        resize(width_px(w), std::min(h / kTwipsPerPixel, screen.height()));
         if (number("vc_state", "0") == 2)
             setWindowState(Qt::WindowMaximized);
     }
@@ -696,8 +810,10 @@ void Lcd396::show_display(const live::DisplayModel &d)
 void Lcd396::show_hit(const live::HitFields &hit)
 {
     const QString values[7] = {hit.id, hit.freq, hit.system, hit.group, hit.name, hit.subtone, hit.mode};
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         m_ldat[i]->setText(values[i]);
+        m_ldat[i]->setCursorPosition(0); // a long name shows its start
+    }
     m_hit_busy->setVisible(hit.busy);
     if (m_recorder) {
         m_recorder->hit_changed(recorder::Hit{hit.id, hit.freq, hit.system, hit.group, hit.name, hit.subtone});
@@ -840,7 +956,9 @@ QWidget *Lcd396::build_keys()
     }
     // The volume, squelch, MUTE, MONI and ATT keys sit on the level panel.
     auto *levels = m_vol_label->parentWidget();
-    auto *level_keys = levels->layout()->findChild<QGridLayout *>(QStringLiteral("level_keys"));
+    auto *toggles = new QHBoxLayout;
+    toggles->setSpacing(2);
+    m_level_grid->addLayout(toggles, 2, 0, 1, 4, Qt::AlignLeft);
     for (int i = 0; i < live::kPadKeys; ++i) {
         const KeyFace &face = kPadFaces[i];
         auto *k = new KeyButton(QStringLiteral("keyb(%1)").arg(i), QString::fromUtf8(face.caption),
@@ -853,8 +971,10 @@ QWidget *Lcd396::build_keys()
             pad->addWidget(k, (i - 1) / 3, (i - 1) % 3);
         else if (i == 0 || i == 10 || i == 11)
             pad->addWidget(k, 3, i == 10 ? 0 : i == 0 ? 1 : 2);
+        else if (i < live::kMute)
+            m_level_grid->addWidget(k, (i - live::kVolUp) / 2, 2 + (i - live::kVolUp) % 2);
         else
-            level_keys->addWidget(k, (i - live::kVolUp) / 4, (i - live::kVolUp) % 4);
+            toggles->addWidget(k);
     }
     paint_toggle(m_keyb[live::kMute], false);
     paint_toggle(m_keyb[live::kMoni], false);
@@ -882,7 +1002,8 @@ void Lcd396::dokey2(int index)
 
 bool Lcd396::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && watched == m_upper_viewport)
+    if (event->type() == QEvent::Wheel
+        && std::find(m_scroll_viewports.begin(), m_scroll_viewports.end(), watched) != m_scroll_viewports.end())
         return true;
     if (event->type() != QEvent::KeyPress || m_released)
         return QMainWindow::eventFilter(watched, event);

@@ -21,6 +21,8 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QGridLayout;
+class QScrollArea;
 class QTabWidget;
 class HitLogPages;
 class RecorderPanel;
@@ -77,6 +79,8 @@ private:
     QWidget *build_display();
     QWidget *build_levels();
     QWidget *build_logger();
+    void fit_hit_fields();
+    void set_tab_order();
     QWidget *build_diagnostics();
     QWidget *build_keys();
     void paint_toggle(QPushButton *key, bool red);
@@ -126,11 +130,13 @@ private:
     std::array<QFrame *, live::kLevelSegments> m_sql_segs{};
     QLabel *m_vol_label = nullptr;
     QLabel *m_sql_label = nullptr;
+    QGridLayout *m_level_grid = nullptr; // Picture4: a bar and its two keys a row, then MUTE, MONI, ATT
     std::array<QLineEdit *, 7> m_ldat{};
     QLabel *m_hit_busy = nullptr;
     QTabWidget *m_tabs = nullptr;
-    QHBoxLayout *m_keys_row = nullptr; // the keys, then the history buttons
-    QWidget *m_upper_viewport = nullptr;
+    QHBoxLayout *m_history_row = nullptr; // the history's buttons, under the logger
+    QScrollArea *m_upper_scroll = nullptr; // the display, keys, level panel and logger
+    std::array<QWidget *, 2> m_scroll_viewports{};
     RecorderPanel *m_recorder = nullptr;
     HitLogPages *m_hitlog = nullptr; // history, log settings and emergency pages
     QLabel *m_poll_info = nullptr;

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QWheelEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -177,6 +178,11 @@ void TestLcd396::frames_into_labels()
     QCOMPARE(meter ? r.mask(QStringLiteral("Line2(%1)"), 6).count(QLatin1Char('1')) : 0, bars);
     const bool freq_shown = r.shown(QStringLiteral("disline1(6)"));
     QCOMPARE(freq_shown ? r.text(QStringLiteral("disline1(6)")) : QString(), freq_line);
+    // The frequency line too is read as it shows.
+    QAccessibleInterface *freq = QAccessible::queryAccessibleInterface(r.child(QStringLiteral("disline1(6)")));
+    QVERIFY(freq);
+    QCOMPARE(freq->text(QAccessible::Name), r.text(QStringLiteral("disline1(6)")));
+    QCOMPARE(freq->text(QAccessible::Description), QStringLiteral("Frequency line"));
     QStringList fields;
     for (int i = 0; i < 7; ++i)
         fields << r.child<QLineEdit>(QStringLiteral("ldat(%1)").arg(i))->text();
@@ -213,8 +219,14 @@ void TestLcd396::closing_releases_port_and_stores_settings()
     WindowRig r;
     r.st->settings->save_setting(QStringLiteral("vc_bold"), QStringLiteral("1"));
     r.st->settings->save_setting(QStringLiteral("vc_color"), QStringLiteral("255"));
+    // A frequency column stored narrower than "0000.0000": shown wide enough,
+    // stored as it was; a column the user widens is stored at its new width.
+    r.st->settings->save_setting(QStringLiteral("wvc2"), QStringLiteral("450"));
     QVERIFY(r.start({}));
     QVERIFY(r.child<QLabel>(QStringLiteral("disline1(0)"))->font().bold());
+    auto *grid = r.child<QTableView>(QStringLiteral("loggrid"));
+    QVERIFY(grid->columnWidth(2) > grid->fontMetrics().horizontalAdvance(QStringLiteral("0000.0000")));
+    grid->horizontalHeader()->resizeSection(6, 200);
     QVERIFY(r.win->width() <= 1024 && r.win->height() <= 768);
     QVERIFY(r.win->minimumSizeHint().width() <= 1024 && r.win->minimumSizeHint().height() <= 768);
     QVERIFY(wait_until([&] { return r.win->link().poll_count() >= 4; }, 10000));
@@ -232,6 +244,9 @@ void TestLcd396::closing_releases_port_and_stores_settings()
     QCOMPARE(r.stored(QStringLiteral("vc_color")), QStringLiteral("255"));
     QCOMPARE(r.stored(QStringLiteral("vc_colortxt")), QStringLiteral("2147483666")); // the system colour kept
     QCOMPARE(r.stored(QStringLiteral("vc_state")), QStringLiteral("0"));
+    QCOMPARE(r.stored(QStringLiteral("wvc2")), QStringLiteral("450"));
+    QCOMPARE(r.stored(QStringLiteral("wvc6")), QStringLiteral("3000"));
+    QCOMPARE(r.stored(QStringLiteral("wvc1")), QStringLiteral("2000"));
     QVERIFY(r.stored(QStringLiteral("vc_width")).toInt() >= 500);
 
     // The port is free: the next user opens it and talks to the scanner.
@@ -397,10 +412,14 @@ void TestLcd396::pages_follow_the_window_size()
     WindowRig r;
     QVERIFY(r.start({}));
     QVERIFY(QTest::qWaitForWindowExposed(r.win));
-    if (size.isValid())
+    if (size.isValid()) {
         r.win->resize(size);
-    else
-        size = QSize(10890 / 15, 8955 / 15);
+    } else {
+        // The design height; the design width or more where the fonts need it.
+        size = r.win->size();
+        QCOMPARE(size.height(), 8955 / 15);
+        QVERIFY(size.width() >= 10890 / 15);
+    }
     QVERIFY(wait_until([&] { return r.win->size() == size; }, 10000));
     auto *tabs = r.child<QTabWidget>(QStringLiteral("SSTab1"));
     auto *grid = r.child<QTableView>(QStringLiteral("loggrid"));

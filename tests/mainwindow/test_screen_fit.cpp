@@ -22,6 +22,7 @@
 #include "live/form1.h"
 #include "live/frm_bandscope.h"
 #include "live/lcd396.h"
+#include "scanner_link/live_display.h"
 #include "mainwindow/about_window.h"
 #include "mainwindow/application.h"
 #include "mainwindow/mainform.h"
@@ -53,6 +54,10 @@
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -63,6 +68,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -261,6 +267,9 @@ private slots:
     void window_opens_on_screen();
     void editor_fills_the_client_area_data();
     void editor_fills_the_client_area();
+    void value_shows_whole_data();
+    void value_shows_whole();
+    void virtual_control_tab_walk();
 
 private:
     static void check(QWidget *window);
@@ -586,6 +595,197 @@ void TestScreenFit::editor_fills_the_client_area()
     QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
     check_shown_whole(m, headers);
     m->close();
+}
+
+// A field's value at its widest, or a name's start, set as the program sets
+// it; the window at the size it opens with on the small screen.
+void TestScreenFit::value_shows_whole_data()
+{
+    QTest::addColumn<Factory>("make");
+    QTest::addColumn<QString>("field"); // a line edit, or "grid/column"
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("first"); // the characters that show from the start; 0: all of them
+    QTest::addColumn<int>("points"); // the desktop's font size; 0: the platform's own
+    const Factory vc([](World &w) { return new Lcd396(*w.st); });
+    int points = 0;
+    auto row = [&](const char *name, const char *field, const char *value, int first = 0) {
+        QTest::newRow(name) << vc << QString::fromLatin1(field) << QString::fromLatin1(value) << first << points;
+    };
+    row("hit ID", "ldat(0)", "65535");
+    row("hit talkgroup", "ldat(0)", "01-234");
+    row("hit frequency", "ldat(1)", "0154.4300");
+    row("hit frequency over 1 GHz", "ldat(1)", "1240.0000");
+    row("hit system", "ldat(2)", "Air band");
+    row("hit system, long", "ldat(2)", "County Sheriff Office", 12);
+    row("hit system, capitals", "ldat(2)", "MARINE WEATHER SERVICE", 12);
+    row("hit group", "ldat(3)", "Downlink");
+    row("hit group, long", "ldat(3)", "Dispatch Tactical", 12);
+    row("hit name", "ldat(4)", "Downlink");
+    row("hit name, capitals", "ldat(4)", "NOAA MARINE CH 16", 12);
+    row("hit subtone", "ldat(5)", "231");
+    row("hit mode", "ldat(6)", "AUTO");
+    row("history frequency", "loggrid/2", "0154.4300");
+    row("history frequency over 1 GHz", "loggrid/2", "1240.0000");
+    row("history hit count", "loggrid/5", "99999");
+    row("history time", "loggrid/8", "23:59:59");
+    row("history date", "loggrid/9", "12-31-2026");
+    // A desktop with a larger font.
+    points = 11;
+    row("hit frequency, 11 points", "ldat(1)", "1240.0000");
+    row("hit name, 11 points", "ldat(4)", "County Sheriff Office", 12);
+    row("history frequency, 11 points", "loggrid/2", "0154.4300");
+    row("history time, 11 points", "loggrid/8", "23:59:59");
+    row("history date, 11 points", "loggrid/9", "12-31-2026");
+}
+
+namespace {
+
+// Where the cursor stands in a line edit, in its own pixels.
+int cursor_x(QLineEdit *e, int position)
+{
+    e->setCursorPosition(position);
+    return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+}
+
+} // namespace
+
+void TestScreenFit::value_shows_whole()
+{
+    QFETCH(Factory, make);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, first);
+    QFETCH(int, points);
+    const QFont platform_font = QApplication::font();
+    const auto restore_font = qScopeGuard([&] { QApplication::setFont(platform_font); });
+    if (points > 0) {
+        QFont f = platform_font;
+        f.setPointSize(points);
+        QApplication::setFont(f);
+    }
+    World world;
+    std::unique_ptr<QWidget> w(make(world));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+    const QString part = first > 0 ? value.left(first) : value;
+    if (field.contains(QLatin1Char('/'))) {
+        // A grid cell: the room the style gives its text, as the grid paints it.
+        auto *grid = w->findChild<QTableView *>(field.section(QLatin1Char('/'), 0, 0));
+        QVERIFY(grid);
+        const int column = field.section(QLatin1Char('/'), 1).toInt();
+        const QModelIndex index = grid->model()->index(0, column);
+        grid->model()->setData(index, value);
+        QStyleOptionViewItem opt;
+        opt.initFrom(grid);
+        opt.rect = grid->visualRect(index);
+        opt.text = value;
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        opt.font = grid->font();
+        opt.fontMetrics = grid->fontMetrics();
+        opt.index = index;
+        const QRect room = grid->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, grid);
+        const int need = grid->fontMetrics().horizontalAdvance(part);
+        QVERIFY2(room.width() >= need, qPrintable(QStringLiteral("\"%1\" in %2 of %3 px").arg(value).arg(room.width()).arg(need)));
+        return;
+    }
+    auto *e = w->findChild<QLineEdit *>(field);
+    QVERIFY(e);
+    live::HitFields hit;
+    QString *slot[7] = {&hit.id, &hit.freq, &hit.system, &hit.group, &hit.name, &hit.subtone, &hit.mode};
+    *slot[field.mid(5, 1).toInt()] = value;
+    auto *vc = qobject_cast<Lcd396 *>(w.get());
+    QVERIFY(vc);
+    vc->show_hit(hit);
+    QCOMPARE(e->text(), value);
+    // It shows from its first character...
+    QCOMPARE(e->cursorPosition(), 0);
+    QVERIFY(e->isVisible() && e->visibleRegion().boundingRect() == e->rect());
+    // ... and the cursor reaches the end of what must show with no scroll:
+    // the distance walked is the text's own width.
+    const int start = cursor_x(e, 0);
+    const int end = cursor_x(e, int(part.size()));
+    const int need = e->fontMetrics().horizontalAdvance(part);
+    QVERIFY2(end - start == need, qPrintable(QStringLiteral("\"%1\" of \"%2\" in a field %3 px wide: %4 of %5 px shown")
+                                                 .arg(part, value).arg(e->width()).arg(end - start).arg(need)));
+    e->setCursorPosition(0);
+}
+
+// Tab through the virtual control from the window: the keys area by area
+// from the left (each in reading order), the level panel, the logger, the
+// history's buttons, the pages' tabs, the page shown; the display, level
+// panel and logger never leave the screen, and the diagnostics take no stop.
+void TestScreenFit::virtual_control_tab_walk()
+{
+    World world;
+    auto *vc = new Lcd396(*world.st);
+    std::unique_ptr<QWidget> owner(vc);
+    vc->show();
+    QVERIFY(QTest::qWaitForWindowExposed(vc));
+    vc->activateWindow();
+    vc->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(vc), 20000);
+
+    auto *tabs = vc->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    QVERIFY(tabs);
+    QList<QWidget *> groups;
+    for (const char *name : {"Picture9", "Picture15", "Picture10", "Picture4", "logger", "Command10"}) {
+        auto *g = vc->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(g, name);
+        groups << g;
+    }
+    auto *buttons = vc->findChild<QWidget *>(QStringLiteral("history_buttons"));
+    QVERIFY(buttons);
+    auto group_of = [&](QWidget *f) -> int {
+        for (int i = 0; i < groups.size(); ++i)
+            if (groups[i] == f || groups[i]->isAncestorOf(f))
+                return i == 5 ? 6 : i;
+        if (buttons->isAncestorOf(f))
+            return 5; // "Clear History", "Save History", then Translucent
+        if (qobject_cast<QTabBar *>(f) && tabs->isAncestorOf(f))
+            return 7;
+        if (tabs->currentWidget()->isAncestorOf(f))
+            return 8;
+        return -1;
+    };
+    const QList<QWidget *> always = {vc->findChild<QWidget *>(QStringLiteral("Picture1")), groups[3], groups[4]};
+    auto *upper = vc->findChild<QScrollArea *>(QStringLiteral("upper_scroll"));
+    QVERIFY(upper);
+
+    QList<QWidget *> walked;
+    int last_group = 0;
+    for (int step = 0; step < 120; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *f = QApplication::focusWidget();
+        QVERIFY(f);
+        if (!walked.isEmpty() && (f == walked.first() || f == vc))
+            break; // round the window once
+        const int g = group_of(f);
+        const QString where = QStringLiteral("stop %1: %2 \"%3\"").arg(step).arg(f->objectName(), f->accessibleName());
+        QVERIFY2(g >= 0, qPrintable(where + QStringLiteral(" is in no part of the walk")));
+        QVERIFY2(g >= last_group, qPrintable(where + QStringLiteral(" comes back to an earlier part")));
+        // Within a block of keys, reading order: along the row, then down.
+        if (g == last_group && g <= 3 && !walked.isEmpty()) {
+            const QPoint a = walked.last()->mapTo(vc, QPoint(0, 0));
+            const QPoint b = f->mapTo(vc, QPoint(0, 0));
+            QVERIFY2(b.y() > a.y() + 2 || (qAbs(b.y() - a.y()) <= 2 && b.x() > a.x()), qPrintable(where));
+        }
+        last_group = g;
+        walked << f;
+        for (QWidget *shown : always) {
+            const QRect r(shown->mapTo(upper->viewport(), QPoint(0, 0)), shown->size());
+            QVERIFY2(upper->viewport()->rect().contains(r),
+                     qPrintable(where + QStringLiteral(": %1 out of sight").arg(shown->objectName())));
+        }
+    }
+    QCOMPARE(last_group, 8);
+    // Every key of the window is a stop on the way.
+    for (const QWidget *g : groups.mid(0, 4))
+        for (QPushButton *key : g->findChildren<QPushButton *>())
+            QVERIFY2(walked.contains(key), qPrintable(key->objectName()));
+    for (const char *echo : {"gid_reply", "link_trace"})
+        QVERIFY(!walked.contains(vc->findChild<QWidget *>(QString::fromLatin1(echo))));
 }
 
 // The screen is set before the application starts: a 1024x768 offscreen screen.
