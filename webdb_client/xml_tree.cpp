@@ -1,8 +1,10 @@
 #include "webdb_client/xml_tree.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -14,59 +16,130 @@ const XmlNode &empty_node()
 
 bool is_true(const QString &v) { return v == QLatin1String("true") || v == QLatin1String("1"); }
 
-// Index of `end` at or after `from`, or the text's size when it never comes.
-qsizetype skip_to(const QByteArray &b, qsizetype from, const char *end)
+// Whether `t` holds the ASCII text `s` at `i`.
+template <typename Ch>
+bool holds_at(std::basic_string_view<Ch> t, size_t i, std::string_view s)
 {
-    const qsizetype i = b.indexOf(end, from);
-    return i < 0 ? b.size() : i + qsizetype(qstrlen(end));
+    if (i > t.size() || t.size() - i < s.size())
+        return false;
+    for (size_t k = 0; k < s.size(); ++k)
+        if (t[i + k] != Ch(static_cast<unsigned char>(s[k])))
+            return false;
+    return true;
 }
 
-// One pass over the raw text, before the stream reader sees it: the most
-// attributes any start tag carries. The reader checks every attribute of an
-// element against all the others, so a tag with tens of thousands of them
-// would hold the window for seconds; such a text is refused unread.
-int most_attributes(const QByteArray &b)
+// Index just past the ASCII text `end` at or after `from`, or the text's size
+// when it never comes.
+template <typename Ch>
+size_t skip_to(std::basic_string_view<Ch> t, size_t from, std::string_view end)
+{
+    for (size_t i = t.find(Ch(end.front()), from); i != t.npos; i = t.find(Ch(end.front()), i + 1))
+        if (holds_at(t, i, end))
+            return i + end.size();
+    return t.size();
+}
+
+// One pass over the text the stream reader is given, before it sees it: the
+// most attributes any start tag carries. The reader checks every attribute of
+// an element against all the others, so a tag with tens of thousands of them
+// would hold the window for seconds; such a text is refused unread. The pass
+// runs on bytes of an encoding that keeps ASCII as it is, or on the text
+// decoded from UTF-16 or UTF-32.
+template <typename Ch>
+int most_attributes(std::basic_string_view<Ch> t)
 {
     int most = 0;
-    qsizetype i = 0;
-    const qsizetype n = b.size();
+    size_t i = 0;
+    const size_t n = t.size();
     while (i < n) {
-        i = b.indexOf('<', i);
-        if (i < 0)
+        i = t.find(Ch('<'), i);
+        if (i == t.npos)
             break;
-        const std::string_view rest(b.constData() + i, size_t(n - i));
-        if (rest.starts_with("<!--")) {
-            i = skip_to(b, i + 4, "-->");
+        if (holds_at(t, i, "<!--")) {
+            i = skip_to(t, i + 4, "-->");
             continue;
         }
-        if (rest.starts_with("<![CDATA[")) {
-            i = skip_to(b, i + 9, "]]>");
+        if (holds_at(t, i, "<![CDATA[")) {
+            i = skip_to(t, i + 9, "]]>");
             continue;
         }
-        const char next = i + 1 < n ? b.at(i + 1) : '\0';
-        if (next == '!' || next == '?' || next == '/') {
-            i = skip_to(b, i + 1, ">");
+        const Ch next = i + 1 < n ? t[i + 1] : Ch(0);
+        if (next == Ch('!') || next == Ch('?') || next == Ch('/')) {
+            i = skip_to(t, i + 1, ">");
             continue;
         }
         // A start tag: every "=" outside a quoted value begins an attribute.
         int count = 0;
-        char quote = 0;
+        Ch quote = 0;
         for (++i; i < n; ++i) {
-            const char c = b.at(i);
+            const Ch c = t[i];
             if (quote) {
                 if (c == quote)
                     quote = 0;
-            } else if (c == '"' || c == '\'') {
+            } else if (c == Ch('"') || c == Ch('\'')) {
                 quote = c;
-            } else if (c == '=') {
+            } else if (c == Ch('=')) {
                 ++count;
-            } else if (c == '>') {
+            } else if (c == Ch('>')) {
                 break;
             }
         }
         most = std::max(most, count);
     }
     return most;
+}
+
+// An encoding in which every ASCII character is the byte of that value and no
+// other character holds such a byte, so that the pass above may count on the
+// bytes: UTF-8, US-ASCII, ISO-8859-n and windows-125n.
+bool keeps_ascii(const QByteArray &name)
+{
+    const QByteArray n = name.toLower();
+    if (n == "utf-8" || n == "us-ascii")
+        return true;
+    const auto digits = [](const QByteArray &d) {
+        return !d.isEmpty() && d.size() <= 2 && d.front() != '0' &&
+               std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (n.startsWith("iso-8859-"))
+        return digits(n.mid(9)) && n.mid(9).toInt() <= 16;
+    return n.size() == 12 && n.startsWith("windows-125") && n.back() >= '0' && n.back() <= '8';
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A text without a mark of UTF-16 or UTF-32 is read as UTF-8 until its XML
+// declaration names another encoding. Why such a text is refused: an encoding
+// named there that does not keep ASCII as it is, or an "encoding" there whose
+// value is not read here. Empty when the bytes may be counted as they are.
+QString encoding_refusal(const QByteArray &b)
+{
+    const std::string_view all(b.constData(), size_t(b.size()));
+    const size_t start = all.starts_with("\xEF\xBB\xBF") ? 3 : 0; // UTF-8 mark
+    if (!holds_at(all, start, "<?xml"))
+        return {};
+    // No declaration the reader accepts holds a ">" before its end.
+    const std::string_view decl = all.substr(start, all.find('>', start) - start);
+    for (size_t k = decl.find("encoding"); k != decl.npos; k = decl.find("encoding", k + 1)) {
+        size_t i = k + 8;
+        while (i < decl.size() && is_space(decl[i]))
+            ++i;
+        size_t close = decl.npos;
+        if (i < decl.size() && decl[i] == '=') {
+            ++i;
+            while (i < decl.size() && is_space(decl[i]))
+                ++i;
+            if (i < decl.size() && (decl[i] == '"' || decl[i] == '\''))
+                close = decl.find(decl[i], i + 1);
+        }
+        if (close == decl.npos)
+            return QStringLiteral("an encoding declaration that is not understood");
+        const QByteArray name(decl.data() + i + 1, qsizetype(close - i - 1));
+        if (!keeps_ascii(name))
+            return QStringLiteral("the declared encoding \"%1\" is not accepted")
+                .arg(QString::fromLatin1(name.left(40)));
+    }
+    return {};
 }
 } // namespace
 
@@ -139,11 +212,37 @@ XmlParse parse(const QByteArray &bytes, qint64 max_bytes)
         out.error = QStringLiteral("the document is larger than %1 bytes").arg(max_bytes);
         return out;
     }
-    if (most_attributes(bytes) > kMaxAttributes) {
+    // The reader takes a byte-order mark of UTF-16 or UTF-32, or a text
+    // beginning with "<" in one of them, for the encoding of the whole text.
+    // Such a text is decoded here, and the reader is given what was counted.
+    // Any other text is read as bytes, decoded by its declaration.
+    std::optional<QStringConverter::Encoding> wide;
+    if (bytes.size() >= 4) {
+        wide = QStringDecoder::encodingForData(bytes, u'<');
+        if (wide == QStringConverter::Utf8)
+            wide.reset();
+    }
+    QString decoded;
+    int most = 0;
+    if (wide) {
+        decoded = QStringDecoder(*wide)(bytes); // the mark is left out
+        most = most_attributes(std::u16string_view(reinterpret_cast<const char16_t *>(decoded.utf16()),
+                                                   size_t(decoded.size())));
+    } else {
+        out.error = encoding_refusal(bytes);
+        if (!out.error.isEmpty())
+            return out;
+        most = most_attributes(std::string_view(bytes.constData(), size_t(bytes.size())));
+    }
+    if (most > kMaxAttributes) {
         out.error = QStringLiteral("an element with more than %1 attributes").arg(kMaxAttributes);
         return out;
     }
-    QXmlStreamReader r(bytes);
+    QXmlStreamReader r;
+    if (wide)
+        r.addData(decoded); // read as decoded; a declaration does not change it
+    else
+        r.addData(bytes);
     r.setNamespaceProcessing(false);
     QList<XmlNode> stack;
     bool have_root = false;

@@ -8,7 +8,10 @@
 // so that "tns:getUserData", "ns1:getUserData" and "getUserData" read alike.
 // Documents with a DOCTYPE, entity references, more than the size cap or an
 // element of more than kMaxAttributes attributes are refused before anything
-// of them is used.
+// of them is used. A document with a UTF-16 or UTF-32 byte-order mark (or
+// beginning with "<" in one of them) is read in that encoding; any other must
+// be in UTF-8 or declare an encoding that keeps ASCII as it is (US-ASCII,
+// ISO-8859-n, windows-125n).
 struct XmlNode
 {
     QString name;                               // local name

@@ -303,16 +303,21 @@ void TestSoapClient::login_fetches_description_and_lookups()
 void TestSoapClient::operations_data()
 {
     QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("utf16"); // the answer in UTF-16 behind a byte-order mark
     for (int i = 0; i < op_cases().size(); ++i)
-        QTest::newRow(op_cases()[i].tag) << i;
+        QTest::newRow(op_cases()[i].tag) << i << false;
+    for (int i = 0; i < op_cases().size(); ++i)
+        if (QLatin1String(op_cases()[i].tag) == "getUserData" || QLatin1String(op_cases()[i].tag) == "getSubcatFreqs")
+            QTest::newRow(qPrintable(QString::fromLatin1(op_cases()[i].tag) + ", UTF-16")) << i << true;
 }
 
 void TestSoapClient::operations()
 {
     QFETCH(int, index);
     const OpCase &oc = op_cases()[index];
+    QFETCH(bool, utf16);
     Fixture fx;
-    QVERIFY(fx.start());
+    QVERIFY(fx.start(utf16 ? QStringList{"--utf16", QString::fromLatin1(oc.operation)} : QStringList{}));
     QVERIFY(fx.client->init_soap());
     QVERIFY2(oc.call(*fx.client), qPrintable(fx.client->message()));
     QVERIFY(fx.client->message().isEmpty());
@@ -390,6 +395,15 @@ void TestSoapClient::call_failures_data()
                                                   << false
                                                   << "Error, the web service sent no SOAP answer (HTTP status 200)."
                                                   << false << false;
+    // The same in UTF-16, with names beginning with U+013E: each name holds
+    // a byte 0x3E, ">" to a reader of bytes.
+    QString crowded16 = QStringLiteral("<item");
+    for (int i = 0; i < 100000; ++i)
+        crowded16 += QStringLiteral(" \u013E%1=\"1\"").arg(i);
+    crowded16 += QStringLiteral("><sType>1</sType></item>");
+    QTest::newRow("element of 100000 attributes, UTF-16")
+        << QStringList{"getTrsType.xml", crowded16, "--utf16", "getTrsType"} << false
+        << "Error, the web service sent no SOAP answer (HTTP status 200)." << false << false;
 }
 
 void TestSoapClient::call_failures()
@@ -404,9 +418,9 @@ void TestSoapClient::call_failures()
         // A file name and its content: the stand-in answers with it.
         QFile f(fx.env.root() + "/" + switches[0]);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(switches[1].toLatin1());
+        f.write(switches[1].toUtf8());
         f.close();
-        switches = {"--data", fx.env.root()};
+        switches = QStringList{"--data", fx.env.root()} + switches.mid(2);
     }
     QVERIFY(fx.start(switches));
     Client &c = *fx.client;

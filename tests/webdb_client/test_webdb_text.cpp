@@ -8,6 +8,7 @@
 #include "webdb_client/webdb_settings.h"
 #include "webdb_client/xml_tree.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace webdb;
@@ -42,6 +43,8 @@ private slots:
     void xml_names_without_prefix_and_nil();
     void xml_attribute_limit_data();
     void xml_attribute_limit();
+    void xml_encodings_data();
+    void xml_encodings();
     void description_parse_and_select();
     void description_lists_every_missing_item();
     void text_to_double_data();
@@ -72,14 +75,25 @@ void TestWebdbText::xml_refusals()
     QVERIFY2(p.error.contains(why), qPrintable(p.error));
 }
 
-// An element of n attributes a0="v" a1="v" ...
-static QByteArray element(int n, const QByteArray &value = "v")
+// An element of n attributes a0="v" a1="v" ... (names begin with `name`, UTF-8)
+static QByteArray element(int n, const QByteArray &value = "v", const QByteArray &name = "a")
 {
     QByteArray e = "<e";
     for (int i = 0; i < n; ++i)
-        e += " a" + QByteArray::number(i) + "=\"" + value + "\"";
+        e += " " + name + QByteArray::number(i) + "=\"" + value + "\"";
     return e + "/>";
 }
+
+// The UTF-8 text in another Unicode encoding, behind its byte-order mark or without one.
+static QByteArray encoded(const QByteArray &utf8, QStringConverter::Encoding to, bool mark = true)
+{
+    QStringEncoder e(to, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return e(QString::fromUtf8(utf8));
+}
+
+// A name beginning with U+013E: in UTF-16 every attribute name holds a byte
+// 0x3E, which is ">" to a pass over the bytes.
+static const QByteArray kLcaron = "\xC4\xBE";
 
 void TestWebdbText::xml_attribute_limit_data()
 {
@@ -87,6 +101,27 @@ void TestWebdbText::xml_attribute_limit_data()
     QTest::addColumn<bool>("ok");
     QTest::newRow("as many as allowed") << "<r>" + element(xmltree::kMaxAttributes) + "</r>" << true;
     QTest::newRow("one more") << "<r>" + element(xmltree::kMaxAttributes + 1) + "</r>" << false;
+    // The limit holds in whatever Unicode encoding the reader is given.
+    const QByteArray allowed = "<r>" + element(xmltree::kMaxAttributes, "v", kLcaron) + "</r>";
+    const QByteArray more = "<r>" + element(xmltree::kMaxAttributes + 1, "v", kLcaron) + "</r>";
+    QTest::newRow("as many as allowed, UTF-8") << allowed << true;
+    QTest::newRow("one more, UTF-8") << more << false;
+    QTest::newRow("as many as allowed, UTF-8 with mark") << "\xEF\xBB\xBF" + allowed << true;
+    QTest::newRow("one more, UTF-8 with mark") << "\xEF\xBB\xBF" + more << false;
+    QTest::newRow("as many as allowed, UTF-16 LE") << encoded(allowed, QStringConverter::Utf16LE) << true;
+    QTest::newRow("one more, UTF-16 LE") << encoded(more, QStringConverter::Utf16LE) << false;
+    QTest::newRow("as many as allowed, UTF-16 BE") << encoded(allowed, QStringConverter::Utf16BE) << true;
+    QTest::newRow("one more, UTF-16 BE") << encoded(more, QStringConverter::Utf16BE) << false;
+    QTest::newRow("one more, UTF-16 LE without mark") << encoded(more, QStringConverter::Utf16LE, false) << false;
+    QTest::newRow("one more, UTF-16 BE without mark") << encoded(more, QStringConverter::Utf16BE, false) << false;
+    QTest::newRow("as many as allowed, UTF-32 LE") << encoded(allowed, QStringConverter::Utf32LE) << true;
+    QTest::newRow("one more, UTF-32 LE") << encoded(more, QStringConverter::Utf32LE) << false;
+    QTest::newRow("one more, UTF-32 BE without mark") << encoded(more, QStringConverter::Utf32BE, false) << false;
+    // 1.7 MB: seconds in the reader if it got that far.
+    QTest::newRow("80000 in UTF-16 LE")
+        << encoded("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>" + element(80000, "v", kLcaron) + "</r>",
+                   QStringConverter::Utf16LE)
+        << false;
     // 1.4 MB, well under the size cap: refused before the reader spends
     // seconds comparing every attribute with every other.
     QTest::newRow("100000 in one element") << "<r>" + element(100000) + "</r>" << false;
@@ -109,6 +144,58 @@ void TestWebdbText::xml_attribute_limit()
     QCOMPARE(p.ok, ok);
     if (!ok)
         QVERIFY2(p.error.contains("attributes"), qPrintable(p.error));
+}
+
+void TestWebdbText::xml_encodings_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("why"); // empty: read, with "\u013E" as the value and the text
+    const QByteArray doc = "<r a=\"" + kLcaron + "\">" + kLcaron + "</r>";
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doc;
+    const QByteArray utf16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + doc;
+    QTest::newRow("UTF-8") << utf8 << "";
+    QTest::newRow("UTF-8 without declaration") << doc << "";
+    QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF" + utf8 << "";
+    QTest::newRow("UTF-8 with mark, lower case name") << "\xEF\xBB\xBF" + QByteArray(utf8).replace("UTF", "utf") << "";
+    QTest::newRow("UTF-16 LE") << encoded(utf16, QStringConverter::Utf16LE) << "";
+    QTest::newRow("UTF-16 BE") << encoded(utf16, QStringConverter::Utf16BE) << "";
+    QTest::newRow("UTF-16 LE without mark") << encoded(utf16, QStringConverter::Utf16LE, false) << "";
+    QTest::newRow("UTF-32 BE") << encoded(doc, QStringConverter::Utf32BE) << "";
+    // The text is read as its mark says, as it was counted.
+    QTest::newRow("UTF-16 declared UTF-8") << encoded(utf8, QStringConverter::Utf16LE) << "";
+    QTest::newRow("ISO-8859-2")
+        << QByteArray("<?xml version='1.0' encoding='ISO-8859-2'?><r a=\"\xB5\">\xB5</r>") << "";
+
+    // Declared in an encoding that puts other bytes for "<", "=" and ">", or
+    // none the reader would take as a mark: refused unread.
+    QByteArray wide = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + encoded(doc, QStringConverter::Utf16LE, false);
+    QTest::newRow("UTF-16 declared, no mark") << wide << "UTF-16";
+    QTest::newRow("UTF-16LE declared, no mark") << wide.replace("UTF-16", "UTF-16LE") << "UTF-16LE";
+    QTest::newRow("UTF-16 declared after a UTF-8 mark") << "\xEF\xBB\xBF" + utf16 << "UTF-16";
+    QTest::newRow("EBCDIC") << QByteArray(utf8).replace("UTF-8", "IBM037") << "IBM037";
+    QTest::newRow("ISO-2022-JP") << QByteArray(utf8).replace("UTF-8", "ISO-2022-JP") << "ISO-2022-JP";
+    QTest::newRow("ISO-8859 without part") << QByteArray(utf8).replace("UTF-8", "ISO-8859-") << "ISO-8859-";
+    QTest::newRow("spaces around the sign")
+        << QByteArray(utf8).replace("encoding=\"UTF-8\"", "encoding \n= 'UTF-32'") << "UTF-32";
+    QTest::newRow("a character reference")
+        << QByteArray(utf8).replace("UTF-8", "UTF&#45;16") << "UTF&#45;16";
+    QTest::newRow("without quotes") << QByteArray(utf8).replace("\"UTF-8\"", "UTF-16") << "not understood";
+}
+
+void TestWebdbText::xml_encodings()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, why);
+    const XmlParse p = xmltree::parse(xml);
+    if (why.isEmpty()) {
+        QVERIFY2(p.ok, qPrintable(p.error));
+        QCOMPARE(p.root.name, QStringLiteral("r"));
+        QCOMPARE(p.root.attr("a"), QStringLiteral("\u013E"));
+        QCOMPARE(p.root.text, QStringLiteral("\u013E"));
+    } else {
+        QVERIFY(!p.ok);
+        QVERIFY2(p.error.contains("encoding") && p.error.contains(why), qPrintable(p.error));
+    }
 }
 
 void TestWebdbText::xml_names_without_prefix_and_nil()

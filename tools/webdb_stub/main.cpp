@@ -17,6 +17,7 @@
 //   --html OP            answer with an HTML error page (HTTP 500)
 //   --nil OP             answer with a nil result
 //   --unexpected OP      answer with the response element of another operation
+//   --utf16 OP           answer in UTF-16 (little-endian, behind a byte-order mark)
 //   --slow MS            wait MS milliseconds before every answer
 //   --closed             listen nowhere: print a free port that nothing answers on
 //   --wsdl-status N      answer the description request with status N and an HTML page
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -47,7 +49,7 @@ namespace {
 
 struct Options
 {
-    QString record, data, fault, html, nil, unexpected, drop, auth;
+    QString record, data, fault, html, nil, unexpected, drop, auth, utf16;
     int slow = 0;
     int wsdl_status = 200;
     bool wsdl_html = false;
@@ -176,7 +178,14 @@ QByteArray answer_soap(const QByteArray &body, const QByteArray &action)
         name = op == QLatin1String("getMode") ? "getTagResponse" : "getModeResponse";
     const QByteArray result = applies(g_opt.nil, op) ? QByteArray("<return xsi:nil=\"true\"/>")
                                                      : "<return>" + result_of(op, req.first_value.trimmed()) + "</return>";
-    return http_reply(200, "text/xml; charset=utf-8", envelope("<ns1:" + name + ">" + result + "</ns1:" + name + ">"));
+    const QByteArray answer = envelope("<ns1:" + name + ">" + result + "</ns1:" + name + ">");
+    if (applies(g_opt.utf16, op)) {
+        QString text = QString::fromUtf8(answer);
+        text.replace(QLatin1String("encoding=\"UTF-8\""), QLatin1String("encoding=\"UTF-16\""));
+        QStringEncoder to_utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        return http_reply(200, "text/xml; charset=utf-16", to_utf16(text));
+    }
+    return http_reply(200, "text/xml; charset=utf-8", answer);
 }
 
 QByteArray answer_get(const QByteArray &target, const QByteArray &authorization)
@@ -288,7 +297,7 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.addHelpOption();
     const QStringList valued = {"port", "record", "data", "fault", "html", "nil", "unexpected", "slow",
-                                "wsdl-status", "drop", "auth"};
+                                "wsdl-status", "drop", "auth", "utf16"};
     for (const QString &v : valued)
         p.addOption(QCommandLineOption(v, v, QStringLiteral("value")));
     p.addOption(QCommandLineOption(QStringLiteral("closed"), QStringLiteral("closed port")));
@@ -303,6 +312,7 @@ int main(int argc, char **argv)
     g_opt.unexpected = p.value("unexpected");
     g_opt.drop = p.value("drop");
     g_opt.auth = p.value("auth");
+    g_opt.utf16 = p.value("utf16");
     g_opt.slow = p.value("slow").toInt();
     g_opt.wsdl_status = p.isSet("wsdl-status") ? p.value("wsdl-status").toInt() : 200;
     g_opt.wsdl_html = p.isSet("wsdl-html");
