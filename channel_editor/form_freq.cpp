@@ -2,7 +2,9 @@
 #include "platform/twips.h"
 
 #include "core/appstate.h"
+#include "core/column_kind.h"
 #include "core/numtext.h"
+#include "core/talkgroup_id.h"
 #include "platform/grid_view.h"
 #include "platform/timing.h"
 #include "platform/widgets.h"
@@ -32,6 +34,37 @@
 
 namespace {
 
+// The status bar's hint panel: the column hints wrap onto further lines where
+// the window is too narrow for them, and the panel keeps the height the
+// tallest of them needs at its width, so the grid above doesn't move as the
+// cursor goes from column to column.
+class HintPanel : public QLabel
+{
+public:
+    explicit HintPanel(QWidget *parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        for (int syst_class : {0, 1})
+            for (int k = static_cast<int>(ColKind::None); k <= static_cast<int>(ColKind::Comments); ++k)
+                if (const QString hint = column_help_text(static_cast<ColKind>(k), syst_class); !hint.isEmpty())
+                    m_hints << hint;
+    }
+
+    int heightForWidth(int w) const override
+    {
+        int h = QLabel::heightForWidth(w);
+        const QMargins m = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
+        const int room = qMax(1, w - m.left() - m.right());
+        for (const QString &hint : m_hints)
+            h = qMax(h, fontMetrics().boundingRect(QRect(0, 0, room, 100000), Qt::AlignLeft | Qt::TextWordWrap, hint).height()
+                            + m.top() + m.bottom());
+        return h;
+    }
+
+private:
+    QStringList m_hints;
+};
 
 // The toolbar's image list: key "K" + n and tooltip of image n (1..46).
 // Images without a key carry none; image 21 has no tooltip.
@@ -411,8 +444,11 @@ void FormFreq::build_window()
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->setSizeGripEnabled(false);
     for (int p = 1; p <= 6; ++p) {
-        m_panels[p] = widgets::label(QStringLiteral("Panel%1").arg(p), QString(), m_status);
-        // The help text takes what the counters leave; they need a few digits.
+        const QString name = QStringLiteral("Panel%1").arg(p);
+        m_panels[p] = p == 1 ? new HintPanel(m_status) : widgets::label(name, QString(), m_status);
+        m_panels[p]->setObjectName(name);
+        // The help text takes what the counters leave (on as many lines as it
+        // needs); they need a few digits.
         m_panels[p]->setMinimumWidth(p == 1 ? 300 : m_panels[p]->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
         m_status->addWidget(m_panels[p], p == 1 ? 1 : 0);
     }

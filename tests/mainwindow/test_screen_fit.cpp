@@ -8,13 +8,16 @@
 #include "channel_editor/easy_fill_dialog.h"
 #include "channel_editor/find_replace.h"
 #include "channel_editor/form_freq.h"
+#include "channel_editor/grid_layouts.h"
 #include "channel_editor/lockout_dialog.h"
 #include "channel_editor/motplan.h"
 #include "channel_editor/setup_groups.h"
 #include "clone_utility/kloon.h"
 #include "core/appstate.h"
+#include "core/column_kind.h"
 #include "core/grid.h"
 #include "core/table_ops.h"
+#include "core/talkgroup_id.h"
 #include "import_export/csvimport.h"
 #include "import_export/export_csv_dialog.h"
 #include "import_export/netrawl_window.h"
@@ -270,6 +273,8 @@ private slots:
     void value_shows_whole_data();
     void value_shows_whole();
     void virtual_control_tab_walk();
+    void status_hint_shows_whole_data();
+    void status_hint_shows_whole();
 
 private:
     static void check(QWidget *window);
@@ -806,6 +811,127 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     TestScreenFit t;
     return QTest::qExec(&t, argc, argv);
+}
+
+// ---------------------------------------------------------------- hints in status lines
+
+namespace {
+
+// Where a label falls short of showing its whole text as it stands: every
+// line of it, wrapped as the label wraps it, within its contents rect; the
+// label within every widget it stands in up to its window; no visible
+// neighbour lying over it. Empty when it shows whole.
+QStringList not_shown_whole(const QLabel *l)
+{
+    QStringList out;
+    const QString name = QStringLiteral("label %1 \"%2\"").arg(l->objectName(), l->text());
+    if (!l->isVisible())
+        return {name + QStringLiteral(" hidden")};
+    // The text's room: the contents rect less the margin, and the indent on the side it keeps.
+    QRect room = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+    const QFontMetrics fm = l->fontMetrics();
+    int indent = l->indent();
+    if (indent < 0 && l->frameWidth() > 0)
+        indent = fm.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+    if (indent > 0) {
+        if (l->alignment() & Qt::AlignLeft)
+            room.setLeft(room.left() + indent);
+        else if (l->alignment() & Qt::AlignRight)
+            room.setRight(room.right() - indent);
+    }
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    if (l->wordWrap())
+        flags |= Qt::TextWordWrap;
+    if (l->buddy())
+        flags |= Qt::TextShowMnemonic;
+    // Lines wider than the room stick out of the text's bounds, lines too many out of its height.
+    const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), flags, l->text());
+    if (need.width() > room.width() || need.height() > room.height())
+        out << name + QStringLiteral(": %1x%2 px of text (%3 lines) in %4x%5")
+                          .arg(need.width())
+                          .arg(need.height())
+                          .arg((need.height() + fm.leading()) / qMax(1, fm.lineSpacing()))
+                          .arg(room.width())
+                          .arg(room.height());
+    const QRect at(l->mapTo(l->window(), QPoint(0, 0)), l->size());
+    for (const QWidget *p = l->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        if (!QRect(p->mapTo(l->window(), QPoint(0, 0)), p->size()).contains(at))
+            out << name + QStringLiteral(" cut by %1").arg(p->objectName());
+    if (const QWidget *parent = l->parentWidget())
+        for (const QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w != l && w->isVisible() && !w->isWindow() && w->geometry().intersects(l->geometry()))
+                out << name + QStringLiteral(" under %1").arg(w->objectName());
+    return out;
+}
+
+// Opens a window of the program, puts the cursor on a field as a user does
+// and gives the label that shows the field's hint.
+using HintAt = std::function<QLabel *(MainForm &)>;
+
+// A cell of row 2 of the channel editor's shown group, clicked; the hint in the status bar.
+HintAt channel_cell(int column)
+{
+    return [column](MainForm &m) -> QLabel * {
+        m.laatzien(7);
+        FormFreq *editor = m.form_freq();
+        if (!QTest::qWaitFor([editor] { return editor->isVisible(); }, 10000))
+            return nullptr;
+        GridView *view = editor->grid_view();
+        const QRect cell = view->visualRect(view->grid_model()->index(1, column - 1));
+        if (!view->viewport()->rect().contains(cell.center()))
+            return nullptr;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        return editor->findChild<QLabel *>(QStringLiteral("Panel1"));
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(HintAt)
+
+void TestScreenFit::status_hint_shows_whole_data()
+{
+    QTest::addColumn<HintAt>("place");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("beside"); // texts beside the hint in its status line
+    // Every column of a conventional group the cursor can reach (Step has no width).
+    for (int col : {convcol::freq, convcol::name, convcol::lockout, convcol::tone, convcol::tone_lockout, convcol::att,
+                    convcol::alert, convcol::mode, convcol::priority, convcol::comments})
+        QTest::addRow("channel editor, %s", layouts::column(0, col).header)
+            << channel_cell(col) << column_help_text(kind_at(0, col), 0) << 3; // channels, row, selected rows
+}
+
+// The hint of the field under the cursor shows whole in its window at the
+// size the program gives it on the small screen, and so does every text
+// beside it in the status line (the channel editor's counters).
+void TestScreenFit::status_hint_shows_whole()
+{
+    QFETCH(HintAt, place);
+    QFETCH(QString, hint);
+    QFETCH(int, beside);
+    QVERIFY(!hint.isEmpty());
+    Program program;
+    MainForm *m = program.start();
+    QVERIFY(m);
+    QPointer<QLabel> label = place(*m);
+    QVERIFY(label);
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), hint, 10000);
+    QStringList cut;
+    int texts = 0;
+    const auto all_whole = [&] {
+        cut = not_shown_whole(label);
+        texts = 0;
+        for (const QLabel *other : label->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            if (other != label && !other->text().isEmpty()) {
+                ++texts;
+                cut << not_shown_whole(other);
+            }
+        return cut.isEmpty();
+    };
+    // Once the status line has taken the new text in.
+    QTRY_VERIFY2_WITH_TIMEOUT(all_whole(), qPrintable(cut.join(QStringLiteral("; "))), 10000);
+    QCOMPARE(texts, beside);
+    m->close();
 }
 
 #include "test_screen_fit.moc"
