@@ -16,12 +16,18 @@
 #include "support/testenv.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QBuffer>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace scope;
@@ -45,6 +51,10 @@ private slots:
     void port_held_by_a_link_window();
     void graph_render();
     void waterfall_render_save_reload();
+    void waterfall_steps_under_graph_steps_data();
+    void waterfall_steps_under_graph_steps();
+    void waterfall_under_the_graph();
+    void carrier_on_one_column();
     void waterfall_of_another_size_not_loaded_data();
     void waterfall_of_another_size_not_loaded();
     void report();
@@ -436,6 +446,190 @@ void TestBandscope::waterfall_render_save_reload()
     QCOMPARE(back.image(), wf.image());
 }
 
+void TestBandscope::waterfall_steps_under_graph_steps_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("200 steps, field narrower than the picture") << 736 << 200;
+    QTest::newRow("800 steps, field narrower than the picture") << 730 << 800;
+    QTest::newRow("200 steps, field as wide") << 800 << 200;
+    QTest::newRow("800 steps, field as wide") << 800 << 800;
+    QTest::newRow("333 steps, one pixel less") << 799 << 333;
+    QTest::newRow("11 steps, narrow field") << 512 << 11;
+}
+
+// Shown on a field of another width than its 800 pixels, the waterfall
+// puts each step on the columns where the graph draws that step's bar.
+void TestBandscope::waterfall_steps_under_graph_steps()
+{
+    QFETCH(int, field);
+    QFETCH(int, steps);
+    const auto &pal = wf_palette();
+    // Neighbouring steps in different colours: step k at palette index k % 256.
+    GraphData g;
+    g.resize(steps);
+    for (int k = 1; k <= steps; ++k)
+        g.rows[kLast][k] = (k % 256) * 4;
+    scope_render::Waterfall wf;
+    wf.steps = steps;
+    wf.reset();
+    wf.shift(1, QTime(12, 0));
+    QVERIFY(wf.draw(g, Scale()));
+    const QImage row = wf.shown(field, QRect(0, 1, field, 1));
+    QCOMPARE(row.size(), QSize(field, 1));
+
+    // The graph of the same field: one step's bar at a time.
+    QImage graph(field, 100, QImage::Format_RGB32);
+    GraphOptions opt;
+    opt.showbackground = false;
+    for (int k = 1; k <= steps; ++k) {
+        const int x0 = static_cast<int>((k - 1) * (double(field) / steps));
+        const int x1 = static_cast<int>(k * (double(field) / steps)); // the next step's first column
+        for (int x = x0; x < std::min(x1, field); ++x)
+            QVERIFY2((row.pixel(x, 0) & 0xffffff) == pal[k % 256], qPrintable(QStringLiteral("step %1 at x %2").arg(k).arg(x)));
+        if (k == 1 || k == steps / 4 || k == steps) {
+            GraphData one;
+            one.resize(steps);
+            one.rows[kSignal][k] = 1000;
+            scope_render::draw_graph(graph, one, steps, Scale(), opt);
+            int first = -1;
+            for (int x = 0; x < field && first < 0; ++x)
+                if ((graph.pixel(x, 50) & 0xffffff) == kGreen)
+                    first = x;
+            QCOMPARE(first, x0);
+        }
+    }
+}
+
+namespace {
+QRect on_screen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The graph's field, the waterfall and the panel that shows it: one left edge
+// and one width; the graph's picture as wide as its field.
+QString column_mismatch(const FrmBandscope &win)
+{
+    const auto *graph = win.findChild<QWidget *>(QStringLiteral("pic_graph"));
+    const auto *wf = win.findChild<QWidget *>(QStringLiteral("pic_waterfall"));
+    const auto *panel = win.findChild<QScrollArea *>(QStringLiteral("wf_panel"));
+    const auto *bar = win.findChild<QScrollBar *>(QStringLiteral("wf_scroll"));
+    if (!graph || !wf || !panel || !bar)
+        return QStringLiteral("controls missing");
+    const QRect g = on_screen(graph), w = on_screen(wf), v = on_screen(panel->viewport());
+    const QString text = QStringLiteral("graph %1+%2, waterfall %3+%4, panel %5+%6, picture %7")
+                             .arg(g.left()).arg(g.width()).arg(w.left()).arg(w.width()).arg(v.left()).arg(v.width())
+                             .arg(win.graph_image().width());
+    if (w.left() != g.left() || w.width() != g.width() || v.left() != g.left() || v.width() != g.width() ||
+        win.graph_image().width() != g.width() || g.width() > 800 || on_screen(bar).left() < g.right())
+        return text;
+    return QString();
+}
+} // namespace
+
+// The waterfall lies under the graph's field, as wide as it: once the
+// "BandScope" tab shows, after a resize and in the maximized window. The
+// window keeps its width meanwhile.
+void TestBandscope::waterfall_under_the_graph()
+{
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    FrmBandscope win(*st);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    const int width = win.width();
+    QCOMPARE(width, 13320 / 15);
+
+    auto *tabs = win.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    QCOMPARE(tabs->currentIndex(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(win.findChild<QWidget *>(QStringLiteral("pic_graph"))->isVisible(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+    QCOMPARE(win.width(), width);
+
+    // Taller and wider: the height follows, the width stays.
+    const int height = win.height() - 60;
+    win.resize(width + 100, height);
+    QTRY_COMPARE_WITH_TIMEOUT(win.height(), height, 10000);
+    QCOMPARE(win.width(), width);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+
+    // Long values over the graph give way rather than widen the window.
+    const std::pair<const char *, const char *> values[] = {
+        {"lbl_resolution", "Resolution: 100.00 kHz Steps: 1600 Sweepcount: 1234567"},
+        {"lbl_att", "ATT ON"},
+        {"lbl_freq", "01440200"},
+        {"lbl_marker", "Marker=1440.05000 sig:1000 max:1000 min:1000"}};
+    for (const auto &[name, text] : values)
+        win.findChild<QLabel *>(QLatin1String(name))->setText(QLatin1String(text));
+    QVERIFY(win.minimumSizeHint().width() <= width);
+    QTest::qWait(0);
+    QCOMPARE(win.width(), width);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+
+    win.showMaximized();
+    QTRY_VERIFY_WITH_TIMEOUT(win.width() > width, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+    win.showNormal();
+    QTRY_COMPARE_WITH_TIMEOUT(win.width(), width, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+    win.close();
+}
+
+// The simulator's carrier at a quarter of the range lights the same screen
+// columns in the graph and in the waterfall's newest row.
+void TestBandscope::carrier_on_one_column()
+{
+    ScopeRig rig;
+    QVERIFY(rig.start(kV3));
+    rig.win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.win.get()));
+    const int width = rig.win->width();
+    rig.win->findChild<QPushButton *>(QStringLiteral("cmd_start"))->click();
+    QVERIFY2(rig.boxes.shown.isEmpty(), qPrintable(rig.boxes.last_text()));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.win->sweep().sweep_count >= 3, 10000);
+    rig.win->stop();
+    QCOMPARE(rig.win->width(), width);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(*rig.win), QString(), 10000);
+
+    const int carrier = rig.win->sweep().step_count / 4;
+    const int level = rig.win->sweep().graph.at(kLast, carrier);
+    QCOMPARE(level, 800);
+    // The graph: only the carrier's bar reaches a level of 700.
+    const QImage &graph = rig.win->graph_image();
+    const int y = graph.height() - 2 - 700 * graph.height() / 1024;
+    const int graph_left = on_screen(rig.win->findChild<QWidget *>(QStringLiteral("pic_graph"))).left();
+    QList<int> lit;
+    for (int x = 0; x < graph.width(); ++x) {
+        const uint32_t c = graph.pixel(x, y) & 0xffffff;
+        if (c == kBlue || c == kGreen)
+            lit << graph_left + x;
+    }
+    // The waterfall's newest row as it shows on the screen.
+    auto *wf = rig.win->findChild<QWidget *>(QStringLiteral("pic_waterfall"));
+    const QImage shown = wf->grab(QRect(0, 1, wf->width(), 1)).toImage();
+    const uint32_t carrier_colour = wf_palette()[wf_index(level, rig.win->scale())];
+    QList<int> coloured;
+    for (int x = 0; x < shown.width(); ++x)
+        if ((shown.pixel(x, 0) & 0xffffff) == carrier_colour)
+            coloured << on_screen(wf).left() + x;
+    QVERIFY(!lit.isEmpty());
+    QVERIFY(!coloured.isEmpty());
+    QCOMPARE(coloured.first(), lit.first());
+    for (int x : lit)
+        QVERIFY2(coloured.contains(x), qPrintable(QStringLiteral("graph column %1 not in the waterfall's").arg(x)));
+    QVERIFY(coloured.size() <= lit.size() + 1); // the gap the graph leaves after a bar
+
+    // The mouse over the carrier, in the graph and in the waterfall: the same step.
+    auto *graph_view = rig.win->findChild<QWidget *>(QStringLiteral("pic_graph"));
+    auto *marker = rig.win->findChild<QLabel *>(QStringLiteral("lbl_marker"));
+    QTest::mouseMove(graph_view, QPoint(lit.first() + 1 - graph_left, y));
+    const QString over_graph = marker->text();
+    QVERIFY2(over_graph.endsWith(QStringLiteral(" max:800 min:800")), qPrintable(over_graph));
+    QTest::mouseMove(wf, QPoint(lit.first() + 1 - on_screen(wf).left(), 1));
+    QVERIFY(over_graph.startsWith(marker->text() + QLatin1Char(' ')));
+    QCOMPARE(rig.win->width(), width);
+}
+
 namespace {
 
 // A 24-bit bitmap file's two headers declaring w x h, followed by `pixels`
@@ -619,5 +813,20 @@ void TestBandscope::damaged_files_and_settings_at_opening()
     win.close();
 }
 
-QTEST_MAIN(TestBandscope)
+// The window at its real size: a 1024x768 screen, set before the application starts.
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 2;
+    f.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1024, "height": 768,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    QApplication app(argc, argv);
+    TestBandscope t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_bandscope.moc"
