@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -58,6 +59,8 @@ private slots:
     void waterfall_of_another_size_not_loaded_data();
     void waterfall_of_another_size_not_loaded();
     void report();
+    void report_holds_hits_to_sweeps_data();
+    void report_holds_hits_to_sweeps();
     void window_fits_and_keeps_settings();
     void damaged_files_and_settings_at_opening();
 };
@@ -717,12 +720,18 @@ void TestBandscope::report()
         s.open = true;
         sw.stats.sample(s, static_cast<int>((freq - 1440000) / 200), 12, 2, sw.graph);
     };
-    for (int i = 0; i < 10; ++i)
-        hit(1440200, 150);
-    for (int i = 0; i < 100; ++i)
-        hit(1440400, 1500);
-    for (int i = 0; i < 500; ++i)
+    // 400 sweeps: step 1 busy in 10 of them, step 2 in 100, step 3 in all,
+    // with a second sample in 100 of them (500 samples, 400 hits).
+    for (int sweep = 0; sweep < 400; ++sweep) {
+        if (sweep < 10)
+            hit(1440200, 150);
+        if (sweep < 100)
+            hit(1440400, 1500);
         hit(1440600, 50);
+        if (sweep < 100)
+            hit(1440600, 50);
+        sw.stats.sweep_end(12, 2);
+    }
     const QStringList lines = report_lines(sw.stats, 1440000, 200, 400, monday_noon());
     auto line_of = [&](const QString &start) {
         for (const QString &l : lines)
@@ -733,7 +742,10 @@ void TestBandscope::report()
     const QString ten = line_of(QStringLiteral("01440200 : "));
     QVERIFY2(ten.contains(QStringLiteral(" 2.5  % ")) && !ten.contains(QLatin1Char('*')), qPrintable(ten));
     QVERIFY(line_of(QStringLiteral("01440400 : ")).endsWith(QStringLiteral("**********")));
-    QVERIFY(line_of(QStringLiteral("01440600 : ")).contains(QStringLiteral(" 500 ")));
+    const QString full = line_of(QStringLiteral("01440600 : "));
+    QVERIFY2(full.contains(QStringLiteral(" 400 ")) && full.contains(QStringLiteral(" 100  % ")) &&
+                 full.endsWith(QLatin1Char(' ') + QString(40, QLatin1Char('*'))),
+             qPrintable(full));
     QVERIFY(lines.contains(QStringLiteral("Total hits: 400 / 400 / 100 %")));
     QCOMPARE(sw.stats.step_hits[3], 400LL);
     // Levels above 1000 count in the top bin.
@@ -750,6 +762,77 @@ void TestBandscope::report()
     QCOMPARE(path, st->dirs.userdata_dir + QStringLiteral("/REPORT50000.TXT"));
     QVERIFY(QFile::exists(path));
     QVERIFY(boxes.last_text().startsWith(QStringLiteral("The statistical results of this search are saved in ")));
+}
+
+void TestBandscope::report_holds_hits_to_sweeps_data()
+{
+    QTest::addColumn<int>("carrier");  // its step
+    QTest::addColumn<int>("passes");   // full passes over the range
+    QTest::addColumn<int>("samples");  // samples on the carrier's step in each pass
+    QTest::addColumn<int>("tail");     // steps of one more pass sent after them; -1 none
+    QTest::addColumn<int>("counted");  // the carrier's hits as counted
+    QTest::addColumn<QString>("total");
+    QTest::newRow("1000 samples on one step over 2 sweeps") << 50 << 2 << 500 << -1 << 2 << "Total hits: 2 / 2 / 100 %";
+    QTest::newRow("100000 samples in one sweep") << 50 << 1 << 100000 << -1 << 1 << "Total hits: 1 / 1 / 100 %";
+    QTest::newRow("every sample twice") << 50 << 3 << 2 << -1 << 3 << "Total hits: 3 / 3 / 100 %";
+    // The start frequency is hit before the first sweep ends: the sweep still
+    // running has one hit more than the sweeps ended.
+    QTest::newRow("a hit in the sweep still running") << 0 << 2 << 1 << 0 << 3 << "Total hits: 2 / 2 / 100 %";
+}
+
+// However many samples come on one step within a sweep, the step counts one
+// hit per sweep, no share in the report passes 100 % and no line outgrows
+// its columns.
+void TestBandscope::report_holds_hits_to_sweeps()
+{
+    QFETCH(int, carrier);
+    QFETCH(int, passes);
+    QFETCH(int, samples);
+    QFETCH(int, tail);
+    QFETCH(int, counted);
+    QFETCH(QString, total);
+    Sweep sw;
+    sw.start(1440000, 200, 200);
+    QString text;
+    int lines_in_text = 0;
+    auto send = [&](int level, int step, int sql) {
+        text += sample(level, 1440000 + 200LL * step, sql);
+        if (++lines_in_text == 20000) { // a tick's worth
+            sw.tick(text, monday_noon());
+            text.clear();
+            lines_in_text = 0;
+        }
+    };
+    for (int pass = 0; pass < passes; ++pass)
+        for (int step = 0; step <= 200; ++step)
+            for (int i = 0; i < (step == carrier ? samples : 1); ++i)
+                send(step == carrier ? 300 : 40, step, step == carrier ? 1 : 0);
+    for (int step = 0; step <= tail; ++step)
+        send(step == carrier ? 300 : 40, step, step == carrier ? 1 : 0);
+    sw.tick(text, monday_noon());
+
+    const ScopeStats &st = sw.stats;
+    QCOMPARE(st.step_hits[carrier], static_cast<long long>(counted));
+    QCOMPARE(st.day_hit(2, carrier), static_cast<long long>(counted));
+    QCOMPARE(st.hour_hit(12, 2, carrier), static_cast<long long>(counted));
+    QCOMPARE(st.bin(ScopeStats::level_bin(300), carrier), static_cast<long long>(counted));
+    QCOMPARE(st.hit_total, static_cast<long long>(counted));
+
+    const QStringList lines = report_lines(sw.stats, 1440000, 200, sw.sweep_count, monday_noon());
+    QVERIFY2(lines.contains(total), qPrintable(lines.filter(QStringLiteral("Total hits")).join(QLatin1Char('\n'))));
+    QVERIFY(sw.stats.step_hits[carrier] <= sw.sweep_count);
+    const QRegularExpression share(QStringLiteral("(\\d+(?:\\.\\d+)?) +%"));
+    for (const QString &l : lines) {
+        QVERIFY2(l.size() <= 112, qPrintable(QStringLiteral("%1 characters: ").arg(l.size()) + l.left(80)));
+        for (auto m = share.globalMatch(l); m.hasNext();)
+            QVERIFY2(m.next().captured(1).toDouble() <= 100, qPrintable(l));
+    }
+    // The list of active frequencies: hits within the sweeps, occupancy within 100 %.
+    const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("Frequency:,Hits:,.*")));
+    QVERIFY(header >= 0);
+    const QStringList row = lines.at(header + 1).split(QLatin1Char(','));
+    QCOMPARE(row.value(1).toLongLong(), std::min<long long>(counted, sw.sweep_count));
+    QCOMPARE(row.value(2), QStringLiteral("100"));
 }
 
 void TestBandscope::window_fits_and_keeps_settings()
