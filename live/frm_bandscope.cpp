@@ -328,9 +328,9 @@ void FrmBandscope::build()
     field->addWidget(m_legend_view, 0, 2);
 
     auto *labels = new QHBoxLayout;
-    m_range_start = new QLabel(scopetab);
-    m_range_mid = new QLabel(scopetab);
-    m_range_stop = new QLabel(scopetab);
+    m_range_start = widgets::label(QStringLiteral("lbl_range_start"), QString(), scopetab);
+    m_range_mid = widgets::label(QStringLiteral("lbl_range_mid"), QString(), scopetab);
+    m_range_stop = widgets::label(QStringLiteral("lbl_range_stop"), QString(), scopetab);
     labels->addWidget(m_range_start);
     labels->addStretch();
     labels->addWidget(m_range_mid);
@@ -452,7 +452,7 @@ void FrmBandscope::compute(bool with_checks)
     in.span = m_span->text();
     in.step_index = m_step->currentIndex();
     m_range = scope::compute_range(in);
-    if (!with_checks || m_range.stop_freq >= m_range.start_freq) {
+    if (!with_checks || m_range.bounds_ok) {
         m_range_start->setText(scope::display(m_range.start_freq));
         m_range_stop->setText(scope::display(m_range.stop_freq));
         m_range_mid->setText(scope::display(std::llround((m_range.start_freq + m_range.stop_freq) / 2.0)));

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -63,6 +64,8 @@ private slots:
     void report_holds_hits_to_sweeps();
     void window_fits_and_keeps_settings();
     void damaged_files_and_settings_at_opening();
+    void range_below_zero_sends_nothing_data();
+    void range_below_zero_sends_nothing();
 };
 
 void TestBandscope::range_checks_data()
@@ -101,9 +104,14 @@ void TestBandscope::range_checks_data()
     QTest::newRow("largest frequencies, the true count")
         << false << "214748.3600" << "214748.3647" << 0 << 1 << 250
         << QStringLiteral("Search range is too small (1), please increase range or select smaller step.");
-    QTest::newRow("negative frequencies, the true count")
-        << false << "-214748.3648" << "-214748.3600" << 0 << 1 << 250
-        << QStringLiteral("Search range is too small (1), please increase range or select smaller step.");
+    // No range reaches below 0 Hz.
+    QTest::newRow("negative frequencies") << false << "-214748.3648" << "-214748.3600" << 0 << 0 << 250 << beyond;
+    QTest::newRow("negative start") << false << "-1.0000" << "1.0000" << 7 << 0 << 250 << beyond;
+    QTest::newRow("negative start, 100 Hz below 0") << false << "-0.0001" << "4.0000" << 7 << 0 << 250 << beyond;
+    QTest::newRow("negative stop, reversed") << false << "144.0000" << "-148.0000" << 7 << 0 << 250 << beyond;
+    QTest::newRow("range from 0 MHz") << false << "0.0000" << "4.0000" << 7 << 200 << 500 << QString();
+    QTest::newRow("span more than twice the centre") << true << "25" << "60" << 10 << 0 << 250 << beyond;
+    QTest::newRow("span just over twice the centre") << true << "2" << "4.0002" << 7 << 0 << 250 << beyond;
 }
 
 void TestBandscope::range_checks()
@@ -893,6 +901,61 @@ void TestBandscope::damaged_files_and_settings_at_opening()
     QCOMPARE(span->text(), QString(scope::kRangeTextMax, QLatin1Char('9')));
     win.findChild<QPushButton *>(QStringLiteral("cmd_start"))->click();
     QCOMPARE(boxes.texts(), QStringList{"Error, check frequency range."});
+    win.close();
+}
+
+void TestBandscope::range_below_zero_sends_nothing_data()
+{
+    QTest::addColumn<QString>("center");
+    QTest::addColumn<QString>("span");
+    QTest::addColumn<QString>("step");
+    // The boxes of Start/Stop are checked as frequencies first (a negative one
+    // becomes 25 MHz); the span is not, so Center/Span reaches below 0.
+    QTest::newRow("start at -5 MHz") << "25" << "60" << "100.00";
+    QTest::newRow("start 100 Hz below 0") << "25" << "50.0002" << "100.00";
+}
+
+// A range that reaches below 0 Hz is refused with the range message: the port
+// stays closed, nothing is sent and the labels under the graph keep the range
+// they showed.
+void TestBandscope::range_below_zero_sends_nothing()
+{
+    QFETCH(QString, center);
+    QFETCH(QString, span);
+    QFETCH(QString, step);
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    FrmBandscope win(*st);
+    win.show();
+    win.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    auto *option = win.findChild<QRadioButton *>(QStringLiteral("opt_centerspan"));
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
+    QVERIFY(option->isChecked());
+    auto *steps = win.findChild<QComboBox *>(QStringLiteral("cmb_step"));
+    steps->setCurrentIndex(steps->findText(step));
+    QVERIFY(steps->currentIndex() >= 0);
+    for (const auto &[name, text] : {std::pair{"txt_center", center}, std::pair{"txt_span", span}}) {
+        auto *box = win.findChild<QLineEdit *>(QLatin1String(name));
+        box->setFocus();
+        box->selectAll();
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QCOMPARE(box->text(), text);
+    }
+    const QStringList labels = {win.findChild<QLabel *>(QStringLiteral("lbl_range_start"))->text(),
+                                win.findChild<QLabel *>(QStringLiteral("lbl_range_stop"))->text()};
+    QCOMPARE(labels, QStringList({"144.0000", "148.0000"}));
+    win.findChild<QPushButton *>(QStringLiteral("cmd_start"))->click();
+    QCOMPARE(boxes.texts(), QStringList{"Error, check frequency range."});
+    QVERIFY(!win.link().used());
+    QVERIFY(win.link().trace().isEmpty());
+    QVERIFY(!win.link().port_open());
+    QVERIFY(!win.sweeping());
+    QCOMPARE(QStringList({win.findChild<QLabel *>(QStringLiteral("lbl_range_start"))->text(),
+                          win.findChild<QLabel *>(QStringLiteral("lbl_range_stop"))->text()}),
+             labels);
     win.close();
 }
 
