@@ -573,7 +573,7 @@ void TestBandscope::waterfall_under_the_graph()
     for (const auto &[name, text] : values)
         win.findChild<QLabel *>(QLatin1String(name))->setText(QLatin1String(text));
     QVERIFY(win.minimumSizeHint().width() <= width);
-    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(win.width(), width);
     QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
 
