@@ -30,25 +30,26 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 
-// A picture of the band scope: shows its image at its own size, with the
-// graph's marker and threshold lines over it, and reports the mouse.
+// A picture of the band scope shown at its top left, with the graph's marker
+// and threshold lines over it; reports the mouse, and its own size to a
+// picture that follows the room the layout gives it.
 class ScopePicture : public QWidget
 {
 public:
     ScopePicture(const QImage *img, QWidget *parent) : QWidget(parent), m_img(img) { setMouseTracking(true); }
     std::function<void(int x)> on_move;
+    std::function<void()> on_resize;
     int marker_x = -1;
     int thres_y = -1;
-    void refresh()
-    {
-        setFixedSize(m_img->size());
-        update();
-    }
+    QSize hint; // the size it asks for; none: its picture's
+    void refresh() { update(); }
+    QSize sizeHint() const override { return hint.isValid() ? hint : m_img->size(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -69,15 +70,67 @@ protected:
         if (on_move)
             on_move(static_cast<int>(e->position().x()));
     }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        if (on_resize)
+            on_resize();
+    }
 
 private:
     const QImage *m_img;
 };
 
+// The waterfall under the graph, as wide as the graph's field: each step shows
+// at the columns where the graph draws it, whatever the field's width; as high
+// as the picture (the panel around it scrolls).
+class WaterfallView : public QWidget
+{
+public:
+    WaterfallView(const scope_render::Waterfall *wf, QWidget *parent) : QWidget(parent), m_wf(wf)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    std::function<void(int x)> on_move;
+    void refresh()
+    {
+        setFixedHeight(m_wf->image().height());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QPainter p(this);
+        p.fillRect(e->rect(), palette().window());
+        const QImage part = m_wf->shown(width(), e->rect());
+        if (!part.isNull())
+            p.drawImage(e->rect().topLeft(), part);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (on_move)
+            on_move(static_cast<int>(e->position().x()));
+    }
+
+private:
+    const scope_render::Waterfall *m_wf;
+};
 
 namespace {
+void show_value(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setToolTip(text);
+}
+
 constexpr int kGraphW = 800;
 constexpr int kGraphH = 280;
+// The narrowest the graph's field and the waterfall under it become.
+constexpr int kFieldMinW = 200;
+// The width the window keeps in its normal state.
+constexpr int kWidthTwips = 13320;
 
 } // namespace
 
@@ -215,9 +268,12 @@ void FrmBandscope::build()
                        static_cast<QWidget *>(m_freq_label), static_cast<QWidget *>(m_marker_label)})
         bar->addWidget(w);
     bar->addStretch();
+    // The values over the graph never widen the window: a long one gives way
+    // and shows whole as the label's tip.
+    for (QLabel *l : {m_resolution, m_att_label, m_freq_label, m_marker_label})
+        l->setMinimumWidth(1);
     v->addLayout(bar);
 
-    auto *graphrow = new QHBoxLayout;
     auto *scalecol = new QVBoxLayout;
     m_scale_top = widgets::label(QStringLiteral("lbl_scale_top"), QString(), scopetab);
     m_scale_mid = widgets::label(QStringLiteral("lbl_scale_mid"), QString(), scopetab);
@@ -250,40 +306,68 @@ void FrmBandscope::build()
     scalecol->addWidget(up);
     scalecol->addWidget(down);
     scalecol->addWidget(m_scale_bottom);
-    graphrow->addLayout(scalecol);
+    // The graph's field and the waterfall share one column: the same left
+    // edge and width, at most the graph's 800 pixels and less when the window
+    // has less room (the window keeps its width).
+    auto *field = new QGridLayout;
+    field->addLayout(scalecol, 0, 0);
     m_graph_view = new ScopePicture(&m_graph, scopetab);
     m_graph_view->setObjectName(QStringLiteral("pic_graph"));
+    m_graph_view->hint = QSize(kGraphW, kGraphH);
+    m_graph_view->setFixedHeight(kGraphH);
+    m_graph_view->setMinimumWidth(kFieldMinW);
+    m_graph_view->setMaximumWidth(kGraphW);
     m_graph_view->on_move = [this](int x) { marker_at(x, false); };
-    graphrow->addWidget(m_graph_view);
+    m_graph_view->on_resize = [this] { fit_graph(); };
+    field->addWidget(m_graph_view, 0, 1);
     static QImage legend_img;
     legend_img = scope_render::legend(20, kGraphH);
     m_legend_view = new ScopePicture(&legend_img, scopetab);
     m_legend_view->setObjectName(QStringLiteral("pic_legend"));
-    m_legend_view->refresh();
-    graphrow->addWidget(m_legend_view);
-    graphrow->addStretch();
-    v->addLayout(graphrow);
+    m_legend_view->setFixedSize(legend_img.size());
+    field->addWidget(m_legend_view, 0, 2);
 
     auto *labels = new QHBoxLayout;
-    m_range_start = new QLabel(scopetab);
-    m_range_mid = new QLabel(scopetab);
-    m_range_stop = new QLabel(scopetab);
-    labels->addSpacing(40);
+    m_range_start = widgets::label(QStringLiteral("lbl_range_start"), QString(), scopetab);
+    m_range_mid = widgets::label(QStringLiteral("lbl_range_mid"), QString(), scopetab);
+    m_range_stop = widgets::label(QStringLiteral("lbl_range_stop"), QString(), scopetab);
     labels->addWidget(m_range_start);
     labels->addStretch();
     labels->addWidget(m_range_mid);
     labels->addStretch();
     labels->addWidget(m_range_stop);
-    v->addLayout(labels);
+    field->addLayout(labels, 1, 1);
 
-    auto *scroll = new QScrollArea(scopetab);
-    scroll->setObjectName(QStringLiteral("wf_panel"));
-    m_wf_view = new ScopePicture(&m_wf.image(), scroll);
+    m_wf_view = new WaterfallView(&m_wf, scopetab);
     m_wf_view->setObjectName(QStringLiteral("pic_waterfall"));
     m_wf_view->on_move = [this](int x) { marker_at(x, true); };
-    scroll->setWidget(m_wf_view);
-    scroll->setMinimumHeight(140);
-    v->addWidget(scroll, 1);
+    QScrollArea *panel = scrolling(m_wf_view);
+    panel->setParent(scopetab);
+    panel->setObjectName(QStringLiteral("wf_panel"));
+    panel->setMinimumWidth(kFieldMinW);
+    panel->setMaximumWidth(kGraphW);
+    panel->setMinimumHeight(140);
+    // The panel's own scroll bar would take from the waterfall's width: the
+    // one beside it, under the colour legend, moves it.
+    panel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *wf_bar = new QScrollBar(Qt::Vertical, scopetab);
+    wf_bar->setObjectName(QStringLiteral("wf_scroll"));
+    wf_bar->setAccessibleName(QStringLiteral("Waterfall history"));
+    QScrollBar *inner = panel->verticalScrollBar();
+    connect(inner, &QScrollBar::rangeChanged, wf_bar, [wf_bar, inner](int lo, int hi) {
+        wf_bar->setRange(lo, hi);
+        wf_bar->setPageStep(inner->pageStep());
+        wf_bar->setSingleStep(inner->singleStep());
+    });
+    connect(inner, &QScrollBar::valueChanged, wf_bar, &QScrollBar::setValue);
+    connect(wf_bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    wf_bar->setRange(inner->minimum(), inner->maximum());
+    field->addWidget(panel, 2, 1);
+    field->addWidget(wf_bar, 2, 2);
+    field->setRowStretch(2, 1);
+    field->setColumnStretch(3, 1);
+    v->addLayout(field, 1);
     m_tabs->addTab(scopetab, QStringLiteral("BandScope"));
 
     // The statistics are counted with every sample; their tab stays hidden in
@@ -316,9 +400,10 @@ void FrmBandscope::load_settings()
     index(m_range_list, get("bc_range", "9"), 9);
     const int left = get("bc_left", "100").toInt() / kTwipsPerPixel, topy = get("bc_top", "100").toInt() / kTwipsPerPixel;
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
-    resize(13320 / kTwipsPerPixel, 10000 / kTwipsPerPixel); // the stored height is not used
+    resize(twips_px(kWidthTwips), twips_px(10000)); // the stored height is not used
     if (left > 0 && left < screen.width() && topy > 0 && topy < screen.height())
         place_window(this, QPoint(left, topy));
+    m_width = width(); // as placed: less on a screen narrower than the window
     m_scale.gain = get("bs_gain", "1").toDouble();
     m_scale.shift = get("bs_shift", "0").toInt();
     m_scale.clamp();
@@ -367,7 +452,7 @@ void FrmBandscope::compute(bool with_checks)
     in.span = m_span->text();
     in.step_index = m_step->currentIndex();
     m_range = scope::compute_range(in);
-    if (!with_checks || m_range.stop_freq >= m_range.start_freq) {
+    if (!with_checks || m_range.bounds_ok) {
         m_range_start->setText(scope::display(m_range.start_freq));
         m_range_stop->setText(scope::display(m_range.stop_freq));
         m_range_mid->setText(scope::display(std::llround((m_range.start_freq + m_range.stop_freq) / 2.0)));
@@ -390,7 +475,7 @@ void FrmBandscope::start_update()
     }
     m_sweep.start(m_range.start_freq, m_range.step_size, m_range.step_count);
     update_resolution();
-    m_att_label->setText(m_att->isChecked() ? QStringLiteral("ATT ON") : QString());
+    show_value(m_att_label, m_att->isChecked() ? QStringLiteral("ATT ON") : QString());
     m_period = scope::sweep_period(m_range.step_count);
     m_itemcount = m_range.step_count;
     m_marker = -1;
@@ -445,7 +530,7 @@ void FrmBandscope::sweep_tick()
     }
     const scope::Sweep::TickInfo info = m_sweep.tick(m_link->received(), timing::now());
     if (!info.first_freq.isNull()) {
-        m_freq_label->setText(info.first_freq);
+        show_value(m_freq_label, info.first_freq);
         m_prev_freq = info.first_freq;
     }
     if (info.marker > 0)
@@ -453,6 +538,29 @@ void FrmBandscope::sweep_tick()
     redraw_graph();
     m_wf.draw(m_sweep.graph, m_scale);
     m_wf_view->refresh();
+}
+
+void FrmBandscope::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    // In the normal window state the window keeps its width; the height is free.
+    if (m_width > 0 && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        width() != m_width)
+        resize(m_width, height());
+}
+
+// The graph's picture takes the width its field got.
+void FrmBandscope::fit_graph()
+{
+    if (!m_graph_view)
+        return;
+    const int w = std::max(1, m_graph_view->width());
+    if (w == m_graph.width())
+        return;
+    m_graph = QImage(w, kGraphH, QImage::Format_RGB32);
+    redraw_graph();
+    if (m_wf_view)
+        m_wf_view->update();
 }
 
 void FrmBandscope::redraw_graph()
@@ -475,10 +583,10 @@ void FrmBandscope::update_scale_labels()
 
 void FrmBandscope::update_resolution()
 {
-    m_resolution->setText(QStringLiteral("Resolution: %1 kHz Steps: %2 Sweepcount: %3")
-                              .arg(m_range.step_text)
-                              .arg(m_range.step_count)
-                              .arg(m_sweep.sweep_count));
+    show_value(m_resolution, QStringLiteral("Resolution: %1 kHz Steps: %2 Sweepcount: %3")
+                                 .arg(m_range.step_text)
+                                 .arg(m_range.step_count)
+                                 .arg(m_sweep.sweep_count));
 }
 
 void FrmBandscope::marker_at(int x, bool waterfall)
@@ -500,7 +608,7 @@ void FrmBandscope::marker_at(int x, bool waterfall)
                     .arg(m_sweep.graph.at(scope::kSignal, n))
                     .arg(m_sweep.graph.at(scope::kPeak, n))
                     .arg(m_sweep.graph.at(scope::kMinimum, n));
-    m_marker_label->setText(text);
+    show_value(m_marker_label, text);
 }
 
 QString FrmBandscope::waterfall_path(const QString &folder) const

@@ -19,6 +19,7 @@ class QTabWidget;
 class QTimer;
 class LinkSession;
 class ScopePicture;
+class WaterfallView;
 
 // The band scope window `frm_bandscope`: the settings of a sweep, the
 // scanner port (its LinkSession holds it while the window is open), the
@@ -49,6 +50,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void build();
@@ -56,6 +58,7 @@ private:
     void save_settings();
     void compute(bool with_checks);
     void redraw_graph();
+    void fit_graph();
     void update_scale_labels();
     void update_resolution();
     void marker_at(int x, bool waterfall);
@@ -73,6 +76,7 @@ private:
     int m_drawn = 800;
     int m_marker = -1;
     int m_period = 500;
+    int m_width = 0; // the width the window keeps; 0 until it is placed
     bool m_range_changed = false;
     bool m_closed = false;
     QString m_prev_freq;
@@ -88,6 +92,7 @@ private:
     QLabel *m_resolution = nullptr, *m_att_label = nullptr, *m_freq_label = nullptr, *m_marker_label = nullptr;
     QLabel *m_scale_top = nullptr, *m_scale_mid = nullptr, *m_scale_bottom = nullptr, *m_gain_label = nullptr;
     QLabel *m_range_start = nullptr, *m_range_mid = nullptr, *m_range_stop = nullptr;
-    ScopePicture *m_graph_view = nullptr, *m_legend_view = nullptr, *m_wf_view = nullptr;
+    ScopePicture *m_graph_view = nullptr, *m_legend_view = nullptr;
+    WaterfallView *m_wf_view = nullptr;
     QTimer *m_timer = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace scope_render {
@@ -80,7 +81,7 @@ bool Waterfall::draw(const scope::GraphData &g, const scope::Scale &sc)
         row[x] = 0xff000000u | pal[0];
     for (int i = 1; i <= steps; ++i) {
         const QRgb col = 0xff000000u | pal[scope::wf_index(g.at(scope::kLast, i), sc)];
-        const int x = static_cast<int>(std::lround((i - 1) * c));
+        const int x = scope::wf_x(i, steps, w);
         for (int j = 0; j <= static_cast<int>(c); ++j)
             if (x + j >= 0 && x + j < w)
                 row[x + j] = col;
@@ -107,6 +108,50 @@ void Waterfall::shift(int n, const QTime &now)
         p.drawText(QPoint(1, 1 + QFontMetrics(f).ascent()), now.toString(QStringLiteral("HH:mm:ss")));
         m_count = 0;
     }
+}
+
+std::vector<int> Waterfall::columns(int field_width) const
+{
+    std::vector<int> col(static_cast<size_t>(std::max(0, field_width)), 0);
+    const int iw = m_img.width();
+    if (field_width <= 0 || iw <= 0)
+        return col;
+    if (steps <= 0) {
+        for (int x = 0; x < field_width; ++x)
+            col[x] = static_cast<int>(static_cast<long long>(x) * iw / field_width);
+        return col;
+    }
+    // Step k covers the screen columns from its graph bar up to the next
+    // step's, and the image columns from its own start up to the next step's;
+    // the one range is laid over the other. A step that shares its first
+    // column with the next one leaves that column to it, as the graph does.
+    for (int k = 1; k <= steps; ++k) {
+        const int a = scope::graph_x(k - 1, steps, field_width);
+        const int b = k < steps ? scope::graph_x(k, steps, field_width) : field_width;
+        const int s0 = scope::wf_x(k, steps, iw);
+        const int s1 = k < steps ? scope::wf_x(k + 1, steps, iw) : iw;
+        for (int x = std::max(0, a); x < std::min(b, field_width); ++x) {
+            const long long s = s1 > s0 ? s0 + static_cast<long long>(x - a) * (s1 - s0) / (b - a) : s0;
+            col[x] = static_cast<int>(std::clamp<long long>(s, 0, iw - 1));
+        }
+    }
+    return col;
+}
+
+QImage Waterfall::shown(int field_width, const QRect &area) const
+{
+    const QRect r = area.intersected(QRect(0, 0, field_width, m_img.height()));
+    if (r.isEmpty())
+        return QImage();
+    const std::vector<int> col = columns(field_width);
+    QImage out(r.size(), QImage::Format_RGB32);
+    for (int y = 0; y < r.height(); ++y) {
+        const auto *src = reinterpret_cast<const QRgb *>(m_img.constScanLine(r.top() + y));
+        auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < r.width(); ++x)
+            dst[x] = src[col[r.left() + x]];
+    }
+    return out;
 }
 
 bool Waterfall::save(const QString &path) const { return m_img.save(path, "BMP"); }

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QTime>
+#include <vector>
 
 namespace scope {
 struct GraphData;
@@ -43,6 +44,14 @@ public:
     // Leaves the picture as it is when the file is missing, unreadable or of
     // another size than a waterfall's (kWidth wide, 1..kMaxRows high).
     bool load(const QString &path);
+
+    // The picture as it shows on a field `field_width` pixels wide (the
+    // graph's): screen column x shows the image column of the step the graph
+    // draws at x, so a step sits at the same columns in both. `area` is in
+    // field coordinates; what lies below the picture is left out.
+    QImage shown(int field_width, const QRect &area) const;
+    // The image column screen column x (0..field_width - 1) shows.
+    std::vector<int> columns(int field_width) const;
 
     const QImage &image() const { return m_img; }
     int shift_count() const { return m_count; }

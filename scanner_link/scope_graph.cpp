@@ -45,7 +45,7 @@ std::vector<Box> graph_boxes(const GraphData &g, int itemcount, int first, int l
     const int bw = p >= 1 ? static_cast<int>(p) - 1 : 0;
     const int bgw = p >= 1 ? static_cast<int>(p) : 0;
     for (int k = first; k <= last; ++k) {
-        const int x = static_cast<int>((k - first) * p);
+        const int x = graph_x(k - first, n, w);
         const int sig = g.at(kSignal, k), peak = g.at(kPeak, k), bg = g.at(kLast, k), mn = g.at(kMinimum, k);
         if (opt.drawpeak && peak > 0) {
             if (peak > opt.threshold) {
@@ -62,6 +62,13 @@ std::vector<Box> graph_boxes(const GraphData &g, int itemcount, int first, int l
             out.push_back({x, h, x + bw, y(sig), kGreen});
     }
     return out;
+}
+
+int graph_x(int index, int n, int w) { return n > 0 ? static_cast<int>(index * (double(w) / n)) : 0; }
+
+int wf_x(int i, int steps, int w)
+{
+    return steps > 0 ? static_cast<int>(std::lround((i - 1) * (double(w) / steps))) : 0;
 }
 
 const std::array<uint32_t, 256> &wf_palette()

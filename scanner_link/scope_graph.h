@@ -52,6 +52,12 @@ struct GraphOptions
 std::vector<Box> graph_boxes(const GraphData &g, int itemcount, int first, int last, int w, int h, int border,
                              const Scale &sc, const GraphOptions &opt, int *drawn = nullptr);
 
+// Left column of the item `index` places after the first one drawn, on a
+// graph `w` pixels wide that draws `n` items (the x of the graph's bars).
+int graph_x(int index, int n, int w);
+// Left column of step i (1..steps) in a waterfall row `w` pixels wide.
+int wf_x(int i, int steps, int w);
+
 // The 256 colours of the waterfall, blue through cyan, green and yellow to red.
 const std::array<uint32_t, 256> &wf_palette();
 // Palette index of a level: nearest((level + shift) * gain) / 4, nearest, 0..255.

@@ -3,6 +3,7 @@
 #include "scanner_link/scope_sweep.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 namespace scope {
@@ -47,7 +48,10 @@ private:
     QString m_text;
 };
 
-long long pct(long long part, long long whole) { return whole > 0 ? part * 100 / whole : 0; }
+// A count held to its whole: the hits of a sweep not yet ended, or of one
+// that ended in the next hour, never make a share above the whole.
+long long held(long long part, long long whole) { return std::clamp(part, 0LL, std::max(0LL, whole)); }
+long long pct(long long part, long long whole) { return whole > 0 ? held(part, whole) * 100 / whole : 0; }
 
 } // namespace
 
@@ -66,6 +70,8 @@ QStringList report_lines(ScopeStats &st, long long start_freq, int step_size, lo
         sweeps = 1;
     QStringList out;
     const int steps = st.steps;
+    for (int k = 0; k <= steps; ++k)
+        st.step_hits[k] = held(st.step_hits[k], sweeps);
 
     // The list of active frequencies: one row per step with a hit, by frequency.
     QList<int> active;
@@ -133,8 +139,6 @@ QStringList report_lines(ScopeStats &st, long long start_freq, int step_size, lo
 
     out << QStringLiteral("Statistical data:") << QStringLiteral(" ");
     for (int k = 0; k <= steps; ++k) {
-        if (st.step_hits[k] > sweeps)
-            st.step_hits[k] = sweeps;
         const long long hits = st.step_hits[k];
         if (hits < 1)
             continue;
@@ -143,39 +147,42 @@ QStringList report_lines(ScopeStats &st, long long start_freq, int step_size, lo
             << QStringLiteral("Total hits: %1 / %2 / %3 %").arg(hits).arg(sweeps).arg(tenth)
             << QStringLiteral("Maximum signal: %1").arg(st.step_max[k]) << QStringLiteral(" ");
 
-        auto hour_line = [&](int d, int h, long long p) {
+        // Each line shows its count held to the whole its share is of.
+        auto hour_line = [&](int d, int h, long long whole) {
+            const long long n = held(st.hour_hit(h, d, k), whole), p = pct(n, whole);
             return Line().text(QString::fromLatin1(kDays[d]) + QStringLiteral(" : ")).tab(7).num(static_cast<long long>(h))
-                .text(QStringLiteral(" : ")).tab(14).num(st.hour_hit(h, d, k)).tab(20).num(st.hour_sweeps[h][d])
+                .text(QStringLiteral(" : ")).tab(14).num(n).tab(20).num(st.hour_sweeps[h][d])
                 .tab(27).num(p).text(QStringLiteral(" %")).tab(40).text(bar(p)).str();
         };
         out << QStringLiteral("Relative Frequency occupancy per hour:") << QStringLiteral(" ");
         for (int d = 1; d <= 7; ++d)
             for (int h = 0; h < 24; ++h)
                 if (st.hour_hit(h, d, k) >= 1)
-                    out << hour_line(d, h, pct(st.hour_hit(h, d, k), hits));
+                    out << hour_line(d, h, hits);
         out << QStringLiteral(" ") << QStringLiteral("Frequency occupancy per hour:") << QStringLiteral(" ");
         for (int d = 1; d <= 7; ++d)
             for (int h = 0; h < 24; ++h)
                 if (st.hour_sweeps[h][d] >= 1)
-                    out << hour_line(d, h, pct(st.hour_hit(h, d, k), st.hour_sweeps[h][d]));
+                    out << hour_line(d, h, st.hour_sweeps[h][d]);
 
         out << QStringLiteral(" ") << QStringLiteral("S-meter data:") << QStringLiteral(" ");
         for (int b = 1; b <= 10; ++b) {
-            const long long p = pct(st.bin(b, k), hits);
-            out << Line().text(QStringLiteral("%1 - %2 : ").arg((b - 1) * 100).arg(b * 100)).tab(13).num(st.bin(b, k))
+            const long long n = held(st.bin(b, k), hits), p = pct(n, hits);
+            out << Line().text(QStringLiteral("%1 - %2 : ").arg((b - 1) * 100).arg(b * 100)).tab(13).num(n)
                        .tab(20).num(p).text(QStringLiteral(" %")).tab(40).text(bar(p)).str();
         }
-        auto day_line = [&](int d, long long p) {
-            return Line().text(QString::fromLatin1(kDays[d]) + QStringLiteral(" : ")).tab(7).num(st.day_hit(d, k))
+        auto day_line = [&](int d, long long whole) {
+            const long long n = held(st.day_hit(d, k), whole), p = pct(n, whole);
+            return Line().text(QString::fromLatin1(kDays[d]) + QStringLiteral(" : ")).tab(7).num(n)
                 .tab(20).num(p).text(QStringLiteral(" %")).tab(40).text(bar(p)).str();
         };
         out << QStringLiteral(" ") << QStringLiteral("Relative Frequency occupancy per weekday:") << QStringLiteral(" ");
         for (int d = 1; d <= 7; ++d)
-            out << day_line(d, pct(st.day_hit(d, k), hits));
+            out << day_line(d, hits);
         out << QStringLiteral(" ") << QStringLiteral("Frequency occupancy per weekday:") << QStringLiteral(" ");
         for (int d = 1; d <= 7; ++d)
             if (st.day_sweeps[d] >= 1)
-                out << day_line(d, pct(st.day_hit(d, k), st.day_sweeps[d]));
+                out << day_line(d, st.day_sweeps[d]);
     }
 
     out << QStringLiteral(" ") << QStringLiteral("Hourly scancount:") << QStringLiteral(" ");

@@ -8,9 +8,10 @@ namespace scope {
 class ScopeStats;
 
 // The statistics report of a sweep run, as text lines (written CR LF).
-// `sweep_count` 0 counts as 1. The counts of steps with more hits than
-// sweeps are cut to the sweep count in the statistical section (the
-// statistics keep the cut value, as the report always did).
+// `sweep_count` 0 counts as 1. A step's hits are held to the sweep count
+// before any figure is made of them (the sweep still running may have added
+// one more; the statistics keep the held value), and every share of a count
+// in its whole is held to 100 %, so no line outgrows its columns.
 QStringList report_lines(ScopeStats &stats, long long start_freq, int step_size, long long sweep_count,
                          const QDateTime &now);
 

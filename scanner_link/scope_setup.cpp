@@ -68,10 +68,16 @@ Range compute_range(const RangeInput &in)
     }
     r.start_freq = a;
     r.stop_freq = b;
+    if (r.start_freq < 0 || r.stop_freq < 0) {
+        // No scanner sweeps below 0 Hz (a span of more than twice the centre gets here too).
+        r.error = QStringLiteral("Error, check frequency range.");
+        return r;
+    }
     if (r.stop_freq < r.start_freq) {
         r.error = QStringLiteral("Error, check frequency range");
         return r;
     }
+    r.bounds_ok = true;
     const int idx = in.step_index >= 0 && in.step_index < step_table().size() ? in.step_index : 7;
     const StepChoice &st = step_table().at(idx);
     r.step_text = st.text;

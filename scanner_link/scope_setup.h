@@ -47,13 +47,16 @@ struct Range
     QString step_text;
     // The message that refuses the range; empty when the range can be swept.
     QString error;
+    // Start and stop are frequencies in order (the labels under the graph show
+    // them), whether or not the steps then fit.
+    bool bounds_ok = false;
     bool ok() const { return error.isEmpty(); }
 };
 
-// The range and its steps, with the checks of Start/Update: a frequency or a
-// step count beyond what its variable holds, a reversed range, under 10 or
-// over 1600 steps. Any text gives a result: out-of-range values are refused
-// before they are converted.
+// The range and its steps, with the checks of Start/Update: a frequency
+// beyond what its variable holds or below 0, a reversed range, a step count
+// beyond its variable, under 10 or over 1600 steps. Any text gives a result:
+// out-of-range values are refused before they are converted.
 Range compute_range(const RangeInput &in);
 
 // Sweep timer period in ms for a step count: 250 under 100 steps, 750 over 1000, else 500.

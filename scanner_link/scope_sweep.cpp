@@ -39,6 +39,8 @@ void ScopeStats::resize(int step_count)
     step_max.assign(n, 0);
     step_freq.assign(n, QString());
     last_hit.assign(n, QDateTime());
+    hit_sweep.assign(n, -1);
+    sweep_no = 0;
     hour_hits.assign(25 * 8 * n, 0);
     day_hits.assign(8 * n, 0);
     level_bins.assign(11 * n, 0);
@@ -62,21 +64,25 @@ void ScopeStats::sample(const Sample &s, int step, int hour, int weekday, const 
         return;
     if (!(s.open && s.level > threshold))
         return;
+    step_freq[step] = s.freq_text;
+    if (s.level > step_max[step])
+        step_max[step] = s.level;
+    last_hit[step] = QDateTime::currentDateTime();
+    if (hit_sweep[step] == sweep_no)
+        return; // this sweep's hit on the step is counted already
+    hit_sweep[step] = sweep_no;
     ++hit_total;
     ++bin(level_bin(s.level), step);
     if (step_hits[step] == 0)
         ++freq_total;
     ++step_hits[step];
-    step_freq[step] = s.freq_text;
     ++hour_hit(hour, weekday, step);
     ++day_hit(weekday, step);
-    if (s.level > step_max[step])
-        step_max[step] = s.level;
-    last_hit[step] = QDateTime::currentDateTime();
 }
 
 void ScopeStats::sweep_end(int hour, int weekday)
 {
+    ++sweep_no;
     ++hour_sweeps[hour][weekday];
     ++day_sweeps[weekday];
 }

@@ -39,7 +39,10 @@ struct Sample
 // where numbers belong. False for anything else.
 bool parse_sample(const QString &line, Sample *out);
 
-// Hit counts per step, hour and weekday.
+// Hit counts per step, hour and weekday. A step counts one hit per sweep at
+// most: samples that keep coming on one step within a sweep (a scanner that
+// dwells, a repeated line) update its last hit and highest level, never its
+// counts, so hits never outrun the sweeps.
 class ScopeStats
 {
 public:
@@ -64,6 +67,10 @@ public:
     long long hit_total = 0;
     int freq_total = 0;
     int threshold = 0; // log threshold; 0 in this edition, where the squelch flag counts
+    // Sweeps ended since resize(): the number of the sweep running now.
+    long long sweep_no = 0;
+    // Per step, the number of the sweep of its last counted hit; -1 for none.
+    std::vector<long long> hit_sweep;
 
     long long &hour_hit(int hour, int weekday, int step) { return hour_hits[(hour * 8 + weekday) * (steps + 1) + step]; }
     long long hour_hit(int hour, int weekday, int step) const { return hour_hits[(hour * 8 + weekday) * (steps + 1) + step]; }

@@ -16,12 +16,20 @@
 #include "support/testenv.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QBuffer>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace scope;
@@ -45,11 +53,19 @@ private slots:
     void port_held_by_a_link_window();
     void graph_render();
     void waterfall_render_save_reload();
+    void waterfall_steps_under_graph_steps_data();
+    void waterfall_steps_under_graph_steps();
+    void waterfall_under_the_graph();
+    void carrier_on_one_column();
     void waterfall_of_another_size_not_loaded_data();
     void waterfall_of_another_size_not_loaded();
     void report();
+    void report_holds_hits_to_sweeps_data();
+    void report_holds_hits_to_sweeps();
     void window_fits_and_keeps_settings();
     void damaged_files_and_settings_at_opening();
+    void range_below_zero_sends_nothing_data();
+    void range_below_zero_sends_nothing();
 };
 
 void TestBandscope::range_checks_data()
@@ -88,9 +104,14 @@ void TestBandscope::range_checks_data()
     QTest::newRow("largest frequencies, the true count")
         << false << "214748.3600" << "214748.3647" << 0 << 1 << 250
         << QStringLiteral("Search range is too small (1), please increase range or select smaller step.");
-    QTest::newRow("negative frequencies, the true count")
-        << false << "-214748.3648" << "-214748.3600" << 0 << 1 << 250
-        << QStringLiteral("Search range is too small (1), please increase range or select smaller step.");
+    // No range reaches below 0 Hz.
+    QTest::newRow("negative frequencies") << false << "-214748.3648" << "-214748.3600" << 0 << 0 << 250 << beyond;
+    QTest::newRow("negative start") << false << "-1.0000" << "1.0000" << 7 << 0 << 250 << beyond;
+    QTest::newRow("negative start, 100 Hz below 0") << false << "-0.0001" << "4.0000" << 7 << 0 << 250 << beyond;
+    QTest::newRow("negative stop, reversed") << false << "144.0000" << "-148.0000" << 7 << 0 << 250 << beyond;
+    QTest::newRow("range from 0 MHz") << false << "0.0000" << "4.0000" << 7 << 200 << 500 << QString();
+    QTest::newRow("span more than twice the centre") << true << "25" << "60" << 10 << 0 << 250 << beyond;
+    QTest::newRow("span just over twice the centre") << true << "2" << "4.0002" << 7 << 0 << 250 << beyond;
 }
 
 void TestBandscope::range_checks()
@@ -436,6 +457,190 @@ void TestBandscope::waterfall_render_save_reload()
     QCOMPARE(back.image(), wf.image());
 }
 
+void TestBandscope::waterfall_steps_under_graph_steps_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("200 steps, field narrower than the picture") << 736 << 200;
+    QTest::newRow("800 steps, field narrower than the picture") << 730 << 800;
+    QTest::newRow("200 steps, field as wide") << 800 << 200;
+    QTest::newRow("800 steps, field as wide") << 800 << 800;
+    QTest::newRow("333 steps, one pixel less") << 799 << 333;
+    QTest::newRow("11 steps, narrow field") << 512 << 11;
+}
+
+// Shown on a field of another width than its 800 pixels, the waterfall
+// puts each step on the columns where the graph draws that step's bar.
+void TestBandscope::waterfall_steps_under_graph_steps()
+{
+    QFETCH(int, field);
+    QFETCH(int, steps);
+    const auto &pal = wf_palette();
+    // Neighbouring steps in different colours: step k at palette index k % 256.
+    GraphData g;
+    g.resize(steps);
+    for (int k = 1; k <= steps; ++k)
+        g.rows[kLast][k] = (k % 256) * 4;
+    scope_render::Waterfall wf;
+    wf.steps = steps;
+    wf.reset();
+    wf.shift(1, QTime(12, 0));
+    QVERIFY(wf.draw(g, Scale()));
+    const QImage row = wf.shown(field, QRect(0, 1, field, 1));
+    QCOMPARE(row.size(), QSize(field, 1));
+
+    // The graph of the same field: one step's bar at a time.
+    QImage graph(field, 100, QImage::Format_RGB32);
+    GraphOptions opt;
+    opt.showbackground = false;
+    for (int k = 1; k <= steps; ++k) {
+        const int x0 = static_cast<int>((k - 1) * (double(field) / steps));
+        const int x1 = static_cast<int>(k * (double(field) / steps)); // the next step's first column
+        for (int x = x0; x < std::min(x1, field); ++x)
+            QVERIFY2((row.pixel(x, 0) & 0xffffff) == pal[k % 256], qPrintable(QStringLiteral("step %1 at x %2").arg(k).arg(x)));
+        if (k == 1 || k == steps / 4 || k == steps) {
+            GraphData one;
+            one.resize(steps);
+            one.rows[kSignal][k] = 1000;
+            scope_render::draw_graph(graph, one, steps, Scale(), opt);
+            int first = -1;
+            for (int x = 0; x < field && first < 0; ++x)
+                if ((graph.pixel(x, 50) & 0xffffff) == kGreen)
+                    first = x;
+            QCOMPARE(first, x0);
+        }
+    }
+}
+
+namespace {
+QRect on_screen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The graph's field, the waterfall and the panel that shows it: one left edge
+// and one width; the graph's picture as wide as its field.
+QString column_mismatch(const FrmBandscope &win)
+{
+    const auto *graph = win.findChild<QWidget *>(QStringLiteral("pic_graph"));
+    const auto *wf = win.findChild<QWidget *>(QStringLiteral("pic_waterfall"));
+    const auto *panel = win.findChild<QScrollArea *>(QStringLiteral("wf_panel"));
+    const auto *bar = win.findChild<QScrollBar *>(QStringLiteral("wf_scroll"));
+    if (!graph || !wf || !panel || !bar)
+        return QStringLiteral("controls missing");
+    const QRect g = on_screen(graph), w = on_screen(wf), v = on_screen(panel->viewport());
+    const QString text = QStringLiteral("graph %1+%2, waterfall %3+%4, panel %5+%6, picture %7")
+                             .arg(g.left()).arg(g.width()).arg(w.left()).arg(w.width()).arg(v.left()).arg(v.width())
+                             .arg(win.graph_image().width());
+    if (w.left() != g.left() || w.width() != g.width() || v.left() != g.left() || v.width() != g.width() ||
+        win.graph_image().width() != g.width() || g.width() > 800 || on_screen(bar).left() < g.right())
+        return text;
+    return QString();
+}
+} // namespace
+
+// The waterfall lies under the graph's field, as wide as it: once the
+// "BandScope" tab shows, after a resize and in the maximized window. The
+// window keeps its width meanwhile.
+void TestBandscope::waterfall_under_the_graph()
+{
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    FrmBandscope win(*st);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    const int width = win.width();
+    QCOMPARE(width, 13320 / 15);
+
+    auto *tabs = win.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    QCOMPARE(tabs->currentIndex(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(win.findChild<QWidget *>(QStringLiteral("pic_graph"))->isVisible(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+    QCOMPARE(win.width(), width);
+
+    // Taller and wider: the height follows, the width stays.
+    const int height = win.height() - 60;
+    win.resize(width + 100, height);
+    QTRY_COMPARE_WITH_TIMEOUT(win.height(), height, 10000);
+    QCOMPARE(win.width(), width);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+
+    // Long values over the graph give way rather than widen the window.
+    const std::pair<const char *, const char *> values[] = {
+        {"lbl_resolution", "Resolution: 100.00 kHz Steps: 1600 Sweepcount: 1234567"},
+        {"lbl_att", "ATT ON"},
+        {"lbl_freq", "01440200"},
+        {"lbl_marker", "Marker=1440.05000 sig:1000 max:1000 min:1000"}};
+    for (const auto &[name, text] : values)
+        win.findChild<QLabel *>(QLatin1String(name))->setText(QLatin1String(text));
+    QVERIFY(win.minimumSizeHint().width() <= width);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(win.width(), width);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+
+    win.showMaximized();
+    QTRY_VERIFY_WITH_TIMEOUT(win.width() > width, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+    win.showNormal();
+    QTRY_COMPARE_WITH_TIMEOUT(win.width(), width, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+    win.close();
+}
+
+// The simulator's carrier at a quarter of the range lights the same screen
+// columns in the graph and in the waterfall's newest row.
+void TestBandscope::carrier_on_one_column()
+{
+    ScopeRig rig;
+    QVERIFY(rig.start(kV3));
+    rig.win->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.win.get()));
+    const int width = rig.win->width();
+    rig.win->findChild<QPushButton *>(QStringLiteral("cmd_start"))->click();
+    QVERIFY2(rig.boxes.shown.isEmpty(), qPrintable(rig.boxes.last_text()));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.win->sweep().sweep_count >= 3, 10000);
+    rig.win->stop();
+    QCOMPARE(rig.win->width(), width);
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(*rig.win), QString(), 10000);
+
+    const int carrier = rig.win->sweep().step_count / 4;
+    const int level = rig.win->sweep().graph.at(kLast, carrier);
+    QCOMPARE(level, 800);
+    // The graph: only the carrier's bar reaches a level of 700.
+    const QImage &graph = rig.win->graph_image();
+    const int y = graph.height() - 2 - 700 * graph.height() / 1024;
+    const int graph_left = on_screen(rig.win->findChild<QWidget *>(QStringLiteral("pic_graph"))).left();
+    QList<int> lit;
+    for (int x = 0; x < graph.width(); ++x) {
+        const uint32_t c = graph.pixel(x, y) & 0xffffff;
+        if (c == kBlue || c == kGreen)
+            lit << graph_left + x;
+    }
+    // The waterfall's newest row as it shows on the screen.
+    auto *wf = rig.win->findChild<QWidget *>(QStringLiteral("pic_waterfall"));
+    const QImage shown = wf->grab(QRect(0, 1, wf->width(), 1)).toImage();
+    const uint32_t carrier_colour = wf_palette()[wf_index(level, rig.win->scale())];
+    QList<int> coloured;
+    for (int x = 0; x < shown.width(); ++x)
+        if ((shown.pixel(x, 0) & 0xffffff) == carrier_colour)
+            coloured << on_screen(wf).left() + x;
+    QVERIFY(!lit.isEmpty());
+    QVERIFY(!coloured.isEmpty());
+    QCOMPARE(coloured.first(), lit.first());
+    for (int x : lit)
+        QVERIFY2(coloured.contains(x), qPrintable(QStringLiteral("graph column %1 not in the waterfall's").arg(x)));
+    QVERIFY(coloured.size() <= lit.size() + 1); // the gap the graph leaves after a bar
+
+    // The mouse over the carrier, in the graph and in the waterfall: the same step.
+    auto *graph_view = rig.win->findChild<QWidget *>(QStringLiteral("pic_graph"));
+    auto *marker = rig.win->findChild<QLabel *>(QStringLiteral("lbl_marker"));
+    QTest::mouseMove(graph_view, QPoint(lit.first() + 1 - graph_left, y));
+    const QString over_graph = marker->text();
+    QVERIFY2(over_graph.endsWith(QStringLiteral(" max:800 min:800")), qPrintable(over_graph));
+    QTest::mouseMove(wf, QPoint(lit.first() + 1 - on_screen(wf).left(), 1));
+    QVERIFY(over_graph.startsWith(marker->text() + QLatin1Char(' ')));
+    QCOMPARE(rig.win->width(), width);
+}
+
 namespace {
 
 // A 24-bit bitmap file's two headers declaring w x h, followed by `pixels`
@@ -523,12 +728,18 @@ void TestBandscope::report()
         s.open = true;
         sw.stats.sample(s, static_cast<int>((freq - 1440000) / 200), 12, 2, sw.graph);
     };
-    for (int i = 0; i < 10; ++i)
-        hit(1440200, 150);
-    for (int i = 0; i < 100; ++i)
-        hit(1440400, 1500);
-    for (int i = 0; i < 500; ++i)
+    // 400 sweeps: step 1 busy in 10 of them, step 2 in 100, step 3 in all,
+    // with a second sample in 100 of them (500 samples, 400 hits).
+    for (int sweep = 0; sweep < 400; ++sweep) {
+        if (sweep < 10)
+            hit(1440200, 150);
+        if (sweep < 100)
+            hit(1440400, 1500);
         hit(1440600, 50);
+        if (sweep < 100)
+            hit(1440600, 50);
+        sw.stats.sweep_end(12, 2);
+    }
     const QStringList lines = report_lines(sw.stats, 1440000, 200, 400, monday_noon());
     auto line_of = [&](const QString &start) {
         for (const QString &l : lines)
@@ -539,7 +750,10 @@ void TestBandscope::report()
     const QString ten = line_of(QStringLiteral("01440200 : "));
     QVERIFY2(ten.contains(QStringLiteral(" 2.5  % ")) && !ten.contains(QLatin1Char('*')), qPrintable(ten));
     QVERIFY(line_of(QStringLiteral("01440400 : ")).endsWith(QStringLiteral("**********")));
-    QVERIFY(line_of(QStringLiteral("01440600 : ")).contains(QStringLiteral(" 500 ")));
+    const QString full = line_of(QStringLiteral("01440600 : "));
+    QVERIFY2(full.contains(QStringLiteral(" 400 ")) && full.contains(QStringLiteral(" 100  % ")) &&
+                 full.endsWith(QLatin1Char(' ') + QString(40, QLatin1Char('*'))),
+             qPrintable(full));
     QVERIFY(lines.contains(QStringLiteral("Total hits: 400 / 400 / 100 %")));
     QCOMPARE(sw.stats.step_hits[3], 400LL);
     // Levels above 1000 count in the top bin.
@@ -556,6 +770,77 @@ void TestBandscope::report()
     QCOMPARE(path, st->dirs.userdata_dir + QStringLiteral("/REPORT50000.TXT"));
     QVERIFY(QFile::exists(path));
     QVERIFY(boxes.last_text().startsWith(QStringLiteral("The statistical results of this search are saved in ")));
+}
+
+void TestBandscope::report_holds_hits_to_sweeps_data()
+{
+    QTest::addColumn<int>("carrier");  // its step
+    QTest::addColumn<int>("passes");   // full passes over the range
+    QTest::addColumn<int>("samples");  // samples on the carrier's step in each pass
+    QTest::addColumn<int>("tail");     // steps of one more pass sent after them; -1 none
+    QTest::addColumn<int>("counted");  // the carrier's hits as counted
+    QTest::addColumn<QString>("total");
+    QTest::newRow("1000 samples on one step over 2 sweeps") << 50 << 2 << 500 << -1 << 2 << "Total hits: 2 / 2 / 100 %";
+    QTest::newRow("100000 samples in one sweep") << 50 << 1 << 100000 << -1 << 1 << "Total hits: 1 / 1 / 100 %";
+    QTest::newRow("every sample twice") << 50 << 3 << 2 << -1 << 3 << "Total hits: 3 / 3 / 100 %";
+    // The start frequency is hit before the first sweep ends: the sweep still
+    // running has one hit more than the sweeps ended.
+    QTest::newRow("a hit in the sweep still running") << 0 << 2 << 1 << 0 << 3 << "Total hits: 2 / 2 / 100 %";
+}
+
+// However many samples come on one step within a sweep, the step counts one
+// hit per sweep, no share in the report passes 100 % and no line outgrows
+// its columns.
+void TestBandscope::report_holds_hits_to_sweeps()
+{
+    QFETCH(int, carrier);
+    QFETCH(int, passes);
+    QFETCH(int, samples);
+    QFETCH(int, tail);
+    QFETCH(int, counted);
+    QFETCH(QString, total);
+    Sweep sw;
+    sw.start(1440000, 200, 200);
+    QString text;
+    int lines_in_text = 0;
+    auto send = [&](int level, int step, int sql) {
+        text += sample(level, 1440000 + 200LL * step, sql);
+        if (++lines_in_text == 20000) { // a tick's worth
+            sw.tick(text, monday_noon());
+            text.clear();
+            lines_in_text = 0;
+        }
+    };
+    for (int pass = 0; pass < passes; ++pass)
+        for (int step = 0; step <= 200; ++step)
+            for (int i = 0; i < (step == carrier ? samples : 1); ++i)
+                send(step == carrier ? 300 : 40, step, step == carrier ? 1 : 0);
+    for (int step = 0; step <= tail; ++step)
+        send(step == carrier ? 300 : 40, step, step == carrier ? 1 : 0);
+    sw.tick(text, monday_noon());
+
+    const ScopeStats &st = sw.stats;
+    QCOMPARE(st.step_hits[carrier], static_cast<long long>(counted));
+    QCOMPARE(st.day_hit(2, carrier), static_cast<long long>(counted));
+    QCOMPARE(st.hour_hit(12, 2, carrier), static_cast<long long>(counted));
+    QCOMPARE(st.bin(ScopeStats::level_bin(300), carrier), static_cast<long long>(counted));
+    QCOMPARE(st.hit_total, static_cast<long long>(counted));
+
+    const QStringList lines = report_lines(sw.stats, 1440000, 200, sw.sweep_count, monday_noon());
+    QVERIFY2(lines.contains(total), qPrintable(lines.filter(QStringLiteral("Total hits")).join(QLatin1Char('\n'))));
+    QVERIFY(sw.stats.step_hits[carrier] <= sw.sweep_count);
+    const QRegularExpression share(QStringLiteral("(\\d+(?:\\.\\d+)?) +%"));
+    for (const QString &l : lines) {
+        QVERIFY2(l.size() <= 112, qPrintable(QStringLiteral("%1 characters: ").arg(l.size()) + l.left(80)));
+        for (auto m = share.globalMatch(l); m.hasNext();)
+            QVERIFY2(m.next().captured(1).toDouble() <= 100, qPrintable(l));
+    }
+    // The list of active frequencies: hits within the sweeps, occupancy within 100 %.
+    const qsizetype header = lines.indexOf(QRegularExpression(QStringLiteral("Frequency:,Hits:,.*")));
+    QVERIFY(header >= 0);
+    const QStringList row = lines.at(header + 1).split(QLatin1Char(','));
+    QCOMPARE(row.value(1).toLongLong(), std::min<long long>(counted, sw.sweep_count));
+    QCOMPARE(row.value(2), QStringLiteral("100"));
 }
 
 void TestBandscope::window_fits_and_keeps_settings()
@@ -619,5 +904,75 @@ void TestBandscope::damaged_files_and_settings_at_opening()
     win.close();
 }
 
-QTEST_MAIN(TestBandscope)
+void TestBandscope::range_below_zero_sends_nothing_data()
+{
+    QTest::addColumn<QString>("center");
+    QTest::addColumn<QString>("span");
+    QTest::addColumn<QString>("step");
+    // The boxes of Start/Stop are checked as frequencies first (a negative one
+    // becomes 25 MHz); the span is not, so Center/Span reaches below 0.
+    QTest::newRow("start at -5 MHz") << "25" << "60" << "100.00";
+    QTest::newRow("start 100 Hz below 0") << "25" << "50.0002" << "100.00";
+}
+
+// A range that reaches below 0 Hz is refused with the range message: the port
+// stays closed, nothing is sent and the labels under the graph keep the range
+// they showed.
+void TestBandscope::range_below_zero_sends_nothing()
+{
+    QFETCH(QString, center);
+    QFETCH(QString, span);
+    QFETCH(QString, step);
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    FrmBandscope win(*st);
+    win.show();
+    win.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&win));
+    auto *option = win.findChild<QRadioButton *>(QStringLiteral("opt_centerspan"));
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
+    QVERIFY(option->isChecked());
+    auto *steps = win.findChild<QComboBox *>(QStringLiteral("cmb_step"));
+    steps->setCurrentIndex(steps->findText(step));
+    QVERIFY(steps->currentIndex() >= 0);
+    for (const auto &[name, text] : {std::pair{"txt_center", center}, std::pair{"txt_span", span}}) {
+        auto *box = win.findChild<QLineEdit *>(QLatin1String(name));
+        box->setFocus();
+        box->selectAll();
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QCOMPARE(box->text(), text);
+    }
+    const QStringList labels = {win.findChild<QLabel *>(QStringLiteral("lbl_range_start"))->text(),
+                                win.findChild<QLabel *>(QStringLiteral("lbl_range_stop"))->text()};
+    QCOMPARE(labels, QStringList({"144.0000", "148.0000"}));
+    win.findChild<QPushButton *>(QStringLiteral("cmd_start"))->click();
+    QCOMPARE(boxes.texts(), QStringList{"Error, check frequency range."});
+    QVERIFY(!win.link().used());
+    QVERIFY(win.link().trace().isEmpty());
+    QVERIFY(!win.link().port_open());
+    QVERIFY(!win.sweeping());
+    QCOMPARE(QStringList({win.findChild<QLabel *>(QStringLiteral("lbl_range_start"))->text(),
+                          win.findChild<QLabel *>(QStringLiteral("lbl_range_stop"))->text()}),
+             labels);
+    win.close();
+}
+
+// The window at its real size: a 1024x768 screen, set before the application starts.
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 2;
+    f.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1024, "height": 768,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    QApplication app(argc, argv);
+    TestBandscope t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_bandscope.moc"
