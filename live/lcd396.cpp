@@ -481,7 +481,8 @@ void Lcd396::fit_hit_fields()
         QLineEdit *e = m_ldat[i];
         const bool name = i >= 2 && i <= 4;
         const QString widest = name ? QString(12, QLatin1Char('M')) : QStringLiteral("0000.0000");
-        // What QLineEdit needs round a text: its frame and a margin each side.
+        // What QLineEdit needs round a text: its frame, the two pixels it
+        // keeps clear each side and room for the cursor.
         QStyleOptionFrame opt;
         opt.initFrom(e);
         opt.rect = QRect();
@@ -538,7 +539,15 @@ void Lcd396::build_menu()
             set_kleur(m_back, c);
         }
     });
-    m_bold = m_menu->addAction(QStringLiteral("Font Bold"), this, [this](bool on) { set_font_bold(on); });
+    m_bold = m_menu->addAction(QStringLiteral("Font Bold"), this, [this](bool on) {
+        set_font_bold(on);
+        // Bold keys are wider: the window grows to keep them whole.
+        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) && width() < upper_width()) {
+            const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+            resize(std::min(upper_width(), screen.width()), height());
+            place_window(this, frameGeometry().topLeft());
+        }
+    });
     m_bold->setCheckable(true);
     m_on_top = m_menu->addAction(QStringLiteral("Window On Top"), this,
                                  [this](bool on) { set_topmost(this, on ? -1 : 0); });
@@ -560,13 +569,18 @@ void Lcd396::restore_settings()
     auto number = [&](const char *key, const char *def) {
         return reg.get_setting(QString::fromLatin1(key), QString::fromLatin1(def) + QLatin1Char('x')).trimmed().toInt();
     };
+    // 10. The font before the size: the keys are as wide as their captions.
+    m_on_top->setChecked(reg.get_setting(QStringLiteral("vc_ontop"), QStringLiteral("0x")) == QLatin1String("1"));
+    const bool bold = reg.get_setting(QStringLiteral("vc_bold"), QStringLiteral("0x")) == QLatin1String("1");
+    m_bold->setChecked(bold);
+    set_font_bold(bold);
+
     // 5. Position only when it lies on the screen; size at least 500 twips.
     const int left = number("vc396left", "100");
     const int top = number("vc396top", "100");
     // Never narrower than the display, keys, level panel and logger need in
     // this font, so that they open whole.
-    const int need = m_upper_scroll->widget()->sizeHint().width() + centralWidget()->layout()->contentsMargins().left()
-                     + centralWidget()->layout()->contentsMargins().right();
+    const int need = upper_width();
     auto width_px = [&](int twips) { return std::min(std::max(twips / kTwipsPerPixel, need), screen.width()); };
     resize(width_px(kDesignWidth), kDesignHeight / kTwipsPerPixel);
     if (left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel)
@@ -593,12 +607,19 @@ void Lcd396::restore_settings()
     m_back_value = back;
     m_text_value = text;
     set_kleur(colour_of(back, palette()), colour_of(text, palette()));
+}
 
-    // 10.
-    m_on_top->setChecked(reg.get_setting(QStringLiteral("vc_ontop"), QStringLiteral("0x")) == QLatin1String("1"));
-    const bool bold = reg.get_setting(QStringLiteral("vc_bold"), QStringLiteral("0x")) == QLatin1String("1");
-    m_bold->setChecked(bold);
-    set_font_bold(bold);
+int Lcd396::upper_width() const
+{
+    // A font changed before the window shows leaves the sizes the layouts
+    // keep of their widgets as they were.
+    QWidget *upper = m_upper_scroll->widget();
+    for (QWidget *w : upper->findChildren<QWidget *>())
+        w->updateGeometry();
+    for (QLayout *l : upper->findChildren<QLayout *>())
+        l->invalidate();
+    const QMargins m = centralWidget()->layout()->contentsMargins();
+    return upper->sizeHint().width() + m.left() + m.right();
 }
 
 void Lcd396::store_settings()

@@ -68,6 +68,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -273,6 +274,8 @@ private slots:
     void value_shows_whole_data();
     void value_shows_whole();
     void virtual_control_tab_walk();
+    void virtual_control_keys_whole_data();
+    void virtual_control_keys_whole();
     void status_hint_shows_whole_data();
     void status_hint_shows_whole();
 
@@ -791,6 +794,50 @@ void TestScreenFit::virtual_control_tab_walk()
             QVERIFY2(walked.contains(key), qPrintable(key->objectName()));
     for (const char *echo : {"gid_reply", "link_trace"})
         QVERIFY(!walked.contains(vc->findChild<QWidget *>(QString::fromLatin1(echo))));
+}
+
+void TestScreenFit::virtual_control_keys_whole_data()
+{
+    QTest::addColumn<bool>("stored_bold");
+    QTest::addColumn<bool>("menu_bold");
+    QTest::newRow("plain") << false << false;
+    QTest::newRow("bold from the last session") << true << false;
+    QTest::newRow("bold from the menu") << false << true;
+}
+
+// Bold keys are wider: the window grows so that the display, keys, level
+// panel and logger still show whole, without a scroll.
+void TestScreenFit::virtual_control_keys_whole()
+{
+    QFETCH(bool, stored_bold);
+    QFETCH(bool, menu_bold);
+    World world;
+    if (stored_bold)
+        world.st->settings->save_setting(QStringLiteral("vc_bold"), QStringLiteral("1"));
+    auto *vc = new Lcd396(*world.st);
+    std::unique_ptr<QWidget> owner(vc);
+    vc->show();
+    QVERIFY(QTest::qWaitForWindowExposed(vc));
+    auto *upper = vc->findChild<QScrollArea *>(QStringLiteral("upper_scroll"));
+    QVERIFY(upper);
+    if (menu_bold) {
+        auto *display = vc->findChild<QWidget *>(QStringLiteral("Picture1"));
+        QTest::mouseClick(vc->windowHandle(), Qt::RightButton, Qt::NoModifier, display->mapTo(vc, display->rect().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu *>(QApplication::activePopupWidget()), 20000);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *bold = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->text() == QLatin1String("Font Bold"))
+                bold = a;
+        QVERIFY(bold);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(bold).center());
+        QVERIFY(bold->isChecked());
+    }
+    QCOMPARE(vc->findChild<QPushButton *>(QStringLiteral("kbutton(0)"))->font().bold(), stored_bold || menu_bold);
+    QTRY_VERIFY_WITH_TIMEOUT(upper->horizontalScrollBar()->maximum() == 0 && upper->verticalScrollBar()->maximum() == 0,
+                             20000);
+    QVERIFY2(vc->screen()->availableGeometry().contains(vc->frameGeometry()), qPrintable(frame_text(vc)));
+    check(vc);
 }
 
 // The screen is set before the application starts: a 1024x768 offscreen screen.
