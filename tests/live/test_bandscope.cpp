@@ -13,6 +13,7 @@
 #include "scanner_link/scope_setup.h"
 #include "scanner_link/scope_sweep.h"
 #include "scanner_link/sim_process.h"
+#include "support/small_screen.h"
 #include "support/testenv.h"
 
 #include <QComboBox>
@@ -963,14 +964,8 @@ void TestBandscope::range_below_zero_sends_nothing()
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!use_offscreen_screen(dir, 1024, 768))
         return 2;
-    f.write(R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": 1024, "height": 768,
-                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     QApplication app(argc, argv);
     TestBandscope t;
     return QTest::qExec(&t, argc, argv);

@@ -40,6 +40,7 @@
 #include "link_windows/com396.h"
 #include "link_windows/comsetup.h"
 #include "settings_editor/form_closecall.h"
+#include "support/small_screen.h"
 #include "support/testenv.h"
 #include "system_editor/easysys.h"
 #include "system_editor/form_general.h"
@@ -844,17 +845,8 @@ void TestScreenFit::virtual_control_keys_whole()
 int main(int argc, char **argv)
 {
     QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!use_offscreen_screen(dir, kScreenWidth, kScreenHeight))
         return 2;
-    f.write(QStringLiteral(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": %1, "height": %2,
-                              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                .arg(kScreenWidth)
-                .arg(kScreenHeight)
-                .toUtf8());
-    f.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     QApplication app(argc, argv);
     TestScreenFit t;
     return QTest::qExec(&t, argc, argv);
