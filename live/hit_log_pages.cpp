@@ -36,19 +36,6 @@ const int kDefaultWidths[hitlog::kCols] = {500, 2000, 1000, 900, 900, 900, 1300,
 
 QString bit(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-// The values of a fixed form each column holds at their widest, by column:
-// frequency, hit count, time and date.
-QString widest_value(int column)
-{
-    switch (column) {
-    case 2: return QStringLiteral("0000.0000");
-    case 5: return QStringLiteral("00000");
-    case 8: return QStringLiteral("00:00:00");
-    case 9: return QStringLiteral("00-00-0000");
-    default: return QString();
-    }
-}
-
 // The pixels a cell needs to show `text` whole: the item's text margins
 // each side and the grid line.
 int cell_width(const QTableView *view, const QString &text)
@@ -343,7 +330,7 @@ void HitLogPages::load()
             twips = std::min(twips, 10000);
         }
         // Shown never narrower than its heading or its widest fixed-form value.
-        const QString widest = widest_value(c);
+        const QString widest = hitlog::widest_value(c);
         const int px = std::max({twips / kTwipsPerPixel, m_grid->horizontalHeader()->sectionSizeHint(c),
                                  widest.isEmpty() ? 0 : cell_width(m_grid, widest)});
         m_stored_twips[c] = twips;

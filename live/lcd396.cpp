@@ -542,9 +542,8 @@ void Lcd396::build_menu()
     m_bold = m_menu->addAction(QStringLiteral("Font Bold"), this, [this](bool on) {
         set_font_bold(on);
         // Bold keys are wider: the window grows to keep them whole.
-        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) && width() < upper_width()) {
-            const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-            resize(std::min(upper_width(), screen.width()), height());
+        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) && fitting_width(width()) != width()) {
+            resize(fitting_width(width()), height());
             place_window(this, frameGeometry().topLeft());
         }
     });
@@ -578,11 +577,7 @@ void Lcd396::restore_settings()
     // 5. Position only when it lies on the screen; size at least 500 twips.
     const int left = number("vc396left", "100");
     const int top = number("vc396top", "100");
-    // Never narrower than the display, keys, level panel and logger need in
-    // this font, so that they open whole.
-    const int need = upper_width();
-    auto width_px = [&](int twips) { return std::min(std::max(twips / kTwipsPerPixel, need), screen.width()); };
-    resize(width_px(kDesignWidth), kDesignHeight / kTwipsPerPixel);
+    resize(fitting_width(kDesignWidth / kTwipsPerPixel), kDesignHeight / kTwipsPerPixel);
     if (left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel)
         move(left / kTwipsPerPixel, top / kTwipsPerPixel);
     m_compact_state = number("vc_wstat", "0");
@@ -590,7 +585,7 @@ void Lcd396::restore_settings()
         const int h = std::max(kMinSize, number("vc_height", "8955"));
         const int w = std::max(kMinSize, number("vc_width", "10890"));
         // Never larger than the screen.
-        resize(width_px(w), std::min(h / kTwipsPerPixel, screen.height()));
+        resize(fitting_width(w / kTwipsPerPixel), std::min(h / kTwipsPerPixel, screen.height()));
         if (number("vc_state", "0") == 2)
             setWindowState(Qt::WindowMaximized);
     }
@@ -609,7 +604,10 @@ void Lcd396::restore_settings()
     set_kleur(colour_of(back, palette()), colour_of(text, palette()));
 }
 
-int Lcd396::upper_width() const
+// A width of `px` or more: never narrower than the display, keys, level panel
+// and logger need in this font, so that they show whole; never wider than the
+// screen.
+int Lcd396::fitting_width(int px) const
 {
     // A font changed before the window shows leaves the sizes the layouts
     // keep of their widgets as they were.
@@ -619,7 +617,9 @@ int Lcd396::upper_width() const
     for (QLayout *l : upper->findChildren<QLayout *>())
         l->invalidate();
     const QMargins m = centralWidget()->layout()->contentsMargins();
-    return upper->sizeHint().width() + m.left() + m.right();
+    const int need = upper->sizeHint().width() + m.left() + m.right();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    return std::min(std::max(px, need), screen.width());
 }
 
 void Lcd396::store_settings()

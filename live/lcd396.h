@@ -87,7 +87,7 @@ private:
     void build_menu();
     void restore_settings();
     void store_settings();
-    int upper_width() const;
+    int fitting_width(int px) const;
     // The tab control, the history grid and the pages' panels sized to the window.
     void apply_page_layout();
     // Opens the port through the session; true when the session holds it.

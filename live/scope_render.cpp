@@ -110,40 +110,12 @@ void Waterfall::shift(int n, const QTime &now)
     }
 }
 
-std::vector<int> Waterfall::columns(int field_width) const
-{
-    std::vector<int> col(static_cast<size_t>(std::max(0, field_width)), 0);
-    const int iw = m_img.width();
-    if (field_width <= 0 || iw <= 0)
-        return col;
-    if (steps <= 0) {
-        for (int x = 0; x < field_width; ++x)
-            col[x] = static_cast<int>(static_cast<long long>(x) * iw / field_width);
-        return col;
-    }
-    // Step k covers the screen columns from its graph bar up to the next
-    // step's, and the image columns from its own start up to the next step's;
-    // the one range is laid over the other. A step that shares its first
-    // column with the next one leaves that column to it, as the graph does.
-    for (int k = 1; k <= steps; ++k) {
-        const int a = scope::graph_x(k - 1, steps, field_width);
-        const int b = k < steps ? scope::graph_x(k, steps, field_width) : field_width;
-        const int s0 = scope::wf_x(k, steps, iw);
-        const int s1 = k < steps ? scope::wf_x(k + 1, steps, iw) : iw;
-        for (int x = std::max(0, a); x < std::min(b, field_width); ++x) {
-            const long long s = s1 > s0 ? s0 + static_cast<long long>(x - a) * (s1 - s0) / (b - a) : s0;
-            col[x] = static_cast<int>(std::clamp<long long>(s, 0, iw - 1));
-        }
-    }
-    return col;
-}
-
 QImage Waterfall::shown(int field_width, const QRect &area) const
 {
     const QRect r = area.intersected(QRect(0, 0, field_width, m_img.height()));
     if (r.isEmpty())
         return QImage();
-    const std::vector<int> col = columns(field_width);
+    const std::vector<int> col = scope::field_columns(steps, m_img.width(), field_width);
     QImage out(r.size(), QImage::Format_RGB32);
     for (int y = 0; y < r.height(); ++y) {
         const auto *src = reinterpret_cast<const QRgb *>(m_img.constScanLine(r.top() + y));

@@ -3,7 +3,6 @@
 
 #include <QImage>
 #include <QTime>
-#include <vector>
 
 namespace scope {
 struct GraphData;
@@ -50,8 +49,6 @@ public:
     // draws at x, so a step sits at the same columns in both. `area` is in
     // field coordinates; what lies below the picture is left out.
     QImage shown(int field_width, const QRect &area) const;
-    // The image column screen column x (0..field_width - 1) shows.
-    std::vector<int> columns(int field_width) const;
 
     const QImage &image() const { return m_img; }
     int shift_count() const { return m_count; }

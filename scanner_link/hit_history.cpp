@@ -20,6 +20,17 @@ const QStringList &headings()
     return h;
 }
 
+QString widest_value(int column)
+{
+    switch (column) {
+    case kFreq: return QStringLiteral("0000.0000");
+    case kCount: return QStringLiteral("00000");
+    case kTime: return QStringLiteral("00:00:00");
+    case kDate: return QStringLiteral("00-00-0000");
+    default: return QString();
+    }
+}
+
 QString cell_text(const QString &text)
 {
     QString t = text;

@@ -28,6 +28,9 @@ enum Column { kType = 0, kSysGroup, kFreq, kId, kTone, kCount, kName, kMode, kTi
 
 // The grid's headings, columns 0..9.
 const QStringList &headings();
+// A column's value of a fixed form at its widest (frequency, hit count, time,
+// date); empty for a column of free text.
+QString widest_value(int column);
 
 // A text made safe for a cell: "," becomes ";", double quotes, CR and LF go.
 QString cell_text(const QString &text);

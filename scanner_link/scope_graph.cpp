@@ -71,6 +71,33 @@ int wf_x(int i, int steps, int w)
     return steps > 0 ? static_cast<int>(std::lround((i - 1) * (double(w) / steps))) : 0;
 }
 
+std::vector<int> field_columns(int steps, int image_width, int field_width)
+{
+    std::vector<int> col(static_cast<size_t>(std::max(0, field_width)), 0);
+    if (field_width <= 0 || image_width <= 0)
+        return col;
+    if (steps <= 0) {
+        for (int x = 0; x < field_width; ++x)
+            col[x] = static_cast<int>(static_cast<long long>(x) * image_width / field_width);
+        return col;
+    }
+    // Step k covers the screen columns from its graph bar up to the next
+    // step's, and the image columns from its own start up to the next step's;
+    // the one range is laid over the other. A step that shares its first
+    // column with the next one leaves that column to it, as the graph does.
+    for (int k = 1; k <= steps; ++k) {
+        const int a = graph_x(k - 1, steps, field_width);
+        const int b = k < steps ? graph_x(k, steps, field_width) : field_width;
+        const int s0 = wf_x(k, steps, image_width);
+        const int s1 = k < steps ? wf_x(k + 1, steps, image_width) : image_width;
+        for (int x = std::max(0, a); x < std::min(b, field_width); ++x) {
+            const long long s = s1 > s0 ? s0 + static_cast<long long>(x - a) * (s1 - s0) / (b - a) : s0;
+            col[x] = static_cast<int>(std::clamp<long long>(s, 0, image_width - 1));
+        }
+    }
+    return col;
+}
+
 const std::array<uint32_t, 256> &wf_palette()
 {
     static const std::array<uint32_t, 256> pal = [] {

@@ -25,7 +25,8 @@
 #include "live/form1.h"
 #include "live/frm_bandscope.h"
 #include "live/lcd396.h"
-#include "scanner_link/live_display.h"
+#include "live/live_window_rig.h"
+#include "scanner_link/hit_history.h"
 #include "mainwindow/about_window.h"
 #include "mainwindow/application.h"
 #include "mainwindow/mainform.h"
@@ -42,6 +43,7 @@
 #include "settings_editor/form_closecall.h"
 #include "support/small_screen.h"
 #include "support/testenv.h"
+#include "support/wait_until.h"
 #include "system_editor/easysys.h"
 #include "system_editor/form_general.h"
 #include "system_editor/form_sysqkeys.h"
@@ -606,19 +608,19 @@ void TestScreenFit::editor_fills_the_client_area()
     m->close();
 }
 
-// A field's value at its widest, or a name's start, set as the program sets
-// it; the window at the size it opens with on the small screen.
+// A field of the virtual control with a value at its widest, or a name's
+// start, as the program gets it: a hit field from the scanner's GLG reply, a
+// history cell from loggrid.ini at opening; the window at the size it opens
+// with on the small screen.
 void TestScreenFit::value_shows_whole_data()
 {
-    QTest::addColumn<Factory>("make");
-    QTest::addColumn<QString>("field"); // a line edit, or "grid/column"
+    QTest::addColumn<QString>("field"); // a hit field, or "loggrid/column"
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("first"); // the characters that show from the start; 0: all of them
     QTest::addColumn<int>("points"); // the desktop's font size; 0: the platform's own
-    const Factory vc([](World &w) { return new Lcd396(*w.st); });
     int points = 0;
     auto row = [&](const char *name, const char *field, const char *value, int first = 0) {
-        QTest::newRow(name) << vc << QString::fromLatin1(field) << QString::fromLatin1(value) << first << points;
+        QTest::newRow(name) << QString::fromLatin1(field) << QString::fromLatin1(value) << first << points;
     };
     row("hit ID", "ldat(0)", "65535");
     row("hit talkgroup", "ldat(0)", "01-234");
@@ -656,11 +658,22 @@ int cursor_x(QLineEdit *e, int position)
     return e->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
 }
 
+// The scanner's display and the GLG reply that puts `value` into hit field
+// ldat(`field`): the frequency as its eight digits, the other fields as they
+// stand (ID, mode, subtone, system, group, name are fields 1, 2, 4, 5, 6, 7).
+QStringList hit_frames(int field, const QString &value)
+{
+    static const int kGlgField[7] = {1, 1, 5, 6, 7, 4, 2};
+    QStringList glg = {"GLG", "", "", "", "", "", "", "", "", "1"};
+    glg[kGlgField[field]] = field == 1 ? QString(value).remove(QLatin1Char('.')) : value;
+    return {QStringLiteral("--frame"), QStringLiteral("STS,111111,SCAN,,,,,,,,,,,,,1"), QStringLiteral("--frame"),
+            glg.join(QLatin1Char(','))};
+}
+
 } // namespace
 
 void TestScreenFit::value_shows_whole()
 {
-    QFETCH(Factory, make);
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(int, first);
@@ -672,19 +685,25 @@ void TestScreenFit::value_shows_whole()
         f.setPointSize(points);
         QApplication::setFont(f);
     }
-    World world;
-    std::unique_ptr<QWidget> w(make(world));
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
     const QString part = first > 0 ? value.left(first) : value;
-    if (field.contains(QLatin1Char('/'))) {
-        // A grid cell: the room the style gives its text, as the grid paints it.
-        auto *grid = w->findChild<QTableView *>(field.section(QLatin1Char('/'), 0, 0));
-        QVERIFY(grid);
+    LiveWindowRig r;
+    if (field.startsWith(QLatin1String("loggrid/"))) {
+        // A grid cell: the history as the last session left it, the room the
+        // style gives the cell's text as the grid paints it.
         const int column = field.section(QLatin1Char('/'), 1).toInt();
+        QStringList cells(hitlog::kCols);
+        cells[hitlog::kType] = QStringLiteral("LOG");
+        cells[column] = value;
+        hitlog::HitHistory history;
+        history.add(cells.join(QLatin1Char(',')));
+        QVERIFY(hitlog::save_grid(history, hitlog::loggrid_path(r.st->dirs.settings_dir)));
+        QVERIFY(r.start({}));
+        QVERIFY(QTest::qWaitForWindowExposed(r.win));
+        QVERIFY(r.win->screen()->availableGeometry().contains(r.win->frameGeometry()));
+        auto *grid = r.child<QTableView>(QStringLiteral("loggrid"));
+        QVERIFY(grid);
         const QModelIndex index = grid->model()->index(0, column);
-        grid->model()->setData(index, value);
+        QCOMPARE(index.data().toString(), value);
         QStyleOptionViewItem opt;
         opt.initFrom(grid);
         opt.rect = grid->visualRect(index);
@@ -699,15 +718,12 @@ void TestScreenFit::value_shows_whole()
         QVERIFY2(room.width() >= need, qPrintable(QStringLiteral("\"%1\" in %2 of %3 px").arg(value).arg(room.width()).arg(need)));
         return;
     }
-    auto *e = w->findChild<QLineEdit *>(field);
+    QVERIFY(r.start(hit_frames(field.mid(5, 1).toInt(), value)));
+    QVERIFY(QTest::qWaitForWindowExposed(r.win));
+    QVERIFY(r.win->screen()->availableGeometry().contains(r.win->frameGeometry()));
+    auto *e = r.child<QLineEdit>(field);
     QVERIFY(e);
-    live::HitFields hit;
-    QString *slot[7] = {&hit.id, &hit.freq, &hit.system, &hit.group, &hit.name, &hit.subtone, &hit.mode};
-    *slot[field.mid(5, 1).toInt()] = value;
-    auto *vc = qobject_cast<Lcd396 *>(w.get());
-    QVERIFY(vc);
-    vc->show_hit(hit);
-    QCOMPARE(e->text(), value);
+    QVERIFY(wait_until([&] { return e->text() == value; }, 20000));
     // It shows from its first character...
     QCOMPARE(e->cursorPosition(), 0);
     QVERIFY(e->isVisible() && e->visibleRegion().boundingRect() == e->rect());
@@ -718,7 +734,6 @@ void TestScreenFit::value_shows_whole()
     const int need = e->fontMetrics().horizontalAdvance(part);
     QVERIFY2(end - start == need, qPrintable(QStringLiteral("\"%1\" of \"%2\" in a field %3 px wide: %4 of %5 px shown")
                                                  .arg(part, value).arg(e->width()).arg(end - start).arg(need)));
-    e->setCursorPosition(0);
 }
 
 // Tab through the virtual control from the window: the keys area by area
