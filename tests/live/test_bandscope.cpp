@@ -596,7 +596,7 @@ void TestBandscope::carrier_on_one_column()
     rig.win->show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.win.get()));
     const int width = rig.win->width();
-    rig.win->findChild<QPushButton *>(QStringLiteral("cmd_start"))->click();
+    QTest::mouseClick(rig.win->findChild<QPushButton *>(QStringLiteral("cmd_start")), Qt::LeftButton);
     QVERIFY2(rig.boxes.shown.isEmpty(), qPrintable(rig.boxes.last_text()));
     QTRY_VERIFY_WITH_TIMEOUT(rig.win->sweep().sweep_count >= 3, 10000);
     rig.win->stop();
@@ -948,7 +948,7 @@ void TestBandscope::range_below_zero_sends_nothing()
     const QStringList labels = {win.findChild<QLabel *>(QStringLiteral("lbl_range_start"))->text(),
                                 win.findChild<QLabel *>(QStringLiteral("lbl_range_stop"))->text()};
     QCOMPARE(labels, QStringList({"144.0000", "148.0000"}));
-    win.findChild<QPushButton *>(QStringLiteral("cmd_start"))->click();
+    QTest::mouseClick(win.findChild<QPushButton *>(QStringLiteral("cmd_start")), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList{"Error, check frequency range."});
     QVERIFY(!win.link().used());
     QVERIFY(win.link().trace().isEmpty());
