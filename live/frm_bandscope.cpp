@@ -37,19 +37,16 @@
 #include <functional>
 
 // A picture of the band scope shown at its top left, with the graph's marker
-// and threshold lines over it; reports the mouse, and its own size to a
-// picture that follows the room the layout gives it.
+// and threshold lines over it; reports the mouse.
 class ScopePicture : public QWidget
 {
 public:
     ScopePicture(const QImage *img, QWidget *parent) : QWidget(parent), m_img(img) { setMouseTracking(true); }
     std::function<void(int x)> on_move;
-    std::function<void()> on_resize;
     int marker_x = -1;
     int thres_y = -1;
-    QSize hint; // the size it asks for; none: its picture's
     void refresh() { update(); }
-    QSize sizeHint() const override { return hint.isValid() ? hint : m_img->size(); }
+    QSize sizeHint() const override { return m_img->size(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -70,20 +67,12 @@ protected:
         if (on_move)
             on_move(static_cast<int>(e->position().x()));
     }
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        if (on_resize)
-            on_resize();
-    }
-
 private:
     const QImage *m_img;
 };
 
-// The waterfall under the graph, as wide as the graph's field: each step shows
-// at the columns where the graph draws it, whatever the field's width; as high
-// as the picture (the panel around it scrolls).
+// The waterfall under the graph, one picture column per screen column; as
+// high as the picture (the panel around it scrolls).
 class WaterfallView : public QWidget
 {
 public:
@@ -104,9 +93,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(e->rect(), palette().window());
-        const QImage part = m_wf->shown(width(), e->rect());
-        if (!part.isNull())
-            p.drawImage(e->rect().topLeft(), part);
+        p.drawImage(e->rect().topLeft(), m_wf->image(), e->rect());
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
@@ -127,8 +114,6 @@ void show_value(QLabel *label, const QString &text)
 
 constexpr int kGraphW = 800;
 constexpr int kGraphH = 280;
-// The narrowest the graph's field and the waterfall under it become.
-constexpr int kFieldMinW = 200;
 // The width the window keeps in its normal state.
 constexpr int kWidthTwips = 13320;
 
@@ -174,6 +159,7 @@ void FrmBandscope::build()
     auto *body = new QWidget(this);
     setCentralWidget(body);
     auto *top = new QVBoxLayout(body);
+    top->setContentsMargins(4, 4, 4, 4);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     top->addWidget(m_tabs);
@@ -274,7 +260,11 @@ void FrmBandscope::build()
         l->setMinimumWidth(1);
     v->addLayout(bar);
 
+    // The scale beside the graph: its labels need four digits, its keys one
+    // character, so the column stays narrow and the graph keeps its 800
+    // pixels inside the window's width.
     auto *scalecol = new QVBoxLayout;
+    scalecol->setSpacing(2);
     m_scale_top = widgets::label(QStringLiteral("lbl_scale_top"), QString(), scopetab);
     m_scale_mid = widgets::label(QStringLiteral("lbl_scale_mid"), QString(), scopetab);
     m_scale_bottom = widgets::label(QStringLiteral("lbl_scale_bottom"), QString(), scopetab);
@@ -288,6 +278,9 @@ void FrmBandscope::build()
         b->setToolTip(QStringLiteral("Vertical Gain"));
     for (QPushButton *b : {up, down})
         b->setToolTip(QStringLiteral("Baseline Shift"));
+    plus->setAccessibleName(QStringLiteral("Gain up"));
+    zero->setAccessibleName(QStringLiteral("Gain 1"));
+    minus->setAccessibleName(QStringLiteral("Gain down"));
     up->setAccessibleName(QStringLiteral("Shift up"));
     down->setAccessibleName(QStringLiteral("Shift down"));
     connect(plus, &QPushButton::clicked, this, [this] { m_scale.gain_up(); update_scale_labels(); });
@@ -295,6 +288,21 @@ void FrmBandscope::build()
     connect(minus, &QPushButton::clicked, this, [this] { m_scale.gain_down(); update_scale_labels(); });
     connect(up, &QPushButton::clicked, this, [this] { m_scale.shift_up(); update_scale_labels(); });
     connect(down, &QPushButton::clicked, this, [this] { m_scale.shift_down(); update_scale_labels(); });
+    {
+        // As wide as the widest of "2248", "-200" and "9.5 X", the keys too.
+        const QFontMetrics fm(m_gain_label->font());
+        int w = 0;
+        for (const char *t : {"0000", "-000", "0.0 X"})
+            w = std::max(w, fm.horizontalAdvance(QLatin1String(t)));
+        for (QPushButton *b : {plus, zero, minus, up, down}) {
+            b->setFixedWidth(std::max(w, b->fontMetrics().horizontalAdvance(b->text()) + 10));
+            w = std::max(w, b->width());
+        }
+        for (QLabel *l : {m_scale_top, m_scale_mid, m_scale_bottom, m_gain_label}) {
+            l->setFixedWidth(w);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
     scalecol->addWidget(m_scale_top);
     scalecol->addWidget(plus);
     scalecol->addWidget(zero);
@@ -306,19 +314,16 @@ void FrmBandscope::build()
     scalecol->addWidget(up);
     scalecol->addWidget(down);
     scalecol->addWidget(m_scale_bottom);
-    // The graph's field and the waterfall share one column: the same left
-    // edge and width, at most the graph's 800 pixels and less when the window
-    // has less room (the window keeps its width).
+    // The graph's field and the waterfall share one column of 800 pixels: the
+    // waterfall's picture stands under the graph one column for one.
     auto *field = new QGridLayout;
+    field->setHorizontalSpacing(2);
+    field->setVerticalSpacing(2);
     field->addLayout(scalecol, 0, 0);
     m_graph_view = new ScopePicture(&m_graph, scopetab);
     m_graph_view->setObjectName(QStringLiteral("pic_graph"));
-    m_graph_view->hint = QSize(kGraphW, kGraphH);
-    m_graph_view->setFixedHeight(kGraphH);
-    m_graph_view->setMinimumWidth(kFieldMinW);
-    m_graph_view->setMaximumWidth(kGraphW);
+    m_graph_view->setFixedSize(kGraphW, kGraphH);
     m_graph_view->on_move = [this](int x) { marker_at(x, false); };
-    m_graph_view->on_resize = [this] { fit_graph(); };
     field->addWidget(m_graph_view, 0, 1);
     static QImage legend_img;
     legend_img = scope_render::legend(20, kGraphH);
@@ -340,12 +345,13 @@ void FrmBandscope::build()
 
     m_wf_view = new WaterfallView(&m_wf, scopetab);
     m_wf_view->setObjectName(QStringLiteral("pic_waterfall"));
+    m_wf_view->setFixedWidth(scope_render::Waterfall::kWidth);
     m_wf_view->on_move = [this](int x) { marker_at(x, true); };
     QScrollArea *panel = scrolling(m_wf_view);
     panel->setParent(scopetab);
     panel->setObjectName(QStringLiteral("wf_panel"));
-    panel->setMinimumWidth(kFieldMinW);
-    panel->setMaximumWidth(kGraphW);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setFixedWidth(scope_render::Waterfall::kWidth);
     panel->setMinimumHeight(140);
     // The panel's own scroll bar would take from the waterfall's width: the
     // one beside it, under the colour legend, moves it.
@@ -547,20 +553,6 @@ void FrmBandscope::resizeEvent(QResizeEvent *e)
     if (m_width > 0 && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
         width() != m_width)
         resize(m_width, height());
-}
-
-// The graph's picture takes the width its field got.
-void FrmBandscope::fit_graph()
-{
-    if (!m_graph_view)
-        return;
-    const int w = std::max(1, m_graph_view->width());
-    if (w == m_graph.width())
-        return;
-    m_graph = QImage(w, kGraphH, QImage::Format_RGB32);
-    redraw_graph();
-    if (m_wf_view)
-        m_wf_view->update();
 }
 
 void FrmBandscope::redraw_graph()

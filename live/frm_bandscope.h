@@ -58,7 +58,6 @@ private:
     void save_settings();
     void compute(bool with_checks);
     void redraw_graph();
-    void fit_graph();
     void update_scale_labels();
     void update_resolution();
     void marker_at(int x, bool waterfall);

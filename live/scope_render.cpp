@@ -2,6 +2,7 @@
 
 #include "scanner_link/scope_sweep.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
@@ -110,30 +111,17 @@ void Waterfall::shift(int n, const QTime &now)
     }
 }
 
-QImage Waterfall::shown(int field_width, const QRect &area) const
-{
-    const QRect r = area.intersected(QRect(0, 0, field_width, m_img.height()));
-    if (r.isEmpty())
-        return QImage();
-    const std::vector<int> col = scope::field_columns(steps, m_img.width(), field_width);
-    QImage out(r.size(), QImage::Format_RGB32);
-    for (int y = 0; y < r.height(); ++y) {
-        const auto *src = reinterpret_cast<const QRgb *>(m_img.constScanLine(r.top() + y));
-        auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < r.width(); ++x)
-            dst[x] = src[col[r.left() + x]];
-    }
-    return out;
-}
-
 bool Waterfall::save(const QString &path) const { return m_img.save(path, "BMP"); }
 
 bool Waterfall::load(const QString &path)
 {
-    // Only a picture of the waterfall's own width and at most its height: the
-    // size is read from the header before any pixel is, so a damaged file
-    // never gets to allocate what it declares.
-    QImageReader reader(path, "BMP");
+    // Only a whole picture of the waterfall's own width and at most its
+    // height: the size is read from the header before any pixel is, so a
+    // damaged file never gets to allocate what it declares.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !scope::bitmap_whole(file.peek(64), file.size()))
+        return false; // missing, or cut short of the rows it declares
+    QImageReader reader(&file, "BMP");
     const QSize size = reader.size();
     if (size.width() != kWidth || size.height() < 1 || size.height() > kMaxRows)
         return false;

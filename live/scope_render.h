@@ -44,12 +44,6 @@ public:
     // another size than a waterfall's (kWidth wide, 1..kMaxRows high).
     bool load(const QString &path);
 
-    // The picture as it shows on a field `field_width` pixels wide (the
-    // graph's): screen column x shows the image column of the step the graph
-    // draws at x, so a step sits at the same columns in both. `area` is in
-    // field coordinates; what lies below the picture is left out.
-    QImage shown(int field_width, const QRect &area) const;
-
     const QImage &image() const { return m_img; }
     int shift_count() const { return m_count; }
 

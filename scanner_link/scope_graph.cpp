@@ -71,31 +71,34 @@ int wf_x(int i, int steps, int w)
     return steps > 0 ? static_cast<int>(std::lround((i - 1) * (double(w) / steps))) : 0;
 }
 
-std::vector<int> field_columns(int steps, int image_width, int field_width)
+bool bitmap_whole(const QByteArray &head, qint64 file_size)
 {
-    std::vector<int> col(static_cast<size_t>(std::max(0, field_width)), 0);
-    if (field_width <= 0 || image_width <= 0)
-        return col;
-    if (steps <= 0) {
-        for (int x = 0; x < field_width; ++x)
-            col[x] = static_cast<int>(static_cast<long long>(x) * image_width / field_width);
-        return col;
+    const auto u16 = [&](int at) { return quint32(quint8(head[at])) | quint32(quint8(head[at + 1])) << 8; };
+    const auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return false;
+    const qint64 offset = u32(10);
+    const quint32 info = u32(14);
+    qint64 w = 0, h = 0, bpp = 0;
+    quint32 compression = 0;
+    if (info == 12) { // the old OS/2 header: 16-bit sizes
+        w = u16(18);
+        h = u16(20);
+        bpp = u16(24);
+    } else if (info >= 40 && head.size() >= 34) {
+        w = qint32(u32(18));
+        h = qint32(u32(22));
+        bpp = u16(28);
+        compression = u32(30);
+    } else {
+        return false;
     }
-    // Step k covers the screen columns from its graph bar up to the next
-    // step's, and the image columns from its own start up to the next step's;
-    // the one range is laid over the other. A step that shares its first
-    // column with the next one leaves that column to it, as the graph does.
-    for (int k = 1; k <= steps; ++k) {
-        const int a = graph_x(k - 1, steps, field_width);
-        const int b = k < steps ? graph_x(k, steps, field_width) : field_width;
-        const int s0 = wf_x(k, steps, image_width);
-        const int s1 = k < steps ? wf_x(k + 1, steps, image_width) : image_width;
-        for (int x = std::max(0, a); x < std::min(b, field_width); ++x) {
-            const long long s = s1 > s0 ? s0 + static_cast<long long>(x - a) * (s1 - s0) / (b - a) : s0;
-            col[x] = static_cast<int>(std::clamp<long long>(s, 0, image_width - 1));
-        }
-    }
-    return col;
+    if (compression != 0 && compression != 3 && compression != 6) // run-length, JPEG, PNG
+        return true;
+    if (w <= 0 || h == 0 || bpp <= 0 || offset < 14 + info || offset > file_size)
+        return false;
+    const qint64 stride = (w * bpp + 31) / 32 * 4;
+    return std::abs(h) <= (file_size - offset) / stride;
 }
 
 const std::array<uint32_t, 256> &wf_palette()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -57,11 +58,11 @@ std::vector<Box> graph_boxes(const GraphData &g, int itemcount, int first, int l
 int graph_x(int index, int n, int w);
 // Left column of step i (1..steps) in a waterfall row `w` pixels wide.
 int wf_x(int i, int steps, int w);
-// The waterfall image column (of `image_width`) that each screen column of a
-// field `field_width` pixels wide shows: step k's image columns laid over the
-// columns where the graph draws step k, so a step sits at the same columns in
-// both. Without steps, the image scaled to the field.
-std::vector<int> field_columns(int steps, int image_width, int field_width);
+// Whether a bitmap file of `file_size` bytes that begins with `head` (its
+// first bytes, 54 or more) holds every pixel row its header declares. A file
+// cut short is damaged: its reader would make up the missing rows. Only the
+// uncompressed forms can be measured so; a compressed one passes.
+bool bitmap_whole(const QByteArray &head, qint64 file_size);
 
 // The 256 colours of the waterfall, blue through cyan, green and yellow to red.
 const std::array<uint32_t, 256> &wf_palette();

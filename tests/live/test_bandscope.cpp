@@ -54,9 +54,9 @@ private slots:
     void port_held_by_a_link_window();
     void graph_render();
     void waterfall_render_save_reload();
-    void waterfall_steps_under_graph_steps_data();
-    void waterfall_steps_under_graph_steps();
     void waterfall_under_the_graph();
+    void every_step_has_a_column_data();
+    void every_step_has_a_column();
     void carrier_on_one_column();
     void waterfall_of_another_size_not_loaded_data();
     void waterfall_of_another_size_not_loaded();
@@ -458,66 +458,13 @@ void TestBandscope::waterfall_render_save_reload()
     QCOMPARE(back.image(), wf.image());
 }
 
-void TestBandscope::waterfall_steps_under_graph_steps_data()
-{
-    QTest::addColumn<int>("field");
-    QTest::addColumn<int>("steps");
-    QTest::newRow("200 steps, field narrower than the picture") << 736 << 200;
-    QTest::newRow("800 steps, field narrower than the picture") << 730 << 800;
-    QTest::newRow("200 steps, field as wide") << 800 << 200;
-    QTest::newRow("800 steps, field as wide") << 800 << 800;
-    QTest::newRow("333 steps, one pixel less") << 799 << 333;
-    QTest::newRow("11 steps, narrow field") << 512 << 11;
-}
-
-// Shown on a field of another width than its 800 pixels, the waterfall
-// puts each step on the columns where the graph draws that step's bar.
-void TestBandscope::waterfall_steps_under_graph_steps()
-{
-    QFETCH(int, field);
-    QFETCH(int, steps);
-    const auto &pal = wf_palette();
-    // Neighbouring steps in different colours: step k at palette index k % 256.
-    GraphData g;
-    g.resize(steps);
-    for (int k = 1; k <= steps; ++k)
-        g.rows[kLast][k] = (k % 256) * 4;
-    scope_render::Waterfall wf;
-    wf.steps = steps;
-    wf.reset();
-    wf.shift(1, QTime(12, 0));
-    QVERIFY(wf.draw(g, Scale()));
-    const QImage row = wf.shown(field, QRect(0, 1, field, 1));
-    QCOMPARE(row.size(), QSize(field, 1));
-
-    // The graph of the same field: one step's bar at a time.
-    QImage graph(field, 100, QImage::Format_RGB32);
-    GraphOptions opt;
-    opt.showbackground = false;
-    for (int k = 1; k <= steps; ++k) {
-        const int x0 = static_cast<int>((k - 1) * (double(field) / steps));
-        const int x1 = static_cast<int>(k * (double(field) / steps)); // the next step's first column
-        for (int x = x0; x < std::min(x1, field); ++x)
-            QVERIFY2((row.pixel(x, 0) & 0xffffff) == pal[k % 256], qPrintable(QStringLiteral("step %1 at x %2").arg(k).arg(x)));
-        if (k == 1 || k == steps / 4 || k == steps) {
-            GraphData one;
-            one.resize(steps);
-            one.rows[kSignal][k] = 1000;
-            scope_render::draw_graph(graph, one, steps, Scale(), opt);
-            int first = -1;
-            for (int x = 0; x < field && first < 0; ++x)
-                if ((graph.pixel(x, 50) & 0xffffff) == kGreen)
-                    first = x;
-            QCOMPARE(first, x0);
-        }
-    }
-}
-
 namespace {
 QRect on_screen(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
-// The graph's field, the waterfall and the panel that shows it: one left edge
-// and one width; the graph's picture as wide as its field.
+// The graph's field of 800 x 280 pixels and the waterfall under it, one
+// picture column per screen column: one left edge and one width for the
+// graph, its picture, the waterfall, its picture and the panel that shows it;
+// the colour legend beside the graph, the scroll bar beside the waterfall.
 QString column_mismatch(const FrmBandscope &win)
 {
     const auto *graph = win.findChild<QWidget *>(QStringLiteral("pic_graph"));
@@ -526,14 +473,34 @@ QString column_mismatch(const FrmBandscope &win)
     const auto *bar = win.findChild<QScrollBar *>(QStringLiteral("wf_scroll"));
     if (!graph || !wf || !panel || !bar)
         return QStringLiteral("controls missing");
+    const auto *legend = win.findChild<QWidget *>(QStringLiteral("pic_legend"));
     const QRect g = on_screen(graph), w = on_screen(wf), v = on_screen(panel->viewport());
-    const QString text = QStringLiteral("graph %1+%2, waterfall %3+%4, panel %5+%6, picture %7")
-                             .arg(g.left()).arg(g.width()).arg(w.left()).arg(w.width()).arg(v.left()).arg(v.width())
-                             .arg(win.graph_image().width());
-    if (w.left() != g.left() || w.width() != g.width() || v.left() != g.left() || v.width() != g.width() ||
-        win.graph_image().width() != g.width() || g.width() > 800 || on_screen(bar).left() < g.right())
+    const QString text = QStringLiteral("graph %1+%2 x %3, waterfall %4+%5, panel %6+%7, pictures %8 and %9")
+                             .arg(g.left()).arg(g.width()).arg(g.height()).arg(w.left()).arg(w.width())
+                             .arg(v.left()).arg(v.width()).arg(win.graph_image().width())
+                             .arg(win.waterfall().image().width());
+    if (g.size() != QSize(800, 280) || win.graph_image().size() != g.size() || w.left() != g.left() ||
+        w.width() != g.width() || v.left() != g.left() || v.width() != g.width() ||
+        win.waterfall().image().width() != g.width() || on_screen(bar).left() <= g.right() ||
+        on_screen(legend).left() <= g.right() || on_screen(legend).top() != g.top())
         return text;
     return QString();
+}
+
+// The controls of the page shown that lie outside it, or the window's frame
+// outside the 1024 x 768 screen.
+QStringList out_of_view(const FrmBandscope &win)
+{
+    QStringList out;
+    if (!QRect(0, 0, 1024, 768).contains(win.frameGeometry()))
+        out << QStringLiteral("frame");
+    const auto *tabs = win.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    const QRect page = on_screen(tabs->currentWidget());
+    const auto *panel = win.findChild<QScrollArea *>(QStringLiteral("wf_panel"));
+    for (const QWidget *w : tabs->currentWidget()->findChildren<QWidget *>())
+        if (w->isVisible() && !panel->viewport()->isAncestorOf(w) && !page.contains(on_screen(w)))
+            out << w->objectName();
+    return out;
 }
 } // namespace
 
@@ -557,6 +524,7 @@ void TestBandscope::waterfall_under_the_graph()
     QTRY_VERIFY_WITH_TIMEOUT(win.findChild<QWidget *>(QStringLiteral("pic_graph"))->isVisible(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
     QCOMPARE(win.width(), width);
+    QCOMPARE(out_of_view(win), QStringList());
 
     // Taller and wider: the height follows, the width stays.
     const int height = win.height() - 60;
@@ -564,6 +532,7 @@ void TestBandscope::waterfall_under_the_graph()
     QTRY_COMPARE_WITH_TIMEOUT(win.height(), height, 10000);
     QCOMPARE(win.width(), width);
     QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+    QCOMPARE(out_of_view(win), QStringList());
 
     // Long values over the graph give way rather than widen the window.
     const std::pair<const char *, const char *> values[] = {
@@ -585,6 +554,79 @@ void TestBandscope::waterfall_under_the_graph()
     QTRY_COMPARE_WITH_TIMEOUT(win.width(), width, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
     win.close();
+}
+
+namespace {
+// Runs of neighbouring columns of row `y` in `colour`.
+int runs(const QImage &img, int y, uint32_t colour)
+{
+    int n = 0;
+    bool in = false;
+    for (int x = 0; x < img.width(); ++x) {
+        const bool lit = (img.pixel(x, y) & 0xffffff) == colour;
+        n += lit && !in;
+        in = lit;
+    }
+    return n;
+}
+} // namespace
+
+void TestBandscope::every_step_has_a_column_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::newRow("200 steps") << 200;
+    QTest::newRow("800 steps") << 800;
+    QTest::newRow("1600 steps") << 1600;
+}
+
+// On the window's own graph field and waterfall, every step of a sweep of
+// up to 800 steps has a column of its own in both: with every other step
+// lit, each lit step shows as a run of its own. Over 800 steps, every column
+// shows a step.
+void TestBandscope::every_step_has_a_column()
+{
+    QFETCH(int, steps);
+    TestEnv env;
+    ui::ScriptedService boxes;
+    auto st = env.make_state();
+    FrmBandscope win(*st);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    auto *tabs = win.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+    QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
+    const int field = win.findChild<QWidget *>(QStringLiteral("pic_graph"))->width();
+
+    const auto &pal = wf_palette();
+    GraphOptions opt;
+    opt.showbackground = false;
+    for (int parity = 0; parity < (steps <= field ? 2 : 1); ++parity) {
+        GraphData g;
+        g.resize(steps);
+        int lit = 0;
+        for (int k = 1; k <= steps; ++k) {
+            const bool on = steps > field || k % 2 == parity;
+            g.rows[kSignal][k] = g.rows[kLast][k] = on ? 1000 : 0;
+            lit += on;
+        }
+        QImage graph(field, 280, QImage::Format_RGB32);
+        scope_render::draw_graph(graph, g, steps, Scale(), opt);
+        scope_render::Waterfall wf;
+        wf.steps = steps;
+        wf.reset();
+        wf.shift(1, QTime(12, 0));
+        QVERIFY(wf.draw(g, Scale()));
+        const uint32_t on_colour = pal[wf_index(1000, Scale())];
+        if (steps <= field) {
+            QCOMPARE(runs(graph, 145, kGreen), lit);
+            QCOMPARE(runs(wf.image(), 1, on_colour), lit);
+        } else {
+            for (int x = 1; x < field - 1; ++x) {
+                QVERIFY2((graph.pixel(x, 145) & 0xffffff) == kGreen, qPrintable(QString::number(x)));
+                QVERIFY2((wf.image().pixel(x, 1) & 0xffffff) == on_colour, qPrintable(QString::number(x)));
+            }
+        }
+    }
 }
 
 // The simulator's carrier at a quarter of the range lights the same screen
@@ -688,6 +730,11 @@ void TestBandscope::waterfall_of_another_size_not_loaded_data()
     QTest::newRow("damaged: 55 bytes declaring 7997696 x 1") << bitmap_header(7997696, 1, 1) << false;
     QTest::newRow("taller than a waterfall grows") << bitmap_header(scope_render::Waterfall::kWidth, 10001, 1) << false;
     QTest::newRow("another width") << saved(640, 4) << false;
+    QTest::newRow("cut short: 55 bytes declaring 800 x 10000") << bitmap_header(scope_render::Waterfall::kWidth, 10000, 1)
+                                                              << false;
+    QTest::newRow("one byte short of 800 x 4") << bitmap_header(scope_render::Waterfall::kWidth, 4, 4 * 2400 - 1)
+                                                << false;
+    QTest::newRow("800 x 4, every row there") << bitmap_header(scope_render::Waterfall::kWidth, 4, 4 * 2400) << true;
     QTest::newRow("a waterfall's own size") << saved(scope_render::Waterfall::kWidth, 4) << true;
 }
 
