@@ -39,16 +39,29 @@ size_t skip_to(std::basic_string_view<Ch> t, size_t from, std::string_view end)
     return t.size();
 }
 
-// One pass over the text the stream reader is given, before it sees it: the
-// most attributes any start tag carries. The reader checks every attribute of
-// an element against all the others, so a tag with tens of thousands of them
-// would hold the window for seconds; such a text is refused unread. The pass
-// runs on bytes of an encoding that keeps ASCII as it is, or on the text
-// decoded from UTF-16 or UTF-32.
-template <typename Ch>
-int most_attributes(std::basic_string_view<Ch> t)
+// What one pass over the text finds before the stream reader sees it.
+struct Markup
 {
-    int most = 0;
+    int most = 0;         // the most attributes any start tag carries
+    bool doctype = false; // a document type declaration
+};
+
+// One pass over the text the stream reader is given, before it sees it: the
+// most attributes any start tag carries, and whether it holds a document type
+// declaration. The reader checks every attribute of an element against all
+// the others, so a tag with tens of thousands of them would hold the window
+// for seconds; such a text is refused unread, and so is a document type
+// declaration, whose attribute lists cost the same. Each construct ends where
+// XML ends it (a comment at "-->", a CDATA section at "]]>", a processing
+// instruction at "?>", an end tag or other "<!" markup at ">", a start tag at
+// the first ">" outside a quoted value), so that nothing opened inside one is
+// carried into the next; a "<!DOCTYPE" inside a comment, a CDATA section, an
+// instruction or a value is none. The pass runs on bytes of an encoding that
+// keeps ASCII as it is, or on the text decoded from UTF-16 or UTF-32.
+template <typename Ch>
+Markup scan_markup(std::basic_string_view<Ch> t)
+{
+    Markup m;
     size_t i = 0;
     const size_t n = t.size();
     while (i < n) {
@@ -63,9 +76,17 @@ int most_attributes(std::basic_string_view<Ch> t)
             i = skip_to(t, i + 9, "]]>");
             continue;
         }
+        if (holds_at(t, i, "<!DOCTYPE")) {
+            m.doctype = true; // refused whatever follows
+            return m;
+        }
+        if (holds_at(t, i, "<?")) {
+            i = skip_to(t, i + 2, "?>");
+            continue;
+        }
         const Ch next = i + 1 < n ? t[i + 1] : Ch(0);
-        if (next == Ch('!') || next == Ch('?') || next == Ch('/')) {
-            i = skip_to(t, i + 1, ">");
+        if (next == Ch('!') || next == Ch('/')) {
+            i = skip_to(t, i + 2, ">");
             continue;
         }
         // A start tag: every "=" outside a quoted value begins an attribute.
@@ -84,9 +105,9 @@ int most_attributes(std::basic_string_view<Ch> t)
                 break;
             }
         }
-        most = std::max(most, count);
+        m.most = std::max(m.most, count);
     }
-    return most;
+    return m;
 }
 
 // An encoding in which every ASCII character is the byte of that value and no
@@ -223,18 +244,22 @@ XmlParse parse(const QByteArray &bytes, qint64 max_bytes)
             wide.reset();
     }
     QString decoded;
-    int most = 0;
+    Markup markup;
     if (wide) {
         decoded = QStringDecoder(*wide)(bytes); // the mark is left out
-        most = most_attributes(std::u16string_view(reinterpret_cast<const char16_t *>(decoded.utf16()),
-                                                   size_t(decoded.size())));
+        markup = scan_markup(std::u16string_view(reinterpret_cast<const char16_t *>(decoded.utf16()),
+                                                 size_t(decoded.size())));
     } else {
         out.error = encoding_refusal(bytes);
         if (!out.error.isEmpty())
             return out;
-        most = most_attributes(std::string_view(bytes.constData(), size_t(bytes.size())));
+        markup = scan_markup(std::string_view(bytes.constData(), size_t(bytes.size())));
     }
-    if (most > kMaxAttributes) {
+    if (markup.doctype) {
+        out.error = QStringLiteral("a document type declaration is not accepted");
+        return out;
+    }
+    if (markup.most > kMaxAttributes) {
         out.error = QStringLiteral("an element with more than %1 attributes").arg(kMaxAttributes);
         return out;
     }
@@ -261,6 +286,11 @@ XmlParse parse(const QByteArray &bytes, qint64 max_bytes)
             }
             if (stack.size() > 200) {
                 out.error = QStringLiteral("elements nested too deeply");
+                return out;
+            }
+            // The pass above should have refused it; nothing past it is taken.
+            if (r.attributes().size() > kMaxAttributes) {
+                out.error = QStringLiteral("an element with more than %1 attributes").arg(kMaxAttributes);
                 return out;
             }
             XmlNode n;

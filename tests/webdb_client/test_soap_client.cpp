@@ -404,6 +404,14 @@ void TestSoapClient::call_failures_data()
     QTest::newRow("element of 100000 attributes, UTF-16")
         << QStringList{"getTrsType.xml", crowded16, "--utf16", "getTrsType"} << false
         << "Error, the web service sent no SOAP answer (HTTP status 200)." << false << false;
+    // 65 attributes behind an instruction holding a quote after its first ">".
+    QByteArray hidden = "<?p > <x ' ?><item";
+    for (int i = 0; i < 65; ++i)
+        hidden += " a" + QByteArray::number(i) + "=\"1\"";
+    hidden += "><sType>1</sType></item>";
+    QTest::newRow("element of 65 attributes behind an instruction")
+        << QStringList{"getTrsType.xml", QString::fromLatin1(hidden)} << false
+        << "Error, the web service sent no SOAP answer (HTTP status 200)." << false << false;
 }
 
 void TestSoapClient::call_failures()

@@ -59,18 +59,28 @@ void TestWebdbText::xml_refusals_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("why");
-    QTest::newRow("doctype") << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << "document type";
-    QTest::newRow("undeclared entity") << QByteArray("<a>&e;</a>") << "not well-formed";
-    QTest::newRow("html page") << QByteArray("<html><body><h1>Error<br></h1></body></html>") << "not well-formed";
-    QTest::newRow("too large") << QByteArray("<a>") + QByteArray(2000, 'x') + "</a>" << "larger than";
-    QTest::newRow("empty") << QByteArray() << "";
+    QTest::addColumn<qint64>("max_bytes");
+    QTest::newRow("doctype") << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << "document type"
+                             << qint64(1000);
+    QTest::newRow("undeclared entity") << QByteArray("<a>&e;</a>") << "not well-formed" << qint64(1000);
+    QTest::newRow("html page") << QByteArray("<html><body><h1>Error<br></h1></body></html>") << "not well-formed"
+                               << qint64(1000);
+    QTest::newRow("too large") << QByteArray("<a>") + QByteArray(2000, 'x') + "</a>" << "larger than" << qint64(1000);
+    QTest::newRow("empty") << QByteArray() << "" << qint64(1000);
+    // Seconds in the reader before it reports the declaration: refused unread.
+    QByteArray attlist = "<!DOCTYPE r [<!ATTLIST r";
+    for (int i = 0; i < 40000; ++i)
+        attlist += " a" + QByteArray::number(i) + " CDATA \"v\"";
+    attlist += ">]><r/>";
+    QTest::newRow("doctype with a long attribute list") << attlist << "document type" << xmltree::kMaxBytes;
 }
 
 void TestWebdbText::xml_refusals()
 {
     QFETCH(QByteArray, xml);
     QFETCH(QString, why);
-    const XmlParse p = xmltree::parse(xml, 1000);
+    QFETCH(qint64, max_bytes);
+    const XmlParse p = xmltree::parse(xml, max_bytes);
     QVERIFY(!p.ok);
     QVERIFY2(p.error.contains(why), qPrintable(p.error));
 }
@@ -130,6 +140,30 @@ void TestWebdbText::xml_attribute_limit_data()
     for (int i = 0; i < 20000; ++i)
         many += element(5);
     QTest::newRow("a few on each of many elements") << "<r>" + many + "</r>" << true;
+    // Each construct ends where XML ends it, and nothing opened in one hides
+    // the attributes after it: an instruction ends at "?>", not at its first ">".
+    const QByteArray hidden[] = {"<?p > <x ' ?>", "<?p > <!-- ?>", "<?p > <![CDATA[ ?>"};
+    const char *what[] = {"a quote", "a comment opener", "a CDATA opener"};
+    for (int k = 0; k < 3; ++k) {
+        QTest::newRow(qPrintable(QStringLiteral("as many as allowed, behind an instruction with ") + what[k]))
+            << hidden[k] + "<r>" + element(xmltree::kMaxAttributes) + "</r>" << true;
+        QTest::newRow(qPrintable(QStringLiteral("one more, behind an instruction with ") + what[k]))
+            << hidden[k] + "<r>" + element(xmltree::kMaxAttributes + 1) + "</r>" << false;
+    }
+    QTest::newRow("as many as allowed, behind an instruction inside the root")
+        << "<r>" + hidden[0] + element(xmltree::kMaxAttributes) + "</r>" << true;
+    QTest::newRow("one more, behind an instruction inside the root")
+        << "<r>" + hidden[0] + element(xmltree::kMaxAttributes + 1) + "</r>" << false;
+    QTest::newRow("as many as allowed, behind an instruction, UTF-16 LE")
+        << encoded(hidden[0] + allowed, QStringConverter::Utf16LE) << true;
+    QTest::newRow("one more, behind an instruction, UTF-16 LE")
+        << encoded(hidden[0] + more, QStringConverter::Utf16LE) << false;
+    QTest::newRow("80000 behind an instruction") << hidden[0] + "<r>" + element(80000) + "</r>" << false;
+    // Not a declaration where XML does not read one.
+    QTest::newRow("a document type named in a comment, CDATA and an instruction")
+        << QByteArray("<r><!-- <!DOCTYPE r> --><![CDATA[<!DOCTYPE r>]]><?p <!DOCTYPE r> ?>") +
+               element(xmltree::kMaxAttributes) + "</r>"
+        << true;
     QTest::newRow("signs inside values, comments and CDATA")
         << "<r><!-- " + QByteArray(500, '=') + " --><![CDATA[" + QByteArray(500, '=') + "]]>" +
                element(3, "a=b>c='d'" + QByteArray(200, '=')) + "<?pi " + QByteArray(300, '=') + "?></r>"
