@@ -574,28 +574,51 @@ int runs(const QImage &img, int y, uint32_t colour)
 void TestBandscope::every_step_has_a_column_data()
 {
     QTest::addColumn<int>("steps");
-    QTest::newRow("200 steps") << 200;
-    QTest::newRow("800 steps") << 800;
-    QTest::newRow("1600 steps") << 1600;
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("step_index");
+    QTest::addColumn<QString>("first_column");
+    QTest::addColumn<QString>("last_column");
+    QTest::newRow("200 steps") << 200 << "148.0000" << "7" << "Marker=144.02000" << "Marker=148.00000";
+    QTest::newRow("800 steps") << 800 << "148.0000" << "0" << "Marker=144.00500" << "Marker=148.00000";
+    QTest::newRow("1600 steps") << 1600 << "152.0000" << "0" << "Marker=144.00500" << "Marker=151.99500";
 }
 
 // On the window's own graph field and waterfall, every step of a sweep of
 // up to 800 steps has a column of its own in both: with every other step
 // lit, each lit step shows as a run of its own. Over 800 steps, every column
-// shows a step.
+// shows a step. The mouse over the first and the last column names the step
+// drawn there.
 void TestBandscope::every_step_has_a_column()
 {
     QFETCH(int, steps);
+    QFETCH(QString, stop);
+    QFETCH(QString, step_index);
+    QFETCH(QString, first_column);
+    QFETCH(QString, last_column);
     TestEnv env;
     ui::ScriptedService boxes;
     auto st = env.make_state();
+    st->settings->save_setting(QStringLiteral("bc_fr2"), stop);
+    st->settings->save_setting(QStringLiteral("bc_step"), step_index);
     FrmBandscope win(*st);
     win.show();
     QVERIFY(QTest::qWaitForWindowExposed(&win));
     auto *tabs = win.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
     QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
-    const int field = win.findChild<QWidget *>(QStringLiteral("pic_graph"))->width();
+    auto *graph_view = win.findChild<QWidget *>(QStringLiteral("pic_graph"));
+    const int field = graph_view->width();
+    QCOMPARE(win.sweep().step_count, steps);
+    auto *marker = win.findChild<QLabel *>(QStringLiteral("lbl_marker"));
+    auto *wf_view = win.findChild<QWidget *>(QStringLiteral("pic_waterfall"));
+    for (QWidget *over : {graph_view, wf_view}) {
+        QTest::mouseMove(over, QPoint(0, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(marker->text().startsWith(first_column + QLatin1Char(' ')) ||
+                                     marker->text() == first_column, 10000);
+        QTest::mouseMove(over, QPoint(field - 1, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(marker->text().startsWith(last_column + QLatin1Char(' ')) ||
+                                     marker->text() == last_column, 10000);
+    }
 
     const auto &pal = wf_palette();
     GraphOptions opt;
