@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
@@ -134,6 +135,58 @@ void tab_stops(QLayout *layout, QList<QWidget *> *out, bool by_columns = false)
             }
         }
 }
+
+// The link's state under the display block, in the height the pages leave:
+// the status line on top, whole whenever it shows (the block above gives way
+// to it if it must), and under it the diagnostics, shown only where they fit
+// whole. Nothing scrolls here.
+class LinkInfo : public QWidget
+{
+public:
+    LinkInfo(QLabel *status, QWidget *diagnostics, QWidget *parent)
+        : QWidget(parent), m_status(status), m_diagnostics(diagnostics)
+    {
+        status->setParent(this);
+        diagnostics->setParent(this);
+        QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        sp.setHeightForWidth(true);
+        setSizePolicy(sp);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return status_height(w); }
+    QSize sizeHint() const override { return QSize(0, status_height(width())); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        // The status line's text, shown or hidden, or the diagnostics' own size changed.
+        if (e->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(e);
+    }
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+private:
+    static constexpr int kGap = 2;
+    int status_height(int w) const { return m_status->isHidden() ? 0 : m_status->heightForWidth(w); }
+    void place()
+    {
+        const int top = status_height(width());
+        m_status->setGeometry(0, 0, width(), top);
+        const int y = top ? top + kGap : 0;
+        const int need = m_diagnostics->sizeHint().height();
+        const bool fits = y + need <= height();
+        if (fits)
+            m_diagnostics->setGeometry(0, y, width(), need);
+        m_diagnostics->setVisible(fits);
+    }
+
+    QLabel *m_status;
+    QWidget *m_diagnostics;
+};
 
 } // namespace
 
@@ -242,7 +295,8 @@ void Lcd396::build()
     root->setSpacing(4);
     // The display with its keys under it on the left; the level panel, the
     // logger and the history's buttons on the right. The block keeps its
-    // whole height above the pages; only a window made smaller than it scrolls.
+    // whole height above the pages; only a window made smaller than it (or a
+    // status line that needs more room than is left under it) scrolls it.
     auto *upper = new QWidget(this);
     upper->setObjectName(QStringLiteral("upper"));
     auto *columns = new QHBoxLayout(upper);
@@ -269,22 +323,14 @@ void Lcd396::build()
     root->addWidget(m_upper_scroll);
 
     // The link's state and its diagnostics take what the pages leave.
-    auto *info = new QWidget(this);
-    auto *info_column = new QVBoxLayout(info);
-    info_column->setContentsMargins(0, 0, 0, 0);
-    info_column->setSpacing(2);
-    m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), info);
+    m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), this);
     m_status->setWordWrap(true);
     m_status->hide();
-    info_column->addWidget(m_status);
-    info_column->addWidget(build_diagnostics());
-    info_column->addStretch();
-    QScrollArea *info_scroll = scrolling(info);
-    info_scroll->setObjectName(QStringLiteral("info_scroll"));
-    info_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    root->addWidget(info_scroll, 1);
-    // The wheel turns the dial here; it scrolls neither area.
-    m_scroll_viewports = {m_upper_scroll->viewport(), info_scroll->viewport()};
+    auto *info = new LinkInfo(m_status, build_diagnostics(), this);
+    info->setObjectName(QStringLiteral("link_info"));
+    root->addWidget(info, 1);
+    // The wheel turns the dial here; it does not scroll the block.
+    m_scroll_viewports = {m_upper_scroll->viewport()};
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -356,12 +402,11 @@ QWidget *Lcd396::build_display()
     for (int i = 0; i < 8; ++i) {
         // A screen reader reads a display line and the frequency line as they
         // show; their place is the description.
-        const QString accessible = i == 7 ? QStringLiteral("Line 1 end") : QString();
-        m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), accessible, m_display);
+        m_lines[i] = make_label(QStringLiteral("disline1(%1)").arg(i), QString(), QString(), m_display);
         if (i < 6)
             m_lines[i]->setAccessibleDescription(QStringLiteral("Display line %1").arg(i + 1));
-        else if (i == 6)
-            m_lines[i]->setAccessibleDescription(QStringLiteral("Frequency line"));
+        else
+            m_lines[i]->setAccessibleDescription(i == 6 ? QStringLiteral("Frequency line") : QStringLiteral("Line 1 end"));
         m_lines[i]->setFont(mono);
         m_lines[i]->setAutoFillBackground(true);
     }
@@ -511,7 +556,8 @@ QWidget *Lcd396::build_diagnostics()
     m_last_reply->setReadOnly(true);
     m_last_reply->setAccessibleName(QStringLiteral("Last GID reply"));
     m_trace = widgets::list(QStringLiteral("link_trace"), box, QStringLiteral("Link trace"));
-    m_trace->setMaximumHeight(48);
+    // A few lines, and never too low for its scroll bar to be worked.
+    m_trace->setMaximumHeight(std::max(48, m_trace->verticalScrollBar()->sizeHint().height() + 2 * m_trace->frameWidth()));
     // The echoes are read, not worked: no Tab stops.
     m_last_reply->setFocusPolicy(Qt::ClickFocus);
     m_trace->setFocusPolicy(Qt::ClickFocus);

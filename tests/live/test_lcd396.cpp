@@ -183,6 +183,11 @@ void TestLcd396::frames_into_labels()
     QVERIFY(freq);
     QCOMPARE(freq->text(QAccessible::Name), r.text(QStringLiteral("disline1(6)")));
     QCOMPARE(freq->text(QAccessible::Description), QStringLiteral("Frequency line"));
+    // So are the last four characters of line 1.
+    QAccessibleInterface *tail = QAccessible::queryAccessibleInterface(r.child(QStringLiteral("disline1(7)")));
+    QVERIFY(tail);
+    QCOMPARE(tail->text(QAccessible::Name), r.text(QStringLiteral("disline1(7)")));
+    QCOMPARE(tail->text(QAccessible::Description), QStringLiteral("Line 1 end"));
     QStringList fields;
     for (int i = 0; i < 7; ++i)
         fields << r.child<QLineEdit>(QStringLiteral("ldat(%1)").arg(i))->text();

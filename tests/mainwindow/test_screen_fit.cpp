@@ -27,6 +27,7 @@
 #include "live/lcd396.h"
 #include "live/live_window_rig.h"
 #include "scanner_link/hit_history.h"
+#include "scanner_link/live_display.h"
 #include "mainwindow/about_window.h"
 #include "mainwindow/application.h"
 #include "mainwindow/mainform.h"
@@ -61,6 +62,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTableWidget>
@@ -142,6 +144,32 @@ QString describe(const QWidget *w)
         .arg(r.y())
         .arg(r.width())
         .arg(r.height());
+}
+
+// The scroll bars a window shows too short to be worked: shorter along their
+// length than their two arrows and the smallest slider need.
+QStringList short_scroll_bars(const QWidget *window)
+{
+    QStringList out;
+    for (const QScrollBar *b : window->findChildren<QScrollBar *>()) {
+        if (!b->isVisibleTo(window) || b->window() != window)
+            continue;
+        const bool vertical = b->orientation() == Qt::Vertical;
+        const int length = vertical ? b->height() : b->width();
+        const int need = vertical ? b->sizeHint().height() : b->sizeHint().width();
+        if (length >= need)
+            continue;
+        // Named after its area (a list, a grid, a scroll area).
+        const QWidget *owner = b->parentWidget();
+        while (owner && owner != window && !qobject_cast<const QAbstractScrollArea *>(owner))
+            owner = owner->parentWidget();
+        out << QStringLiteral("%1 scroll bar of %2: %3 of %4 px")
+                   .arg(vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"),
+                        owner ? owner->objectName() : QString())
+                   .arg(length)
+                   .arg(need);
+    }
+    return out;
 }
 
 // A caption as it shows: without the '&' that marks its shortcut key.
@@ -242,14 +270,16 @@ bool announced_as_window(QWidget *window)
     return a && (a->role() == QAccessible::Window || a->role() == QAccessible::Dialog);
 }
 
-// Every caption of the window whole (headers: the grid headers' too), and no
-// empty Tab stop on the way through it.
+// Every caption of the window whole (headers: the grid headers' too), no
+// empty Tab stop on the way through it, and no scroll bar too short to work.
 void check_shown_whole(const QWidget *window, bool headers)
 {
     const QStringList cut = cut_captions(window, headers);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     const QStringList stops = empty_tab_stops(window);
     QVERIFY2(stops.isEmpty(), qPrintable(QStringLiteral("scroll areas as Tab stops: ") + stops.join(QStringLiteral(", "))));
+    const QStringList bars = short_scroll_bars(window);
+    QVERIFY2(bars.isEmpty(), qPrintable(bars.join(QStringLiteral("; "))));
 }
 
 QString frame_text(const QWidget *window)
@@ -281,6 +311,8 @@ private slots:
     void virtual_control_keys_whole();
     void status_hint_shows_whole_data();
     void status_hint_shows_whole();
+    void virtual_control_link_state_data();
+    void virtual_control_link_state();
 
 private:
     static void check(QWidget *window);
@@ -382,15 +414,19 @@ void TestScreenFit::window_fits()
     // Checked as shown and once its events ran; a splash closes (and
     // deletes) itself after a moment.
     QPointer<QWidget> w(make(world));
+    const auto drop = qScopeGuard([&w] { delete w; }); // before the world it is built on, failed or not
     w->show();
     if (own_window)
         QVERIFY2(announced_as_window(w), qPrintable(w->objectName()));
     check(w);
     check_shown_whole(w, headers);
     QApplication::processEvents();
-    if (w)
+    if (w) {
         check(w);
-    delete w;
+        // Scroll bars come once the window has laid itself out.
+        const QStringList bars = short_scroll_bars(w);
+        QVERIFY2(bars.isEmpty(), qPrintable(bars.join(QStringLiteral("; "))));
+    }
 }
 
 // The channel editor's play bar, shown over the edit bar while an Alert cell
@@ -986,6 +1022,96 @@ void TestScreenFit::status_hint_shows_whole()
     QTRY_VERIFY2_WITH_TIMEOUT(all_whole(), qPrintable(cut.join(QStringLiteral("; "))), 10000);
     QCOMPARE(texts, beside);
     m->close();
+}
+
+// ---------------------------------------------------------------- the virtual control's link state
+
+namespace {
+
+// Where a widget shown in `window` is cut by a widget it stands in.
+QStringList cut_by_parents(const QWidget *w, const QWidget *window)
+{
+    QStringList out;
+    const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p; p = p == window ? nullptr : p->parentWidget())
+        if (!QRect(p->mapTo(window, QPoint(0, 0)), p->size()).contains(at))
+            out << QStringLiteral("%1 cut by %2").arg(w->objectName(), p->objectName());
+    return out;
+}
+
+} // namespace
+
+void TestScreenFit::virtual_control_link_state_data()
+{
+    QTest::addColumn<bool>("pro");
+    QTest::addColumn<QSize>("size");       // empty: the size it opens at
+    QTest::addColumn<bool>("gave_up");     // the link's long message, else the port's
+    QTest::addColumn<bool>("diagnostics"); // room enough for them: they show (else they may)
+    QTest::newRow("opening size, the port refused") << true << QSize() << false << false;
+    QTest::newRow("opening size, the link gave up") << true << QSize() << true << false;
+    QTest::newRow("narrowest, the link gave up") << true << QSize(480, 597) << true << false;
+    QTest::newRow("taller, the link gave up") << true << QSize(0, 760) << true << false;
+    QTest::newRow("basic edition, taller") << false << QSize(0, 760) << true << true;
+}
+
+// The status line under the display block shows whole whenever it shows, on
+// the small screen at the size the window opens with and after a resize; the
+// diagnostics show whole or not at all; no scroll bar the window shows is
+// too short to work.
+void TestScreenFit::virtual_control_link_state()
+{
+    QFETCH(bool, pro);
+    QFETCH(QSize, size);
+    QFETCH(bool, gave_up);
+    QFETCH(bool, diagnostics);
+    World world;
+    world.st->edition.is_pro = pro ? 1 : 0;
+    auto *vc = new Lcd396(*world.st);
+    std::unique_ptr<QWidget> owner(vc);
+    vc->show();
+    QVERIFY(QTest::qWaitForWindowExposed(vc));
+    QCOMPARE(vc->height(), 8955 / 15);
+    if (size.isValid()) {
+        size.setWidth(size.width() ? size.width() : vc->width());
+        vc->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(vc->size(), size, 10000);
+    }
+    auto *status = vc->findChild<QLabel *>(QStringLiteral("link_status"));
+    auto *diag = vc->findChild<QWidget *>(QStringLiteral("diagnostics"));
+    QVERIFY(status && diag);
+    // The port leads nowhere: the window tells so as it opens.
+    QString message = QStringLiteral("Serial port is not available or used by other software.");
+    if (gave_up) {
+        message = live::no_communication_text(QStringLiteral("BCD396T"));
+        emit vc->link().gave_up(message);
+    }
+    // More trace than its list shows at once.
+    for (int i = 0; i < 20; ++i)
+        emit vc->link().trace(QStringLiteral("STS"));
+    QCOMPARE(status->text(), message);
+    // Once the window has laid itself out for the message (the layouts it
+    // asked for done), and a trace shown has laid out its lines.
+    QCoreApplication::sendPostedEvents();
+    auto *trace = vc->findChild<QListWidget *>(QStringLiteral("link_trace"));
+    QVERIFY(trace);
+    if (diagnostics)
+        QTRY_VERIFY_WITH_TIMEOUT(diag->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(status->isVisible() && (!diag->isVisible() || trace->verticalScrollBar()->maximum() > 0),
+                             10000);
+
+    QStringList faults;
+    const auto shown_right = [&] {
+        faults = short_scroll_bars(vc);
+        if (status->height() < status->heightForWidth(status->width()))
+            faults << QStringLiteral("status line %1 px high of %2").arg(status->height()).arg(status->heightForWidth(status->width()));
+        faults << not_shown_whole(status);
+        if (diag->isVisible())
+            faults << cut_by_parents(diag, vc);
+        if (diagnostics && !diag->isVisible())
+            faults << QStringLiteral("diagnostics hidden with room for them");
+        return faults.isEmpty();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(shown_right(), qPrintable(faults.join(QStringLiteral("; "))), 10000);
 }
 
 #include "test_screen_fit.moc"
