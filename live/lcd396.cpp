@@ -330,7 +330,7 @@ void Lcd396::build()
     info->setObjectName(QStringLiteral("link_info"));
     root->addWidget(info, 1);
     // The wheel turns the dial here; it does not scroll the block.
-    m_scroll_viewports = {m_upper_scroll->viewport()};
+    m_upper_viewport = m_upper_scroll->viewport();
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -556,8 +556,12 @@ QWidget *Lcd396::build_diagnostics()
     m_last_reply->setReadOnly(true);
     m_last_reply->setAccessibleName(QStringLiteral("Last GID reply"));
     m_trace = widgets::list(QStringLiteral("link_trace"), box, QStringLiteral("Link trace"));
-    // A few lines, and never too low for its scroll bar to be worked.
-    m_trace->setMaximumHeight(std::max(48, m_trace->verticalScrollBar()->sizeHint().height() + 2 * m_trace->frameWidth()));
+    // A few lines, and never too low for its scroll bar to be worked, also
+    // with the sideways one that a long line brings under it.
+    const int need = m_trace->verticalScrollBar()->sizeHint().height() +
+                     m_trace->horizontalScrollBar()->sizeHint().height() + 2 * m_trace->frameWidth();
+    m_trace->setMinimumHeight(need);
+    m_trace->setMaximumHeight(std::max(48, need));
     // The echoes are read, not worked: no Tab stops.
     m_last_reply->setFocusPolicy(Qt::ClickFocus);
     m_trace->setFocusPolicy(Qt::ClickFocus);
@@ -1069,8 +1073,7 @@ void Lcd396::dokey2(int index)
 
 bool Lcd396::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel
-        && std::find(m_scroll_viewports.begin(), m_scroll_viewports.end(), watched) != m_scroll_viewports.end())
+    if (event->type() == QEvent::Wheel && watched == m_upper_viewport)
         return true;
     if (event->type() != QEvent::KeyPress || m_released)
         return QMainWindow::eventFilter(watched, event);

@@ -137,7 +137,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     QHBoxLayout *m_history_row = nullptr; // the history's buttons, under the logger
     QScrollArea *m_upper_scroll = nullptr; // the display, keys, level panel and logger
-    std::array<QWidget *, 1> m_scroll_viewports{}; // whose wheel turns the dial, not the area
+    QWidget *m_upper_viewport = nullptr; // its wheel turns the dial, not the area
     RecorderPanel *m_recorder = nullptr;
     HitLogPages *m_hitlog = nullptr; // history, log settings and emergency pages
     QLabel *m_poll_info = nullptr;

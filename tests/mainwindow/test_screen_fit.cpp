@@ -42,6 +42,7 @@
 #include "link_windows/com396.h"
 #include "link_windows/comsetup.h"
 #include "settings_editor/form_closecall.h"
+#include "platform/timing.h"
 #include "support/small_screen.h"
 #include "support/testenv.h"
 #include "support/wait_until.h"
@@ -907,6 +908,17 @@ int main(int argc, char **argv)
 
 namespace {
 
+// The widgets up to `window` that `w` stands in and that cut it.
+QStringList cut_by_parents(const QWidget *w, const QWidget *window)
+{
+    QStringList out;
+    const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p; p = p == window ? nullptr : p->parentWidget())
+        if (!QRect(p->mapTo(window, QPoint(0, 0)), p->size()).contains(at))
+            out << p->objectName();
+    return out;
+}
+
 // Where a label falls short of showing its whole text as it stands: every
 // line of it, wrapped as the label wraps it, within its contents rect; the
 // label within every widget it stands in up to its window; no visible
@@ -943,10 +955,8 @@ QStringList not_shown_whole(const QLabel *l)
                           .arg((need.height() + fm.leading()) / qMax(1, fm.lineSpacing()))
                           .arg(room.width())
                           .arg(room.height());
-    const QRect at(l->mapTo(l->window(), QPoint(0, 0)), l->size());
-    for (const QWidget *p = l->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
-        if (!QRect(p->mapTo(l->window(), QPoint(0, 0)), p->size()).contains(at))
-            out << name + QStringLiteral(" cut by %1").arg(p->objectName());
+    for (const QString &by : cut_by_parents(l, l->window()))
+        out << name + QStringLiteral(" cut by ") + by;
     if (const QWidget *parent = l->parentWidget())
         for (const QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w != l && w->isVisible() && !w->isWindow() && w->geometry().intersects(l->geometry()))
@@ -1026,21 +1036,6 @@ void TestScreenFit::status_hint_shows_whole()
 
 // ---------------------------------------------------------------- the virtual control's link state
 
-namespace {
-
-// Where a widget shown in `window` is cut by a widget it stands in.
-QStringList cut_by_parents(const QWidget *w, const QWidget *window)
-{
-    QStringList out;
-    const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
-    for (const QWidget *p = w->parentWidget(); p; p = p == window ? nullptr : p->parentWidget())
-        if (!QRect(p->mapTo(window, QPoint(0, 0)), p->size()).contains(at))
-            out << QStringLiteral("%1 cut by %2").arg(w->objectName(), p->objectName());
-    return out;
-}
-
-} // namespace
-
 void TestScreenFit::virtual_control_link_state_data()
 {
     QTest::addColumn<bool>("pro");
@@ -1064,11 +1059,23 @@ void TestScreenFit::virtual_control_link_state()
     QFETCH(QSize, size);
     QFETCH(bool, gave_up);
     QFETCH(bool, diagnostics);
-    World world;
-    world.st->edition.is_pro = pro ? 1 : 0;
-    auto *vc = new Lcd396(*world.st);
-    std::unique_ptr<QWidget> owner(vc);
-    vc->show();
+    LiveWindowRig r;
+    // The watchdog's forty runs at a hundredth of their time and with no
+    // slack: nothing answers, so there is nothing for them to wait for.
+    timing::set_scale(0.01);
+    timing::set_reply_slack(0);
+    const auto restore = qScopeGuard([] {
+        timing::set_scale(1.0);
+        timing::set_reply_slack(TestEnv::kReplySlackMs);
+    });
+    r.st->edition.is_pro = pro ? 1 : 0;
+    if (gave_up) {
+        QVERIFY(r.start({QStringLiteral("--silent")})); // a scanner that never answers
+    } else {
+        port_to_nowhere(*r.st->settings, r.st->comport, r.env);
+        r.open();
+    }
+    Lcd396 *vc = r.win;
     QVERIFY(QTest::qWaitForWindowExposed(vc));
     QCOMPARE(vc->height(), 8955 / 15);
     if (size.isValid()) {
@@ -1079,23 +1086,17 @@ void TestScreenFit::virtual_control_link_state()
     auto *status = vc->findChild<QLabel *>(QStringLiteral("link_status"));
     auto *diag = vc->findChild<QWidget *>(QStringLiteral("diagnostics"));
     QVERIFY(status && diag);
-    // The port leads nowhere: the window tells so as it opens.
-    QString message = QStringLiteral("Serial port is not available or used by other software.");
-    if (gave_up) {
-        message = live::no_communication_text(QStringLiteral("BCD396T"));
-        emit vc->link().gave_up(message);
-    }
-    // More trace than its list shows at once.
-    for (int i = 0; i < 20; ++i)
-        emit vc->link().trace(QStringLiteral("STS"));
-    QCOMPARE(status->text(), message);
-    // Once the window has laid itself out for the message (the layouts it
-    // asked for done), and a trace shown has laid out its lines.
-    QCoreApplication::sendPostedEvents();
+    // The window tells why the link leads nowhere: the port refused as it
+    // opens, or the link given up once the watchdog has run out.
+    const QString message = gave_up ? live::no_communication_text(QStringLiteral("BCD396T"))
+                                    : QStringLiteral("Serial port is not available or used by other software.");
     auto *trace = vc->findChild<QListWidget *>(QStringLiteral("link_trace"));
     QVERIFY(trace);
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), message, 30000);
     if (diagnostics)
         QTRY_VERIFY_WITH_TIMEOUT(diag->isVisible(), 10000);
+    // Once the window has laid itself out for the message, and a trace shown
+    // holds more lines than it shows at once.
     QTRY_VERIFY_WITH_TIMEOUT(status->isVisible() && (!diag->isVisible() || trace->verticalScrollBar()->maximum() > 0),
                              10000);
 
@@ -1106,7 +1107,8 @@ void TestScreenFit::virtual_control_link_state()
             faults << QStringLiteral("status line %1 px high of %2").arg(status->height()).arg(status->heightForWidth(status->width()));
         faults << not_shown_whole(status);
         if (diag->isVisible())
-            faults << cut_by_parents(diag, vc);
+            for (const QString &by : cut_by_parents(diag, vc))
+                faults << QStringLiteral("diagnostics cut by ") + by;
         if (diagnostics && !diag->isVisible())
             faults << QStringLiteral("diagnostics hidden with room for them");
         return faults.isEmpty();
