@@ -199,7 +199,9 @@ void TestLivePoll::queued_command_goes_out_when_the_watchdog_ends_the_wait()
     r.poll->watchdog_step(); // the GLG wait ends unanswered
     QVERIFY(wait_until([&] { return replies.size() == 1; }, 10000));
     QCOMPARE(replies, QStringList{"KEY,OK"});
-    const qsizetype at = r.sent.lastIndexOf(QStringLiteral("GLG"));
+    // Found from the key: the poll goes on meanwhile and sends GLG again.
+    const qsizetype at = r.sent.indexOf(QStringLiteral("KEY,1,P")) - 1;
+    QVERIFY(at >= 0);
     QCOMPARE(r.sent.mid(at, 2), QStringList({"GLG", "KEY,1,P"}));
     QVERIFY(wait_until([&] { return r.sent.size() > at + 2; }, 10000));
     QCOMPARE(r.sent.at(at + 2), QStringLiteral("STS"));
