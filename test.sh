@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
+scripts/test_fonts.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build

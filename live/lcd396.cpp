@@ -38,6 +38,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -627,7 +628,7 @@ void Lcd396::restore_settings()
     // 5. Position only when it lies on the screen; size at least 500 twips.
     const int left = number("vc396left", "100");
     const int top = number("vc396top", "100");
-    resize(fitting_width(kDesignWidth / kTwipsPerPixel), kDesignHeight / kTwipsPerPixel);
+    resize(fitting_width(kDesignWidth / kTwipsPerPixel), fitting_height(kDesignHeight / kTwipsPerPixel));
     if (left > 0 && left < screen.width() * kTwipsPerPixel && top > 0 && top < screen.height() * kTwipsPerPixel)
         move(left / kTwipsPerPixel, top / kTwipsPerPixel);
     m_compact_state = number("vc_wstat", "0");
@@ -635,7 +636,7 @@ void Lcd396::restore_settings()
         const int h = std::max(kMinSize, number("vc_height", "8955"));
         const int w = std::max(kMinSize, number("vc_width", "10890"));
         // Never larger than the screen.
-        resize(fitting_width(w / kTwipsPerPixel), std::min(h / kTwipsPerPixel, screen.height()));
+        resize(fitting_width(w / kTwipsPerPixel), fitting_height(h / kTwipsPerPixel));
         if (number("vc_state", "0") == 2)
             setWindowState(Qt::WindowMaximized);
     }
@@ -659,6 +660,26 @@ void Lcd396::restore_settings()
 // screen.
 int Lcd396::fitting_width(int px) const
 {
+    const QMargins m = centralWidget()->layout()->contentsMargins();
+    const int need = upper_size().width() + m.left() + m.right();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    return std::min(std::max(px, need), screen.width());
+}
+
+// A height of `px` or more: the pages give way to the display block above
+// them, but never below their tabs, the history grid's header and a few rows
+// of it; never higher than the screen.
+int Lcd396::fitting_height(int px) const
+{
+    if (m_st.edition.is_pro != 1)
+        return px;
+    const int pages = m_tabs->tabBar()->sizeHint().height() + twips_px_round(500) + 4 * fontMetrics().lineSpacing();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    return std::min(std::max(px, room_above_pages(upper_size().height()) + pages), screen.height());
+}
+
+QSize Lcd396::upper_size() const
+{
     // A font changed before the window shows leaves the sizes the layouts
     // keep of their widgets as they were.
     QWidget *upper = m_upper_scroll->widget();
@@ -666,10 +687,19 @@ int Lcd396::fitting_width(int px) const
         w->updateGeometry();
     for (QLayout *l : upper->findChildren<QLayout *>())
         l->invalidate();
-    const QMargins m = centralWidget()->layout()->contentsMargins();
-    const int need = upper->sizeHint().width() + m.left() + m.right();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    return std::min(std::max(px, need), screen.width());
+    return upper->sizeHint();
+}
+
+// Above the pages: the display block whole (`upper` high), the status line
+// under it whole when it shows, and the window's margins and spacing round them.
+int Lcd396::room_above_pages(int upper) const
+{
+    const QLayout *root = centralWidget()->layout();
+    const QMargins m = root->contentsMargins();
+    int need = m.top() + upper + 2 * root->spacing() + m.bottom();
+    if (!m_status->isHidden())
+        need += m_status->heightForWidth(std::max(1, width() - m.left() - m.right()));
+    return need;
 }
 
 void Lcd396::store_settings()
@@ -699,7 +729,9 @@ void Lcd396::apply_page_layout()
 {
     if (m_st.edition.is_pro != 1)
         return;
-    const live::PageLayout l = live::page_layout(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    const live::PageLayout l =
+        live::page_layout(width() * kTwipsPerPixel, height() * kTwipsPerPixel,
+                          room_above_pages(m_upper_scroll->widget()->sizeHint().height()) * kTwipsPerPixel);
     m_tabs->setFixedWidth(twips_px_round(l.tab_width));
     if (l.heights)
         m_tabs->setFixedHeight(twips_px_round(l.tab_height));
@@ -744,6 +776,7 @@ void Lcd396::tell_port_error(const QString &message)
 {
     m_status->setText(message);
     m_status->show();
+    apply_page_layout();
     m_trace->addItem(message);
 }
 
@@ -782,6 +815,7 @@ void Lcd396::on_gave_up(const QString &message)
 {
     m_status->setText(message);
     m_status->show();
+    apply_page_layout();
     // The box comes after the timer event that gave up, outside the link's steps.
     QPointer<Lcd396> self(this);
     QTimer::singleShot(0, this, [self, message] {
@@ -931,10 +965,13 @@ public:
     std::function<void()> right;
     std::function<void()> released_;
 
-    // As wide as the caption needs, as high as the key's face.
+    // As wide as the caption needs, as high as the key's face or, in a
+    // taller font, as its caption with the frame round it.
     QSize sizeHint() const override
     {
-        return QSize(std::max(fontMetrics().horizontalAdvance(text()) + 14, 30), m_height);
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        return QSize(std::max(fontMetrics().horizontalAdvance(text()) + 14, 30),
+                     std::max(m_height, fontMetrics().height() + 2 * frame + 2));
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 

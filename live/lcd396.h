@@ -88,6 +88,9 @@ private:
     void restore_settings();
     void store_settings();
     int fitting_width(int px) const;
+    int fitting_height(int px) const;
+    QSize upper_size() const;
+    int room_above_pages(int upper) const;
     // The tab control, the history grid and the pages' panels sized to the window.
     void apply_page_layout();
     // Opens the port through the session; true when the session holds it.

@@ -317,7 +317,9 @@ void MainForm::layout_container()
     const int top_line = qMax(twips_px_round(300), twips_px_round(30) + bh + 2);
     m_line_top->setGeometry(0, top_line, qMax(1, cw - twips_px_round(100)), 2);
     const int tree_top = qMax(twips_px_round(360), top_line + 4);
-    const int tree_h = qMax(1, ch - twips_px_round(800) - (tree_top - twips_px_round(360)));
+    // Under the tree: the Add row, as high as its buttons are in this font.
+    const int below = qMax(twips_px_round(800) - twips_px_round(360), twips_px_round(100) + bh);
+    const int tree_h = qMax(1, ch - tree_top - below);
     m_tree->setGeometry(twips_px_round(60), tree_top, qMax(1, cw - twips_px_round(100)), tree_h);
     const int add_y = m_tree->geometry().bottom() + 1 + twips_px_round(100);
     m_line_bottom->setGeometry(0, add_y - twips_px_round(60), qMax(1, cw - twips_px_round(100)), 2);

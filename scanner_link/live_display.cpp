@@ -216,15 +216,16 @@ int level_after(const QByteArray &buffer, const char *word_comma, bool *complete
     return level_or_none(leading_number(buffer.mid(at + key.size(), 2)));
 }
 
-PageLayout page_layout(int width_twips, int height_twips)
+PageLayout page_layout(int width_twips, int height_twips, int above_twips)
 {
     PageLayout l;
     l.tab_width = width_twips - 300;
     l.grid_width = l.tab_width - 200;
     l.panel_width = l.tab_width - 150;
-    if (height_twips > 4500) {
+    const int above = std::max(kPagesTopTwips, above_twips);
+    if (height_twips > above) {
         l.heights = true;
-        l.tab_height = height_twips - 4500;
+        l.tab_height = height_twips - above;
         l.grid_height = l.tab_height - 500;
         l.panel_height = l.tab_height - 500;
     }

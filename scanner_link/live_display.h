@@ -89,6 +89,9 @@ std::array<Segment, kLevelSegments> level_segments(int level, bool volume_bar);
 // the history grid the tab less 200 wide and less 500 high, the other pages'
 // panels the tab less 150 wide and less 500 high. A window of 4500 or less
 // high keeps the heights as they were (`heights` false).
+// `above_twips` is what the display block above the pages needs in the
+// desktop's font: where that is more than 4500 the pages give way to it (a
+// window no higher than that keeps the heights as they were).
 struct PageLayout
 {
     int tab_width = 0, tab_height = 0;
@@ -96,7 +99,8 @@ struct PageLayout
     int panel_width = 0, panel_height = 0;
     bool heights = false;
 };
-PageLayout page_layout(int width_twips, int height_twips);
+constexpr int kPagesTopTwips = 4500;
+PageLayout page_layout(int width_twips, int height_twips, int above_twips = kPagesTopTwips);
 
 // The no-communication and model texts the window shows.
 QString no_communication_text(const QString &scanner_model);

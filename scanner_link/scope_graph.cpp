@@ -79,26 +79,40 @@ bool bitmap_whole(const QByteArray &head, qint64 file_size)
         return false;
     const qint64 offset = u32(10);
     const quint32 info = u32(14);
-    qint64 w = 0, h = 0, bpp = 0;
+    qint64 w = 0, h = 0, bpp = 0, colours = 0, entry = 4, masks = 0;
     quint32 compression = 0;
-    if (info == 12) { // the old OS/2 header: 16-bit sizes
+    if (info == 12) { // the old OS/2 header: 16-bit sizes, 3-byte colours
         w = u16(18);
         h = u16(20);
         bpp = u16(24);
-    } else if (info >= 40 && head.size() >= 34) {
+        entry = 3;
+    } else if (info >= 40 && head.size() >= 50) {
         w = qint32(u32(18));
         h = qint32(u32(22));
         bpp = u16(28);
         compression = u32(30);
+        colours = u32(46);
+        // The colour masks of bit-field pictures follow a header that has no room for them.
+        if (info == 40)
+            masks = compression == 3 ? 12 : compression == 6 ? 16 : 0;
     } else {
         return false;
     }
-    if (compression != 0 && compression != 3 && compression != 6) // run-length, JPEG, PNG
-        return true;
+    // Run-length, JPEG and PNG pictures can't be measured; the waterfall is
+    // never saved so.
+    if (compression != 0 && compression != 3 && compression != 6)
+        return false;
     if (w <= 0 || h == 0 || bpp <= 0 || offset < 14 + info || offset > file_size)
         return false;
+    if (colours == 0 && bpp <= 8)
+        colours = qint64(1) << bpp;
+    // The rows begin after the header, its masks and its colour table, and
+    // no sooner than where the header says.
+    const qint64 rows_at = std::max(offset, 14 + qint64(info) + masks + colours * entry);
+    if (rows_at > file_size)
+        return false;
     const qint64 stride = (w * bpp + 31) / 32 * 4;
-    return std::abs(h) <= (file_size - offset) / stride;
+    return std::abs(h) <= (file_size - rows_at) / stride;
 }
 
 const std::array<uint32_t, 256> &wf_palette()

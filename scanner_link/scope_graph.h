@@ -59,9 +59,10 @@ int graph_x(int index, int n, int w);
 // Left column of step i (1..steps) in a waterfall row `w` pixels wide.
 int wf_x(int i, int steps, int w);
 // Whether a bitmap file of `file_size` bytes that begins with `head` (its
-// first bytes, 54 or more) holds every pixel row its header declares. A file
-// cut short is damaged: its reader would make up the missing rows. Only the
-// uncompressed forms can be measured so; a compressed one passes.
+// first bytes, 54 or more) holds every pixel row its header declares, after
+// its header, colour masks and colour table. A file cut short is damaged: its
+// reader would make up the missing rows. Only the uncompressed forms can be
+// measured so; a compressed one is refused as damaged too.
 bool bitmap_whole(const QByteArray &head, qint64 file_size);
 
 // The 256 colours of the waterfall, blue through cyan, green and yellow to red.

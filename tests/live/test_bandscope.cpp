@@ -709,31 +709,47 @@ void TestBandscope::carrier_on_one_column()
 
 namespace {
 
-// A 24-bit bitmap file's two headers declaring w x h, followed by `pixels`
-// bytes of picture (however many the size would need).
-QByteArray bitmap_header(qint32 w, qint32 h, int pixels)
+// A bitmap file's two headers declaring w x h at `bpp` bits a pixel, then
+// `table` (colours or masks) and `pixels` bytes of picture (however many the
+// size would need). The header says the picture begins right after `table`;
+// `colours` is the colour count it declares.
+struct Bitmap
+{
+    qint32 w = 0, h = 0;
+    int pixels = 0;
+    quint16 bpp = 24;
+    quint32 compression = 0;
+    quint32 colours = 0;
+    QByteArray table;
+};
+
+QByteArray bitmap_file(const Bitmap &m)
 {
     QByteArray b;
     auto put16 = [&](quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); };
     auto put32 = [&](quint32 v) { put16(quint16(v & 0xffff)); put16(quint16(v >> 16)); };
+    const quint32 offset = 54 + quint32(m.table.size());
     b.append("BM");
-    put32(54 + pixels);
+    put32(offset + quint32(m.pixels));
     put32(0);
-    put32(54);
+    put32(offset);
     put32(40);
-    put32(quint32(w));
-    put32(quint32(h));
+    put32(quint32(m.w));
+    put32(quint32(m.h));
     put16(1);
-    put16(24);
-    put32(0);
-    put32(quint32(pixels));
+    put16(m.bpp);
+    put32(m.compression);
+    put32(quint32(m.pixels));
     put32(2835);
     put32(2835);
+    put32(m.colours);
     put32(0);
-    put32(0);
-    b.append(QByteArray(pixels, '\x7f'));
+    b.append(m.table);
+    b.append(QByteArray(m.pixels, '\x7f'));
     return b;
 }
+
+QByteArray bitmap_header(qint32 w, qint32 h, int pixels) { return bitmap_file({w, h, pixels}); }
 
 } // namespace
 
@@ -758,6 +774,20 @@ void TestBandscope::waterfall_of_another_size_not_loaded_data()
     QTest::newRow("one byte short of 800 x 4") << bitmap_header(scope_render::Waterfall::kWidth, 4, 4 * 2400 - 1)
                                                 << false;
     QTest::newRow("800 x 4, every row there") << bitmap_header(scope_render::Waterfall::kWidth, 4, 4 * 2400) << true;
+    // The rows come after the colour table or masks, wherever the header says they begin.
+    const int w = scope_render::Waterfall::kWidth;
+    QTest::newRow("1 bpp, 800 x 12 in 1,254 bytes, begun inside its 256 colours")
+        << bitmap_file({w, 12, 12 * 100, 1, 0, 256}) << false;
+    QTest::newRow("1 bpp, 800 x 4 after its two colours")
+        << bitmap_file({w, 4, 4 * 100, 1, 0, 2, QByteArray("\0\0\0\0\xff\xff\xff\0", 8)}) << true;
+    const QByteArray masks("\0\xf8\0\0\xe0\x07\0\0\x1f\0\0\0", 12); // 5-6-5
+    QTest::newRow("16 bpp bit fields, 800 x 4 begun inside its masks") << bitmap_file({w, 4, 4 * 1600, 16, 3}) << false;
+    QTest::newRow("16 bpp bit fields, 800 x 4 after its masks")
+        << bitmap_file({w, 4, 4 * 1600, 16, 3, 0, masks}) << true;
+    // Run-length pictures can't be measured: a waterfall is never saved so.
+    QTest::newRow("RLE4: 120 bytes declaring 800 x 10000")
+        << bitmap_file({w, 10000, 120 - 54 - 64, 4, 2, 16, QByteArray(64, '\0')}) << false;
+    QTest::newRow("RLE8: 800 x 4 in 64 bytes") << bitmap_file({w, 4, 2, 8, 1, 2, QByteArray(8, '\0')}) << false;
     QTest::newRow("a waterfall's own size") << saved(scope_render::Waterfall::kWidth, 4) << true;
 }
 

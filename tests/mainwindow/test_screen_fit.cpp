@@ -1041,7 +1041,7 @@ void TestScreenFit::virtual_control_link_state_data()
     QTest::addColumn<bool>("pro");
     QTest::addColumn<QSize>("size");       // empty: the size it opens at
     QTest::addColumn<bool>("gave_up");     // the link's long message, else the port's
-    QTest::addColumn<bool>("diagnostics"); // room enough for them: they show (else they may)
+    QTest::addColumn<bool>("diagnostics"); // made tall enough for them in the font: they show (else they may)
     QTest::newRow("opening size, the port refused") << true << QSize() << false << false;
     QTest::newRow("opening size, the link gave up") << true << QSize() << true << false;
     QTest::newRow("narrowest, the link gave up") << true << QSize(480, 597) << true << false;
@@ -1093,8 +1093,20 @@ void TestScreenFit::virtual_control_link_state()
     auto *trace = vc->findChild<QListWidget *>(QStringLiteral("link_trace"));
     QVERIFY(trace);
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), message, 30000);
-    if (diagnostics)
+    if (diagnostics) {
+        // Tall enough for them in this font: what the window's layout asks
+        // for with the status line shown, and the diagnostics under it.
+        QLayout *root = vc->centralWidget()->layout();
+        root->activate();
+        const int need = root->sizeHint().height() + root->spacing() + diag->sizeHint().height()
+                         + vc->height() - vc->centralWidget()->height();
+        if (need > vc->height()) {
+            const QSize taller(vc->width(), need);
+            vc->resize(taller);
+            QTRY_COMPARE_WITH_TIMEOUT(vc->size(), taller, 10000);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(diag->isVisible(), 10000);
+    }
     // Once the window has laid itself out for the message, and a trace shown
     // holds more lines than it shows at once.
     QTRY_VERIFY_WITH_TIMEOUT(status->isVisible() && (!diag->isVisible() || trace->verticalScrollBar()->maximum() > 0),

@@ -60,6 +60,8 @@ private slots:
     void frequency_line();
     void levels_data();
     void levels();
+    void page_heights_data();
+    void page_heights();
 };
 
 void TestLiveDisplay::status_lines_data()
@@ -285,6 +287,36 @@ void TestLiveDisplay::levels()
     // The squelch bar has no red part.
     for (Segment s : level_segments(15, false))
         QCOMPARE(s, Segment::Green);
+}
+
+void TestLiveDisplay::page_heights_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("above"); // what the display block needs in the desktop's font
+    QTest::addColumn<int>("tabs");  // -1: the heights stay as they were
+    QTest::newRow("opening size") << 8955 << 4500 << 4455;
+    QTest::newRow("a block lower than its room") << 8955 << 3600 << 4455;
+    QTest::newRow("a taller font: the pages give way") << 8955 << 4845 << 4110;
+    QTest::newRow("no higher than the room") << 4500 << 4500 << -1;
+    QTest::newRow("no higher than the taller block") << 4845 << 4845 << -1;
+    QTest::newRow("just higher than the taller block") << 4860 << 4845 << 15;
+}
+
+// The pages take the window's height less what stands above them: 4500
+// twips, or what the display block needs in a taller font.
+void TestLiveDisplay::page_heights()
+{
+    QFETCH(int, height);
+    QFETCH(int, above);
+    QFETCH(int, tabs);
+    const PageLayout l = page_layout(10890, height, above);
+    QCOMPARE(l.tab_width, 10590);
+    QCOMPARE(l.heights, tabs >= 0);
+    if (tabs >= 0) {
+        QCOMPARE(l.tab_height, tabs);
+        QCOMPARE(l.grid_height, tabs - 500);
+        QCOMPARE(l.panel_height, tabs - 500);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLiveDisplay)

@@ -1,12 +1,14 @@
 // Takes the README's pictures from the running program: the main window with
-// a system open, and the channel editor with a few channels typed in. Run it
-// through scripts/screenshots.sh, which gives it a private home folder.
+// a system open, the channel editor with a few channels typed in, and the
+// virtual control as the menu opens it. Run it through
+// scripts/screenshots.sh, which gives it a private home folder.
 #include "channel_editor/form_freq.h"
 #include "core/grid.h"
 #include "mainwindow/application.h"
 #include "mainwindow/mainform.h"
 #include "mainwindow/system_tree_view.h"
 #include "platform/grid_view.h"
+#include "platform/window_registry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,6 +90,15 @@ int main(int argc, char *argv[])
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
     if (!save(m, out + QStringLiteral("/channel_editor.png")))
         return 1;
+
+    // The virtual control as the menu opens it.
+    m->vc_1_Click();
+    QWidget *vc = forms::find_form(QStringLiteral("lcd396"));
+    if (!vc || !QTest::qWaitForWindowExposed(vc))
+        return 1;
+    if (!save(vc, out + QStringLiteral("/virtual_control.png")))
+        return 1;
+    vc->close();
 
     m->close();
     return 0;
