@@ -138,8 +138,8 @@ void tab_stops(QLayout *layout, QList<QWidget *> *out, bool by_columns = false)
 }
 
 // The link's state under the display block, in the height the pages leave:
-// the status line on top, whole whenever it shows (the block above gives way
-// to it if it must), and under it the diagnostics, shown only where they fit
+// the status line on top, whole whenever it shows (the pages give way to it
+// if they must), and under it the diagnostics, shown only where they fit
 // whole. Nothing scrolls here.
 class LinkInfo : public QWidget
 {
@@ -296,8 +296,8 @@ void Lcd396::build()
     root->setSpacing(4);
     // The display with its keys under it on the left; the level panel, the
     // logger and the history's buttons on the right. The block keeps its
-    // whole height above the pages; only a window made smaller than it (or a
-    // status line that needs more room than is left under it) scrolls it.
+    // whole height above the pages, which give way to it and to the status
+    // line under it; only a window made smaller than them scrolls it.
     auto *upper = new QWidget(this);
     upper->setObjectName(QStringLiteral("upper"));
     auto *columns = new QHBoxLayout(upper);
@@ -327,9 +327,9 @@ void Lcd396::build()
     m_status = make_label(QStringLiteral("link_status"), QString(), QStringLiteral("Link status"), this);
     m_status->setWordWrap(true);
     m_status->hide();
-    auto *info = new LinkInfo(m_status, build_diagnostics(), this);
-    info->setObjectName(QStringLiteral("link_info"));
-    root->addWidget(info, 1);
+    m_link_info = new LinkInfo(m_status, build_diagnostics(), this);
+    m_link_info->setObjectName(QStringLiteral("link_info"));
+    root->addWidget(m_link_info, 1);
     // The wheel turns the dial here; it does not scroll the block.
     m_upper_viewport = m_upper_scroll->viewport();
 
@@ -696,10 +696,8 @@ int Lcd396::room_above_pages(int upper) const
 {
     const QLayout *root = centralWidget()->layout();
     const QMargins m = root->contentsMargins();
-    int need = m.top() + upper + 2 * root->spacing() + m.bottom();
-    if (!m_status->isHidden())
-        need += m_status->heightForWidth(std::max(1, width() - m.left() - m.right()));
-    return need;
+    return m.top() + upper + 2 * root->spacing() + m_link_info->heightForWidth(std::max(1, width() - m.left() - m.right()))
+           + m.bottom();
 }
 
 void Lcd396::store_settings()

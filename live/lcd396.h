@@ -130,6 +130,7 @@ private:
     QLabel *m_opt1 = nullptr;
     QLabel *m_opt2 = nullptr;
     QLabel *m_status = nullptr;
+    QWidget *m_link_info = nullptr; // the status line over the diagnostics
     std::array<QFrame *, live::kLevelSegments> m_vol_segs{};
     std::array<QFrame *, live::kLevelSegments> m_sql_segs{};
     QLabel *m_vol_label = nullptr;
