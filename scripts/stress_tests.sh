@@ -2,7 +2,11 @@
 # The suite under load: runs every test ROUNDS times (default 10) at ctest -j$(nproc)
 # while a second copy of the whole suite runs beside it, no test retried. Stops at
 # the first round in which either copy fails and shows that copy's failures.
-#   scripts/stress_tests.sh [ROUNDS]      (after scripts/build.sh; BUILD_DIR=build)
+#   scripts/stress_tests.sh [ROUNDS] [FONT_SET]    (after scripts/build.sh; BUILD_DIR=build)
+# FONT_SET names a set of build/test-fonts (noto, dejavu-notomono, liberation,
+# cantarell; scripts/test_fonts.sh makes them): both copies run under it. A
+# FONTCONFIG_FILE in the environment is passed on as it is. The tests whose
+# names end in _noto keep their own set either way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-10}
@@ -10,6 +14,12 @@ build=$(cd "${BUILD_DIR:-build}" 2>/dev/null && pwd) || { echo "no build folder:
 [ -f "$build/CTestTestfile.cmake" ] || { echo "$build holds no tests: run scripts/build.sh first" >&2; exit 2; }
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
+if [ -n "${2:-}" ]; then
+  fonts="$build/test-fonts/$2.conf"
+  [ -f "$fonts" ] || { echo "no font set $2 in $build/test-fonts: run scripts/test_fonts.sh first" >&2; exit 2; }
+  export FONTCONFIG_FILE="$fonts"
+fi
+if [ -n "${FONTCONFIG_FILE:-}" ]; then echo "fonts: $FONTCONFIG_FILE"; fi
 
 # The second copy runs the same tests from a folder of its own, so the two ctest
 # runs keep their logs apart. Every test makes its own temporary folders, and the

@@ -15,6 +15,7 @@
 #include "scanner_link/sim_process.h"
 #include "support/small_screen.h"
 #include "support/testenv.h"
+#include "support/wait_until.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -542,8 +543,10 @@ void TestBandscope::waterfall_under_the_graph()
         {"lbl_marker", "Marker=1440.05000 sig:1000 max:1000 min:1000"}};
     for (const auto &[name, text] : values)
         win.findChild<QLabel *>(QLatin1String(name))->setText(QLatin1String(text));
+    // The labels sit in a row nested in the page: the window's hint takes the
+    // new texts in only once the page's layout request has been handled.
+    settle_layouts();
     QVERIFY(win.minimumSizeHint().width() <= width);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCOMPARE(win.width(), width);
     QTRY_COMPARE_WITH_TIMEOUT(column_mismatch(win), QString(), 10000);
 

@@ -232,6 +232,9 @@ void TestLcd396::closing_releases_port_and_stores_settings()
     auto *grid = r.child<QTableView>(QStringLiteral("loggrid"));
     QVERIFY(grid->columnWidth(2) > grid->fontMetrics().horizontalAdvance(QStringLiteral("0000.0000")));
     grid->horizontalHeader()->resizeSection(6, 200);
+    // Showing lays the window out from the top; what the inner layouts then
+    // tell the outer ones arrives as posted requests.
+    settle_layouts();
     QVERIFY(r.win->width() <= 1024 && r.win->height() <= 768);
     QVERIFY(r.win->minimumSizeHint().width() <= 1024 && r.win->minimumSizeHint().height() <= 768);
     QVERIFY(wait_until([&] { return r.win->link().poll_count() >= 4; }, 10000));
@@ -431,6 +434,9 @@ void TestLcd396::pages_follow_the_window_size()
     const int tab_h = size.height() - 300;
     const int page_h = (tab_h * 15 - 500 + 7) / 15;
     QVERIFY(wait_until([&] { return tabs->height() == tab_h && grid->height() == page_h; }, 10000));
+    // The sizes are set at once; where the tabs and the grid stand follows
+    // when their layouts have handled the requests the new sizes posted.
+    settle_layouts();
     QCOMPARE(tabs->width(), (size.width() * 15 - 300 + 7) / 15);
     QCOMPARE(grid->width(), (size.width() * 15 - 500 + 7) / 15);
     // The grid lies whole on its page and shows rows.

@@ -471,6 +471,7 @@ void TestScreenFit::main_window_with_editors_fits()
         for (int view : {3, 7, 12}) {
             m->laatzien(view);
             QApplication::processEvents();
+            settle_layouts();
             check(m);
         }
         alert_play_bar_fits(m);
@@ -637,6 +638,7 @@ void TestScreenFit::editor_fills_the_client_area()
     if (view) {
         m->laatzien(view);
         QApplication::processEvents();
+        settle_layouts();
     }
     auto *area = qobject_cast<QScrollArea *>(m->client_area()->parentWidget()->parentWidget());
     QVERIFY(area);
@@ -761,6 +763,7 @@ void TestScreenFit::value_shows_whole()
     auto *e = r.child<QLineEdit>(field);
     QVERIFY(e);
     QVERIFY(wait_until([&] { return e->text() == value; }, 20000));
+    settle_layouts(); // the hit as the window lays it out
     // It shows from its first character...
     QCOMPARE(e->cursorPosition(), 0);
     QVERIFY(e->isVisible() && e->visibleRegion().boundingRect() == e->rect());
@@ -885,6 +888,9 @@ void TestScreenFit::virtual_control_keys_whole()
         QVERIFY(bold);
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(bold).center());
         QVERIFY(bold->isChecked());
+        // The keys in bold, laid out before the block's scroll range is read:
+        // it was empty with the plain keys too.
+        settle_layouts();
     }
     QCOMPARE(vc->findChild<QPushButton *>(QStringLiteral("kbutton(0)"))->font().bold(), stored_bold || menu_bold);
     QTRY_VERIFY_WITH_TIMEOUT(upper->horizontalScrollBar()->maximum() == 0 && upper->verticalScrollBar()->maximum() == 0,
@@ -1095,7 +1101,9 @@ void TestScreenFit::virtual_control_link_state()
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), message, 30000);
     if (diagnostics) {
         // Tall enough for them in this font: what the window's layout asks
-        // for with the status line shown, and the diagnostics under it.
+        // for with the status line shown, and the diagnostics under it;
+        // measured once the status strip has told the layout of the line.
+        settle_layouts();
         QLayout *root = vc->centralWidget()->layout();
         root->activate();
         const int need = root->sizeHint().height() + root->spacing() + diag->sizeHint().height()
