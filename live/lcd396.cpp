@@ -612,10 +612,16 @@ void Lcd396::contextMenuEvent(QContextMenuEvent *event)
 
 // ---------------------------------------------------------------- settings
 
+// The screen's room for windows; a 1024x768 one before the window has a screen.
+QRect Lcd396::screen_area() const
+{
+    return screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 void Lcd396::restore_settings()
 {
     SettingsStore &reg = *m_st.settings;
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect screen = screen_area();
     auto number = [&](const char *key, const char *def) {
         return reg.get_setting(QString::fromLatin1(key), QString::fromLatin1(def) + QLatin1Char('x')).trimmed().toInt();
     };
@@ -662,7 +668,7 @@ int Lcd396::fitting_width(int px) const
 {
     const QMargins m = centralWidget()->layout()->contentsMargins();
     const int need = upper_size().width() + m.left() + m.right();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect screen = screen_area();
     return std::min(std::max(px, need), screen.width());
 }
 
@@ -674,7 +680,7 @@ int Lcd396::fitting_height(int px) const
     if (m_st.edition.is_pro != 1)
         return px;
     const int pages = m_tabs->tabBar()->sizeHint().height() + twips_px_round(500) + 4 * fontMetrics().lineSpacing();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect screen = screen_area();
     return std::min(std::max(px, room_above_pages(upper_size().height()) + pages), screen.height());
 }
 
@@ -770,11 +776,17 @@ bool Lcd396::init_comms()
     return m_session->holds_port();
 }
 
-void Lcd396::tell_port_error(const QString &message)
+// The status line shows why the link leads nowhere; the pages give way to it.
+void Lcd396::show_link_status(const QString &message)
 {
     m_status->setText(message);
     m_status->show();
     apply_page_layout();
+}
+
+void Lcd396::tell_port_error(const QString &message)
+{
+    show_link_status(message);
     m_trace->addItem(message);
 }
 
@@ -811,9 +823,7 @@ void Lcd396::closeEvent(QCloseEvent *event)
 
 void Lcd396::on_gave_up(const QString &message)
 {
-    m_status->setText(message);
-    m_status->show();
-    apply_page_layout();
+    show_link_status(message);
     // The box comes after the timer event that gave up, outside the link's steps.
     QPointer<Lcd396> self(this);
     QTimer::singleShot(0, this, [self, message] {

@@ -87,6 +87,7 @@ private:
     void build_menu();
     void restore_settings();
     void store_settings();
+    QRect screen_area() const;
     int fitting_width(int px) const;
     int fitting_height(int px) const;
     QSize upper_size() const;
@@ -95,6 +96,7 @@ private:
     void apply_page_layout();
     // Opens the port through the session; true when the session holds it.
     bool init_comms();
+    void show_link_status(const QString &message);
     void tell_port_error(const QString &message);
     void style_line(int k, bool inverse, bool underline);
     void on_gave_up(const QString &message);
